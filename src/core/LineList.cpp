@@ -1,0 +1,53 @@
+#include "core/LineList.h"
+
+#include "core/Cp1251.h"
+#include "core/FileErrors.h"
+#include "core/SafeWrite.h"
+
+#include <QFile>
+
+QStringList parseLineList(const QByteArray& bytes)
+{
+    qsizetype end = bytes.indexOf('\0');
+    if (end < 0)
+        end = bytes.size();
+    QStringList items;
+    qsizetype start = 0;
+    qsizetype i = 0;
+    while (i < end) {
+        const char c = bytes[i];
+        if (c == '\r' || c == '\n') {
+            items.append(fromCp1251(QByteArrayView(bytes.constData() + start, i - start)));
+            i += (c == '\r' && i + 1 < end && bytes[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    if (start < end)
+        items.append(fromCp1251(QByteArrayView(bytes.constData() + start, end - start)));
+    return items;
+}
+
+QByteArray formatLineList(const QStringList& items)
+{
+    QByteArray bytes;
+    for (const QString& item : items) {
+        bytes += toCp1251(item);
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+QStringList loadLineList(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw cannotOpenFile(path, lastSystemError());
+    return parseLineList(file.readAll());
+}
+
+void saveLineList(const QString& path, const QStringList& items)
+{
+    replaceFile(path, formatLineList(items));
+}

@@ -1,0 +1,46 @@
+#include "core/ProgramFolder.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+ProgramFolder::ProgramFolder(QString root) : m_root(QDir::cleanPath(std::move(root)))
+{
+    if (m_root.endsWith(u'/') && m_root.size() > 1)
+        m_root.chop(1);
+}
+
+QString ProgramFolder::path(QStringView relative) const
+{
+    QString tail = relative.toString();
+    tail.replace(u'\\', u'/');
+    return m_root + tail;
+}
+
+std::optional<QString> ProgramFolder::fileIn(QStringView folder, const QString& fileName) const
+{
+    if (!isPlainFileName(fileName))
+        return std::nullopt;
+    return path(folder) + u'/' + fileName;
+}
+
+bool isPlainFileName(QStringView name)
+{
+    if (name.isEmpty() || name == u"." || name == u"..")
+        return false;
+    for (QChar c : name) {
+        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return false;
+    }
+    return true;
+}
+
+QStringList listFolderEntries(const QString& folderPath)
+{
+    QStringList names;
+    QDirIterator it(folderPath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        names.append(it.fileName());
+    }
+    return names;
+}

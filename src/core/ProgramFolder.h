@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The folder of the executable; every local file lives below it.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(QString root);
+
+    const QString& root() const { return m_root; }
+
+    // A fixed relative path such as "\\database\\tableKP.txt" (backslashes, as users know them).
+    QString path(QStringView relative) const;
+
+    // A file of a user- or server-given name inside one of the folders ("\\soklan", ...);
+    // empty when the name is not a plain file name and so could point elsewhere.
+    std::optional<QString> fileIn(QStringView folder, const QString& fileName) const;
+
+private:
+    QString m_root;
+};
+
+// No path separators, not "." or "..", no control characters, not empty.
+bool isPlainFileName(QStringView name);
+
+// Every entry of a folder (files and folders of any attribute) in the order the file system
+// returns them; a missing folder gives none.
+QStringList listFolderEntries(const QString& folderPath);

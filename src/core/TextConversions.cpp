@@ -1,0 +1,199 @@
+#include "core/TextConversions.h"
+
+#include "core/Failure.h"
+#include "core/Regional.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+constexpr int significantDigits = 15;
+
+Failure notAReal(const QString& text)
+{
+    return Failure(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+}
+
+Failure notAnInteger(const QString& text)
+{
+    return Failure(QStringLiteral("'%1' is not a valid integer value").arg(text));
+}
+
+bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+int hexValue(QChar c)
+{
+    if (isDigit(c))
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+// Decimal values keep the signed range; hexadecimal ones are a bit pattern of the width.
+template <typename Signed>
+Signed textToInteger(const QString& text)
+{
+    using Unsigned = std::make_unsigned_t<Signed>;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+
+    bool hex = false;
+    if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i >= n)
+        throw notAnInteger(text);
+
+    const int base = hex ? 16 : 10;
+    const Unsigned limit = hex ? std::numeric_limits<Unsigned>::max()
+                               : static_cast<Unsigned>(std::numeric_limits<Signed>::max()) + (negative ? 1 : 0);
+    Unsigned magnitude = 0;
+    for (; i < n; ++i) {
+        const int digit = hex ? hexValue(text[i]) : (isDigit(text[i]) ? text[i].unicode() - u'0' : -1);
+        if (digit < 0)
+            throw notAnInteger(text);
+        if (magnitude > (limit - static_cast<Unsigned>(digit)) / base)
+            throw notAnInteger(text);
+        magnitude = magnitude * base + static_cast<Unsigned>(digit);
+    }
+    const Unsigned result = negative ? static_cast<Unsigned>(Unsigned(0) - magnitude) : magnitude;
+    return static_cast<Signed>(result);
+}
+
+} // namespace
+
+QString realToText(double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0.0)
+        return QStringLiteral("0");
+
+    // Round to 15 significant digits first; the exponent of the rounded value picks the notation.
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*e", significantDigits - 1, value);
+    const QString printed = QString::fromLatin1(buffer);
+    const qsizetype ePos = printed.indexOf(u'e');
+    const bool negative = printed.startsWith(u'-');
+    QString digits = printed.mid(negative ? 1 : 0, ePos - (negative ? 1 : 0));
+    digits.remove(u'.');
+    const int exponent = printed.mid(ePos + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+
+    const QChar separator = Regional::current().decimalSeparator();
+    QString text = negative ? QStringLiteral("-") : QString();
+    if (exponent >= -4 && exponent < significantDigits) {
+        if (exponent >= 0) {
+            const qsizetype integerDigits = exponent + 1;
+            if (digits.size() <= integerDigits) {
+                text += digits + QString(integerDigits - digits.size(), u'0');
+            } else {
+                text += digits.left(integerDigits) + separator + digits.mid(integerDigits);
+            }
+        } else {
+            text += QStringLiteral("0") + separator + QString(-exponent - 1, u'0') + digits;
+        }
+    } else {
+        text += digits.front();
+        if (digits.size() > 1)
+            text += separator + digits.mid(1);
+        text += u'E';
+        if (exponent < 0)
+            text += u'-';
+        text += QString::number(std::abs(exponent));
+    }
+    return text;
+}
+
+double textToReal(const QString& text)
+{
+    const QChar separator = Regional::current().decimalSeparator();
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    QByteArray plain;
+    while (i < n && text[i] == u' ')
+        ++i;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        plain += static_cast<char>(text[i++].unicode());
+    int mantissaDigits = 0;
+    bool seenSeparator = false;
+    for (; i < n; ++i) {
+        if (isDigit(text[i])) {
+            plain += static_cast<char>(text[i].unicode());
+            ++mantissaDigits;
+        } else if (text[i] == separator && !seenSeparator) {
+            plain += '.';
+            seenSeparator = true;
+        } else {
+            break;
+        }
+    }
+    if (mantissaDigits == 0)
+        throw notAReal(text);
+    bool negativeExponent = false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        plain += 'e';
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+            negativeExponent = text[i] == u'-';
+            plain += static_cast<char>(text[i++].unicode());
+        }
+        int exponentDigits = 0;
+        for (; i < n && isDigit(text[i]); ++i, ++exponentDigits)
+            plain += static_cast<char>(text[i].unicode());
+        if (exponentDigits == 0)
+            throw notAReal(text);
+    }
+    while (i < n && text[i] == u' ')
+        ++i;
+    if (i != n)
+        throw notAReal(text);
+
+    const char* first = plain.constData();
+    if (*first == '+')
+        ++first;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, plain.constData() + plain.size(), value);
+    if (error == std::errc::result_out_of_range) {
+        if (!negativeExponent)
+            throw notAReal(text);
+        return 0.0; // too small for a double: it is zero
+    }
+    if (error != std::errc() || end != plain.constData() + plain.size())
+        throw notAReal(text);
+    return value;
+}
+
+qint32 textToInt32(const QString& text)
+{
+    return textToInteger<qint32>(text);
+}
+
+qint64 textToInt64(const QString& text)
+{
+    return textToInteger<qint64>(text);
+}
+
+QString dateToText(QDate date)
+{
+    return date.toString(Regional::current().shortDateFormat());
+}

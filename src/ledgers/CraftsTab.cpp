@@ -1,0 +1,73 @@
+#include "ledgers/CraftsTab.h"
+
+#include "ui/AppContext.h"
+#include "ui/Controls.h"
+#include "ui/DatePicker.h"
+#include "ui/Hints.h"
+#include "ui/StatusLabel.h"
+#include "ui/StringGrid.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+CraftsTab::CraftsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("TabSheet4"));
+
+    StringGrid3 = new StringGrid(QStringLiteral("StringGrid3"), 4, this);
+    StringGrid3->setColumnWidths({80, 128, 241, 61});
+    StringGrid3->setEditingEnabled(true);
+    QLabel* gridLabel = makeLabel(this, QStringLiteral("Label24"), QStringLiteral("Таблица выполненных заказов"), StringGrid3);
+
+    QGroupBox* group = makeGroupBox(this, QStringLiteral("GroupBox3"), QStringLiteral("Добавление новой записи"));
+    DateTimePicker1 = new DatePicker(QStringLiteral("DateTimePicker1"), group);
+    ComboBox2 = makeComboBox(group, QStringLiteral("ComboBox2"));
+    setHint(ComboBox2, QStringLiteral("Выбор соклановца из списка"));
+    Edit3 = makeEdit(group, QStringLiteral("Edit3"));
+    setHint(Edit3, QStringLiteral("Описание заказа"));
+    Edit27 = makeEdit(group, QStringLiteral("Edit27"));
+    auto* groupLayout = new QGridLayout(group);
+    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label4"), QStringLiteral("Дата"), DateTimePicker1), 0, 0);
+    groupLayout->addWidget(DateTimePicker1, 1, 0);
+    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label25"), QStringLiteral("Соклановец"), ComboBox2), 2, 0);
+    groupLayout->addWidget(ComboBox2, 3, 0);
+    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label26"), QStringLiteral("Заказ"), Edit3), 4, 0);
+    groupLayout->addWidget(Edit3, 5, 0);
+    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label41"), QStringLiteral("Количество"), Edit27), 6, 0);
+    groupLayout->addWidget(Edit27, 7, 0);
+
+    Button27 = makeButton(this, QStringLiteral("Button27"), QStringLiteral("Добавить запись"));
+    setHint(Button27, QStringLiteral("Добавить введёные выше данные к таблице"));
+    Button28 = makeButton(this, QStringLiteral("Button28"), QStringLiteral("Удалить выбранную запись"));
+    setHint(Button28, QStringLiteral("Удалить выбранную запись из таблицы"));
+    Button29 = makeButton(this, QStringLiteral("Button29"), QStringLiteral("Открыть таблицу"), true);
+    setHint(Button29, QStringLiteral("Заполняет таблицу данными сохранёнными на компе"));
+    Button30 = makeButton(this, QStringLiteral("Button30"), QStringLiteral("Сохранить таблицу"), true);
+    setHint(Button30, QStringLiteral("Сохранить данные из таблицы в файл на компе (ТОЛЬКО ПОСЛЕ ТОГО, КАК ВЫ "
+                                     "ОТРЕДАКТИРУЕТЕ ЗАГРУЖЕНЫЙ ФАЙЛ С СЕРВЕРА)"));
+    Button31 = makeButton(this, QStringLiteral("Button31"), QStringLiteral("Загрузить из сервера"));
+    setHint(Button31, QStringLiteral("Загрузить файл с данными о заказах из сервера"));
+    Button32 = makeButton(this, QStringLiteral("Button32"), QStringLiteral("Выгрузить на сервер"));
+    // Its hint is kept on the button but never shown.
+    setHint(Button32, QStringLiteral("Выгрузить на сервер изменённый файл (ТОЛЬКО ПОСЛЕ ТОГО, КАК БУДЕТ СОХРАНЕНА "
+                                     "ТАБЛИЦА)"),
+            false);
+    Label38 = makeFtpStatusLabel(this, QStringLiteral("Label38"));
+    Button28->setEnabled(false);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(gridLabel, 0, 0);
+    layout->addWidget(StringGrid3, 1, 0, 9, 1);
+    layout->addWidget(group, 1, 1);
+    int row = 2;
+    for (QWidget* widget : {static_cast<QWidget*>(Button27), static_cast<QWidget*>(Button28),
+                            static_cast<QWidget*>(Button29), static_cast<QWidget*>(Button30),
+                            static_cast<QWidget*>(Button31), static_cast<QWidget*>(Button32),
+                            static_cast<QWidget*>(Label38)})
+        layout->addWidget(widget, row++, 1);
+    layout->setColumnStretch(0, 1);
+}

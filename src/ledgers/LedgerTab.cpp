@@ -1,0 +1,51 @@
+#include "ledgers/LedgerTab.h"
+
+#include "ui/AppContext.h"
+#include "ui/Controls.h"
+#include "ui/Hints.h"
+#include "ui/StatusLabel.h"
+#include "ui/StringGrid.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+LedgerTab::LedgerTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("TabSheet2"));
+
+    StringGrid1 = new StringGrid(QStringLiteral("StringGrid1"), 3, this);
+    StringGrid1->setColumnWidths({167, 113, 224});
+
+    Button5 = makeButton(this, QStringLiteral("Button5"), QStringLiteral("Добавить строку"));
+    setHint(Button5, QStringLiteral("Добавление новой строки в таблицу, находящуюся с права от данной кнопки"));
+    Button6 = makeButton(this, QStringLiteral("Button6"), QStringLiteral("Удалить строку"));
+    setHint(Button6, QStringLiteral("Удаление сроки из таблицы"));
+    Button10 = makeButton(this, QStringLiteral("Button10"), QStringLiteral("Открыть таблицу"), true);
+    setHint(Button10, QStringLiteral("Переоткрыть файл с данными для этой таблицы (обновить из файла)"));
+    Button12 = makeButton(this, QStringLiteral("Button12"), QStringLiteral("Сохранить"), true);
+    setHint(Button12, QStringLiteral("Сохранить данные в этой таблице на ваш комп"));
+    Button7 = makeButton(this, QStringLiteral("Button7"), QStringLiteral("Загрузить файл из серва"));
+    setHint(Button7, QStringLiteral("Вы можете загрузить обновление из сервера (если оно было произведено) для данной "
+                                    "таблицы"));
+    Button14 = makeButton(this, QStringLiteral("Button14"), QStringLiteral("Выгрузить файл на серв"));
+    setHint(Button14, QStringLiteral("Вы можете выгрузить файл с данными из этой таблицы на сервер"));
+    Label36 = makeFtpStatusLabel(this, QStringLiteral("Label36"));
+    for (QPushButton* button : {Button5, Button6, Button12, Button14})
+        button->setEnabled(false);
+
+    auto* layout = new QGridLayout(this);
+    int row = 0;
+    for (QWidget* widget : {static_cast<QWidget*>(Button5), static_cast<QWidget*>(Button6),
+                            static_cast<QWidget*>(Button10), static_cast<QWidget*>(Button12),
+                            static_cast<QWidget*>(Button7), static_cast<QWidget*>(Button14),
+                            static_cast<QWidget*>(Label36)})
+        layout->addWidget(widget, row++, 0);
+    layout->setRowStretch(row, 1);
+    layout->addWidget(StringGrid1, 0, 1, row + 1, 1);
+    layout->setColumnStretch(1, 1);
+}
+
+void LedgerTab::Button10Click()
+{
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+class AppContext;
+class QLabel;
+class QPushButton;
+class StringGrid;
+
+// The merit-point table tab "Таблица КП".
+class LedgerTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit LedgerTab(AppContext& context, QWidget* parent = nullptr);
+
+    void Button10Click(); // open the table; does nothing while its file is missing
+
+    StringGrid* StringGrid1;
+    QPushButton* Button5;  // add row
+    QPushButton* Button6;  // delete row
+    QPushButton* Button10; // open
+    QPushButton* Button12; // save
+    QPushButton* Button7;  // download
+    QPushButton* Button14; // upload
+    QLabel* Label36;       // FTP status
+
+private:
+    AppContext& m_context;
+};

@@ -1,0 +1,74 @@
+#include "ledgers/LoansTab.h"
+
+#include "ui/AppContext.h"
+#include "ui/Controls.h"
+#include "ui/DatePicker.h"
+#include "ui/Hints.h"
+#include "ui/StatusLabel.h"
+#include "ui/StringGrid.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+LoansTab::LoansTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("TabSheet5"));
+
+    StringGrid4 = new StringGrid(QStringLiteral("StringGrid4"), 5, this);
+    StringGrid4->setColumnWidths({90, 200, 64, 169, 64});
+    StringGrid4->setEditingEnabled(true);
+    QLabel* gridLabel = makeLabel(this, QStringLiteral("Label28"), QStringLiteral("Таблица займа"), StringGrid4);
+
+    QGroupBox* group = makeGroupBox(this, QStringLiteral("GroupBox6"), QStringLiteral("Добавление новой записи"));
+    ComboBox3 = makeComboBox(group, QStringLiteral("ComboBox3"));
+    setHint(ComboBox3, QStringLiteral("Выбор из списка соклановцев"));
+    DateTimePicker2 = new DatePicker(QStringLiteral("DateTimePicker2"), group);
+    Edit22 = makeEdit(group, QStringLiteral("Edit22"));
+    Edit23 = makeEdit(group, QStringLiteral("Edit23"));
+    setHint(Edit23, QStringLiteral("Имеется в виду в каком ресурсе, или денежной еденице или виде шмоток был взят займ"));
+    Edit24 = makeEdit(group, QStringLiteral("Edit24"));
+    setHint(Edit24, QStringLiteral("Краткий коммент (не обязательно)"));
+    auto* groupLayout = new QGridLayout(group);
+    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label31"), QStringLiteral("Соклановец"), ComboBox3), 0, 0);
+    groupLayout->addWidget(ComboBox3, 1, 0);
+    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label32"), QStringLiteral("Дата"), DateTimePicker2), 2, 0);
+    groupLayout->addWidget(DateTimePicker2, 3, 0);
+    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label33"), QStringLiteral("Количество"), Edit22), 4, 0);
+    groupLayout->addWidget(Edit22, 5, 0);
+    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label34"), QStringLiteral("Еденица"), Edit23), 6, 0);
+    groupLayout->addWidget(Edit23, 7, 0);
+    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label35"), QStringLiteral("Коментарий"), Edit24), 8, 0);
+    groupLayout->addWidget(Edit24, 9, 0);
+
+    Button33 = makeButton(this, QStringLiteral("Button33"), QStringLiteral("Добавить запись"));
+    setHint(Button33, QStringLiteral("Добавить в таблицу данные введёные выше"));
+    Button34 = makeButton(this, QStringLiteral("Button34"), QStringLiteral("Удалить запись"));
+    setHint(Button34, QStringLiteral("Удалить выбранную запись из таблицы"));
+    Button35 = makeButton(this, QStringLiteral("Button35"), QStringLiteral("Открыть таблицу"), true);
+    setHint(Button35, QStringLiteral("Заполнить таблицу данными, хранящимися на компе"));
+    Button36 = makeButton(this, QStringLiteral("Button36"), QStringLiteral("Сохранить таблицу"));
+    setHint(Button36, QStringLiteral("Сохранить таблицу в файл"));
+    Button37 = makeButton(this, QStringLiteral("Button37"), QStringLiteral("Загрузить с сервера"));
+    setHint(Button37, QStringLiteral("Загрузить файл с данными займах с сервера себе на комп"));
+    Button38 = makeButton(this, QStringLiteral("Button38"), QStringLiteral("Выгрузить на сервер"));
+    setHint(Button38, QStringLiteral("Выгружает файл с данными о займах на сервер"));
+    Label39 = makeFtpStatusLabel(this, QStringLiteral("Label39"));
+    for (QPushButton* button : {Button33, Button34, Button36, Button38})
+        button->setEnabled(false);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(gridLabel, 0, 0);
+    layout->addWidget(StringGrid4, 1, 0, 9, 1);
+    layout->addWidget(group, 1, 1);
+    int row = 2;
+    for (QWidget* widget : {static_cast<QWidget*>(Button33), static_cast<QWidget*>(Button34),
+                            static_cast<QWidget*>(Button35), static_cast<QWidget*>(Button36),
+                            static_cast<QWidget*>(Button37), static_cast<QWidget*>(Button38),
+                            static_cast<QWidget*>(Label39)})
+        layout->addWidget(widget, row++, 1);
+    layout->setColumnStretch(0, 1);
+}

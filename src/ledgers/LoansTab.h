@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QWidget>
+
+class AppContext;
+class DatePicker;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class StringGrid;
+
+// The loans tab "Займ".
+class LoansTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoansTab(AppContext& context, QWidget* parent = nullptr);
+
+    StringGrid* StringGrid4;
+    QComboBox* ComboBox3; // member
+    DatePicker* DateTimePicker2;
+    QLineEdit* Edit22;    // amount
+    QLineEdit* Edit23;    // unit
+    QLineEdit* Edit24;    // comment
+    QPushButton* Button33; // add
+    QPushButton* Button34; // delete
+    QPushButton* Button35; // open
+    QPushButton* Button36; // save
+    QPushButton* Button37; // download
+    QPushButton* Button38; // upload
+    QLabel* Label39;       // FTP status
+
+private:
+    AppContext& m_context;
+};

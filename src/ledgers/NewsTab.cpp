@@ -1,0 +1,43 @@
+#include "ledgers/NewsTab.h"
+
+#include "ui/AppContext.h"
+#include "ui/Controls.h"
+#include "ui/Hints.h"
+#include "ui/StatusLabel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+NewsTab::NewsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("TabSheet6"));
+
+    Memo4 = makeMemo(this, QStringLiteral("Memo4"));
+    setBold(Memo4);
+    Memo4->setFrameShape(QFrame::NoFrame);
+    Memo4->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+    Button47 = makeButton(this, QStringLiteral("Button47"), QStringLiteral("Открыть"), true);
+    setHint(Button47, QStringLiteral("Открыть загруженные новости"));
+    Button48 = makeButton(this, QStringLiteral("Button48"), QStringLiteral("Сохранить"));
+    setHint(Button48, QStringLiteral("Сохраняет текст в документ"));
+    Button45 = makeButton(this, QStringLiteral("Button45"), QStringLiteral("Загрузить с сервера"));
+    setHint(Button45, QStringLiteral("Загрузить последние новости в клане"));
+    Button46 = makeButton(this, QStringLiteral("Button46"), QStringLiteral("Выгрузить на сервер"));
+    setHint(Button46, QStringLiteral("Выгрузить изменённый документ на сервер"));
+    Label49 = makeFtpStatusLabel(this, QStringLiteral("Label49"), StatusTexts::Plain);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Memo4, 0, 0, 6, 1);
+    int row = 0;
+    for (QWidget* widget : {static_cast<QWidget*>(Button47), static_cast<QWidget*>(Button48),
+                            static_cast<QWidget*>(Button45), static_cast<QWidget*>(Button46),
+                            static_cast<QWidget*>(Label49)})
+        layout->addWidget(widget, row++, 1);
+    layout->setRowStretch(row, 1);
+    layout->setColumnStretch(0, 1);
+}

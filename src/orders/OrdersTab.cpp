@@ -1,0 +1,93 @@
+#include "orders/OrdersTab.h"
+
+#include "ui/AppContext.h"
+#include "ui/Controls.h"
+#include "ui/Hints.h"
+#include "ui/StatusLabel.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+OrdersTab::OrdersTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("TabSheet8"));
+
+    QGroupBox* form = makeGroupBox(this, QStringLiteral("GroupBox8"), QStringLiteral("Форма заполнения заявки"));
+    Edit28 = makeEdit(form, QStringLiteral("Edit28"));
+    Edit28->setReadOnly(true);
+    ComboBox4 = makeComboBox(form, QStringLiteral("ComboBox4"));
+    setHint(ComboBox4, QStringLiteral("Выбор ресурса или вещи"));
+    Edit29 = makeEdit(form, QStringLiteral("Edit29"));
+    Edit30 = makeEdit(form, QStringLiteral("Edit30"));
+    Button52 = makeButton(form, QStringLiteral("Button52"), QStringLiteral("Добавить заказ"));
+    setHint(Button52, QStringLiteral("Добавить заказ в новый файл на компбютере"));
+    auto* formLayout = new QGridLayout(form);
+    formLayout->addWidget(makeLabel(form, QStringLiteral("Edit28Label"), QStringLiteral("Ник соклановца:"), Edit28), 0, 0);
+    formLayout->addWidget(Edit28, 0, 1);
+    formLayout->addWidget(makeLabel(form, QStringLiteral("ComboBox4Label"), QStringLiteral("Заказ"), ComboBox4), 1, 0);
+    formLayout->addWidget(ComboBox4, 1, 1);
+    formLayout->addWidget(makeLabel(form, QStringLiteral("Edit29Label"), QStringLiteral("Количество"), Edit29), 2, 0);
+    formLayout->addWidget(Edit29, 2, 1);
+    formLayout->addWidget(makeLabel(form, QStringLiteral("Edit30Label"), QStringLiteral("Примечание"), Edit30), 3, 0);
+    formLayout->addWidget(Edit30, 3, 1);
+    formLayout->addWidget(Button52, 4, 1);
+
+    ListBox3 = makeListBox(this, QStringLiteral("ListBox3"));
+    QLabel* listLabel = makeLabel(this, QStringLiteral("ListBox3Label"), QStringLiteral("Список заказов"), ListBox3);
+    Button53 = makeButton(this, QStringLiteral("Button53"), QStringLiteral("Удалить из компа"));
+    setHint(Button53, QStringLiteral("Удаляет выбранный файл из компьютера"));
+
+    QGroupBox* info = makeGroupBox(this, QStringLiteral("GroupBox9"), QStringLiteral("Инфо в файле"));
+    Label57 = makeLabel(info, QStringLiteral("Label57"), QString());
+    Label59 = makeLabel(info, QStringLiteral("Label59"), QString());
+    Label61 = makeLabel(info, QStringLiteral("Label61"), QString());
+    for (QLabel* label : {Label57, Label59, Label61}) {
+        setBold(label);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    }
+    Memo5 = makeMemo(info, QStringLiteral("Memo5"));
+    setBold(Memo5);
+    Memo5->setFrameShape(QFrame::NoFrame);
+    Memo5->setReadOnly(true);
+    auto* infoLayout = new QGridLayout(info);
+    infoLayout->addWidget(makeLabel(info, QStringLiteral("Label56"), QStringLiteral("Ник соклановца:"), Label57), 0, 0);
+    infoLayout->addWidget(Label57, 1, 0);
+    infoLayout->addWidget(makeLabel(info, QStringLiteral("Label58"), QStringLiteral("Заказ:"), Label59), 2, 0);
+    infoLayout->addWidget(Label59, 3, 0);
+    infoLayout->addWidget(makeLabel(info, QStringLiteral("Label60"), QStringLiteral("Количество:"), Label61), 4, 0);
+    infoLayout->addWidget(Label61, 5, 0);
+    infoLayout->addWidget(makeLabel(info, QStringLiteral("Label62"), QStringLiteral("Примечание"), Memo5), 6, 0);
+    infoLayout->addWidget(Memo5, 7, 0);
+
+    Button50 = makeButton(this, QStringLiteral("Button50"), QStringLiteral("Загрузить все заказы с сервера"));
+    setHint(Button50, QStringLiteral("Загружает все имеющиеся заказы с сервера на компьютер"));
+    Button51 = makeButton(this, QStringLiteral("Button51"), QStringLiteral("Выгрузить выбранный заказ на сервер"));
+    setHint(Button51, QStringLiteral("Выгружает выбранный заказ на сервер"));
+    Button54 = makeButton(this, QStringLiteral("Button54"), QStringLiteral("Выгрузить все заказы на сервер"));
+    setHint(Button54, QStringLiteral("Выгружает все сохранённые на этом компьютере заказы на сервер"));
+    Button55 = makeButton(this, QStringLiteral("Button55"), QStringLiteral("Удалить из компа и сервера"));
+    setHint(Button55, QStringLiteral("Удаляет файл на компьютере и на сервере одновременно"));
+    Label55 = makeFtpStatusLabel(this, QStringLiteral("Label55"), StatusTexts::Plain);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(form, 0, 0, 2, 1);
+    layout->addWidget(listLabel, 0, 1);
+    layout->addWidget(ListBox3, 1, 1);
+    layout->addWidget(info, 0, 2, 2, 1);
+    layout->addWidget(Button53, 2, 1);
+    layout->addWidget(Button50, 3, 0);
+    layout->addWidget(Button51, 3, 1);
+    layout->addWidget(Button54, 4, 0);
+    layout->addWidget(Button55, 4, 1);
+    layout->addWidget(Label55, 5, 0, 1, 3);
+}
+
+void OrdersTab::enterTab()
+{
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class AppContext;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+// The order desk "Стол заказов": one small file per order.
+class OrdersTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit OrdersTab(AppContext& context, QWidget* parent = nullptr);
+
+    // Run when the tab becomes the active page.
+    void enterTab();
+
+    QLineEdit* Edit28;     // orderer's nick, read-only
+    QComboBox* ComboBox4;  // ordered resource or item
+    QLineEdit* Edit29;     // quantity
+    QLineEdit* Edit30;     // note
+    QPushButton* Button52; // file the order
+    QListWidget* ListBox3; // order files
+    QPushButton* Button53; // delete locally
+    QLabel* Label57;
+    QLabel* Label59;
+    QLabel* Label61;
+    QPlainTextEdit* Memo5;
+    QPushButton* Button50; // download all
+    QPushButton* Button51; // upload the selected one
+    QPushButton* Button54; // upload all
+    QPushButton* Button55; // delete here and on the server
+    QLabel* Label55;       // FTP status
+
+private:
+    AppContext& m_context;
+};

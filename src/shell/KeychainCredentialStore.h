@@ -1,0 +1,11 @@
+#pragma once
+
+#include "core/CredentialStore.h"
+
+// The platform's credential store (Credential Manager, Keychain, Secret Service).
+class KeychainCredentialStore : public CredentialStore {
+public:
+    std::optional<QString> read(const QString& key) override;
+    bool write(const QString& key, const QString& secret) override;
+    bool remove(const QString& key) override;
+};

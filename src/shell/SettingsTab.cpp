@@ -1,0 +1,82 @@
+#include "shell/SettingsTab.h"
+
+#include "ui/AppContext.h"
+#include "ui/Controls.h"
+#include "ui/Hints.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+const char* const AboutText =
+    "Проект Tevrin был разработан \n"
+    "для того, чтобы вести учёт ресурсов и денежных потоков внутри клана в игре Lineage2 "
+    "просто и удобно: профили соклановцев, таблица КП, сбор налога, крафт, займы, новости "
+    "и стол заказов в одной программе.\n"
+    "----------------------------------------\n"
+    "Разработчики: команда Tevrin.";
+
+SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+{
+    setObjectName(QStringLiteral("TabSheet7"));
+
+    GroupBox4 = makeGroupBox(this, QStringLiteral("GroupBox4"), QStringLiteral("О программе"));
+    AboutMemo = makeMemo(GroupBox4, QStringLiteral("Memo3"));
+    AboutMemo->setPlainText(QString::fromUtf8(AboutText));
+    AboutMemo->setReadOnly(true);
+    AboutMemo->setFrameShape(QFrame::NoFrame);
+    AboutMemo->setBackgroundRole(QPalette::Window);
+    AboutMemo->viewport()->setAutoFillBackground(false);
+    (new QGridLayout(GroupBox4))->addWidget(AboutMemo);
+
+    GroupBox5 = makeGroupBox(this, QStringLiteral("GroupBox5"), QStringLiteral("Вход для Администрации"));
+    Edit20 = makeEdit(GroupBox5, QStringLiteral("Edit20"));
+    Edit21 = makeEdit(GroupBox5, QStringLiteral("Edit21"), true);
+    Button39 = makeButton(GroupBox5, QStringLiteral("Button39"), QStringLiteral("Ок"));
+    auto* staffLayout = new QGridLayout(GroupBox5);
+    staffLayout->addWidget(makeLabel(GroupBox5, QStringLiteral("Edit20Label"), QStringLiteral("Логин"), Edit20), 0, 0);
+    staffLayout->addWidget(Edit20, 0, 1);
+    staffLayout->addWidget(makeLabel(GroupBox5, QStringLiteral("Edit21Label"), QStringLiteral("Пароль"), Edit21), 1, 0);
+    staffLayout->addWidget(Edit21, 1, 1);
+    staffLayout->addWidget(Button39, 2, 1);
+
+    Button41 = makeButton(this, QStringLiteral("Button41"), QStringLiteral("Редактор ресурсов"));
+    setHint(Button41, QStringLiteral("Открывает окно для редактирования списка ресов и их соотношение в КП"));
+    Button56 = makeButton(this, QStringLiteral("Button56"), QStringLiteral("Таблица не проведённых ресурсов"));
+    setHint(Button56, QStringLiteral("Открывает окно с таблицей, которая поможет открывать файлы с непереведёнными "
+                                     "ресурсами в КП"));
+
+    GroupBox10 = makeGroupBox(this, QStringLiteral("GroupBox10"),
+                              QStringLiteral("Настройки FTP сервера для обмена данными"));
+    Edit31 = makeEdit(GroupBox10, QStringLiteral("Edit31"));
+    Edit32 = makeEdit(GroupBox10, QStringLiteral("Edit32"));
+    Edit33 = makeEdit(GroupBox10, QStringLiteral("Edit33"), true);
+    Label63 = makeLabel(GroupBox10, QStringLiteral("Label63"), QStringLiteral("Сервер FTP"), Edit31);
+    Label64 = makeLabel(GroupBox10, QStringLiteral("Label64"), QStringLiteral("Логин"), Edit32);
+    Label65 = makeLabel(GroupBox10, QStringLiteral("Label65"), QStringLiteral("Пароль"), Edit33);
+    Button57 = makeButton(GroupBox10, QStringLiteral("Button57"), QStringLiteral("Сохранить"));
+    setHint(Button57, QStringLiteral("Сохраняет автозаполнение полей настройки сервера"));
+    Button58 = makeButton(GroupBox10, QStringLiteral("Button58"), QStringLiteral("Настроить FTP сервер"));
+    setHint(Button58, QStringLiteral("Необходимо для настройки сервера под программу (при первом запуске), "
+                                     "производится создание необходимых папок на сервере"));
+    auto* ftpLayout = new QGridLayout(GroupBox10);
+    ftpLayout->addWidget(Label63, 0, 0);
+    ftpLayout->addWidget(Edit31, 0, 1);
+    ftpLayout->addWidget(Label64, 1, 0);
+    ftpLayout->addWidget(Edit32, 1, 1);
+    ftpLayout->addWidget(Label65, 2, 0);
+    ftpLayout->addWidget(Edit33, 2, 1);
+    ftpLayout->addWidget(Button57, 3, 0);
+    ftpLayout->addWidget(Button58, 3, 1);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(GroupBox4, 0, 0, 3, 1);
+    layout->addWidget(GroupBox5, 0, 1);
+    layout->addWidget(Button41, 1, 1);
+    layout->addWidget(Button56, 2, 1);
+    layout->addWidget(GroupBox10, 3, 0, 1, 2);
+    layout->setRowStretch(4, 1);
+}

@@ -1,0 +1,180 @@
+#include "shell/TForm1.h"
+
+#include "catalogue/TForm3.h"
+#include "catalogue/TForm4.h"
+#include "core/Failure.h"
+#include "core/ProgramFolder.h"
+#include "core/Regional.h"
+#include "ftp/FtpExchange.h"
+#include "ledgers/CraftsTab.h"
+#include "ledgers/LedgerTab.h"
+#include "ledgers/LoansTab.h"
+#include "ledgers/NewsTab.h"
+#include "members/MembersTab.h"
+#include "members/TForm2.h"
+#include "orders/OrdersTab.h"
+#include "shell/AccessLevels.h"
+#include "shell/SettingsTab.h"
+#include "tax/TForm5.h"
+#include "tax/TaxTab.h"
+#include "ui/AppContext.h"
+#include "ui/DatePicker.h"
+#include "ui/ErrorBox.h"
+#include "ui/StringGrid.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+const QStringList LocalFolders = {QStringLiteral("\\soklan"), QStringLiteral("\\database"),
+                                  QStringLiteral("\\nalogi"), QStringLiteral("\\zakazi")};
+}
+
+TForm1::TForm1(AppContext& context) : m_context(context)
+{
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(MainCaptions::NotSignedIn);
+    m_context.mainWindow = this;
+    m_context.refreshLists = [this] { RefreshLists(); };
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    TabSheet1 = new MembersTab(context, PageControl1);
+    TabSheet2 = new LedgerTab(context, PageControl1);
+    TabSheet3 = new TaxTab(context, PageControl1);
+    TabSheet4 = new CraftsTab(context, PageControl1);
+    TabSheet5 = new LoansTab(context, PageControl1);
+    TabSheet6 = new NewsTab(context, PageControl1);
+    TabSheet8 = new OrdersTab(context, PageControl1);
+    TabSheet7 = new SettingsTab(context, PageControl1);
+    PageControl1->addTab(TabSheet1, QStringLiteral("Соклановцы"));
+    PageControl1->addTab(TabSheet2, QStringLiteral("Таблица КП"));
+    PageControl1->addTab(TabSheet3, QStringLiteral("Сбор налога и подсчёт КП"));
+    PageControl1->addTab(TabSheet4, QStringLiteral("Выполненный крафт"));
+    PageControl1->addTab(TabSheet5, QStringLiteral("Займ"));
+    PageControl1->addTab(TabSheet6, QStringLiteral("Новости"));
+    PageControl1->addTab(TabSheet8, QStringLiteral("Стол заказов"));
+    PageControl1->addTab(TabSheet7, QStringLiteral("Настройки"));
+    PageControl1->setCurrentWidget(TabSheet7);
+    setCentralWidget(PageControl1);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
+
+    IdFTP1 = new FtpExchange(context, this);
+    IdFTP1->bindButtons(this);
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    m_context.refreshLists = [] {};
+    m_context.mainWindow = nullptr;
+}
+
+void TForm1::attachWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* form5)
+{
+    m_form2 = form2;
+    m_form3 = form3;
+    m_form4 = form4;
+    m_form5 = form5;
+    TabSheet1->attachCreateWindow(form2);
+    TabSheet3->attach(form3, form5, TabSheet2->StringGrid1);
+    form3->attachTaxGrid(TabSheet3->StringGrid2);
+    IdFTP1->bindButtons(form4);
+    connectSettingsButtons();
+}
+
+void TForm1::FormCreate()
+{
+    m_context.state.accessLevel = AccessLevels::Member;
+    RefreshLists();
+    // A failure while reading the remembered sign-in or the table skips the remaining steps.
+    try {
+        TabSheet1->readRememberedSignIn();
+        TabSheet2->Button10Click();
+    } catch (const Failure& failure) {
+        showStandardError(m_context.dialogs, this, failure.message());
+        return;
+    }
+    for (const QString& folder : LocalFolders)
+        QDir().mkdir(m_context.folder.path(folder));
+    QCoreApplication::processEvents();
+    m_context.run([this] { IdFTP1->loadSettings(); });
+}
+
+void TForm1::FormShow()
+{
+    TabSheet4->DateTimePicker1->setDate(Regional::current().today());
+    TabSheet5->DateTimePicker2->setDate(Regional::current().today());
+    ApplyAccessLevel(m_context.state.accessLevel);
+}
+
+void TForm1::ApplyAccessLevel(quint8 level)
+{
+    ::ApplyAccessLevel(this, m_form4, level);
+}
+
+void TForm1::RefreshLists()
+{
+    TabSheet1->ListBox1->clear();
+    TabSheet3->ComboBox1->clear();
+    TabSheet3->ComboBox1->setEditText(QString());
+    TabSheet4->ComboBox2->clear();
+    TabSheet4->ComboBox2->setEditText(QString());
+    TabSheet8->ListBox3->clear();
+
+    QStringList members = listFolderEntries(m_context.folder.path(u"\\soklan"));
+    for (QString& name : members)
+        name.chop(4);
+    TabSheet1->ListBox1->addItems(members);
+    TabSheet3->ComboBox1->addItems(listFolderEntries(m_context.folder.path(u"\\nalogi")));
+    TabSheet3->ComboBox1->setEditText(QString());
+    TabSheet8->ListBox3->addItems(listFolderEntries(m_context.folder.path(u"\\zakazi")));
+
+    TabSheet4->ComboBox2->addItems(members);
+    TabSheet4->ComboBox2->setEditText(QString());
+    const QString loansText = TabSheet5->ComboBox3->currentText();
+    TabSheet5->ComboBox3->clear();
+    TabSheet5->ComboBox3->addItems(members);
+    TabSheet5->ComboBox3->setEditText(loansText);
+
+    TabSheet2->StringGrid1->setHeadings({QStringLiteral("Ник"), QStringLiteral("Количество КП"),
+                                         QStringLiteral("Описание заказа")});
+    TabSheet3->StringGrid2->setHeadings({QStringLiteral("Название ресурса"), QStringLiteral("Количество")});
+    TabSheet4->StringGrid3->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"),
+                                         QStringLiteral("Описание заказа"), QStringLiteral("Количество КП")});
+    TabSheet5->StringGrid4->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"), QStringLiteral("Количество"),
+                                         QStringLiteral("Еденица"), QStringLiteral("Коммент")});
+}
+
+void TForm1::PageControl1Change(int index)
+{
+    if (PageControl1->widget(index) == TabSheet8)
+        m_context.run([this] { TabSheet8->enterTab(); });
+}
+
+void TForm1::connectSettingsButtons()
+{
+    m_context.onClick(TabSheet7->Button41, [this] { m_form4->showAndLoad(); });
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted())
+        QApplication::quit();
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QMainWindow>
+
+class AppContext;
+class CraftsTab;
+class FtpExchange;
+class LedgerTab;
+class LoansTab;
+class MembersTab;
+class NewsTab;
+class OrdersTab;
+class QTabWidget;
+class SettingsTab;
+class TaxTab;
+class TForm2;
+class TForm3;
+class TForm4;
+class TForm5;
+
+namespace MainCaptions {
+inline const QString NotSignedIn = QStringLiteral("Tevrin 1.2  (Вход не выполнен)");
+inline const QString SignedInPrefix = QStringLiteral("Tevrin 1.2   Вы вошли как   ");
+}
+
+// The main window: owns the program state and composes one class per tab.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(AppContext& context); // FormCreate runs here
+    ~TForm1() override;
+
+    // The secondary windows, made after the main window, as at start-up.
+    void attachWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* form5);
+
+    void RefreshLists();
+    void ApplyAccessLevel(quint8 level);
+
+    AppContext& context() { return m_context; }
+
+    QTabWidget* PageControl1;
+    MembersTab* TabSheet1;
+    LedgerTab* TabSheet2;
+    TaxTab* TabSheet3;
+    CraftsTab* TabSheet4;
+    LoansTab* TabSheet5;
+    NewsTab* TabSheet6;
+    SettingsTab* TabSheet7;
+    OrdersTab* TabSheet8;
+    FtpExchange* IdFTP1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void PageControl1Change(int index);
+    void connectSettingsButtons();
+
+    AppContext& m_context;
+    TForm2* m_form2 = nullptr;
+    TForm3* m_form3 = nullptr;
+    TForm4* m_form4 = nullptr;
+    TForm5* m_form5 = nullptr;
+    bool m_shown = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/CredentialStore.h"
+#include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
+
+#include <functional>
+
+class Dialogs;
+class QAbstractButton;
+class QWidget;
+
+// What every window and tab of the program shares: the folder, the boxes, the secrets,
+// who is signed in, and the main window's list refresh.
+class AppContext {
+public:
+    AppContext(ProgramFolder folder, Dialogs& dialogs, CredentialStore& credentials)
+        : folder(std::move(folder)), dialogs(dialogs), credentials(credentials) {}
+
+    ProgramFolder folder;
+    Dialogs& dialogs;
+    CredentialStore& credentials;
+    ProgramState state;
+    QWidget* mainWindow = nullptr;
+    std::function<void()> refreshLists = [] {};
+
+    // True while an FTP operation waits on the network; set by the FTP exchange.
+    bool transferRunning = false;
+
+    // Runs a handler; a failure stops it and shows the standard error box.
+    void run(const std::function<void()>& handler) const;
+    void onClick(QAbstractButton* button, std::function<void()> handler) const;
+
+    // For handlers that write or delete local files: while a transfer runs they are
+    // refused with a message, so no file changes under a transfer.
+    void onFileChangeClick(QAbstractButton* button, std::function<void()> handler) const;
+    bool refuseWhileTransferRunning() const;
+};
+
+extern const char* const TransferRunningText;

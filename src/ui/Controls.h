@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+// Small factories that give every control its name, caption and caption label in one place.
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, bool bold = false);
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QWidget* buddy = nullptr);
+QLineEdit* makeEdit(QWidget* parent, const QString& name, bool masked = false);
+QComboBox* makeComboBox(QWidget* parent, const QString& name);
+QListWidget* makeListBox(QWidget* parent, const QString& name);
+QPlainTextEdit* makeMemo(QWidget* parent, const QString& name);
+QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& caption);
+QGroupBox* makeGroupBox(QWidget* parent, const QString& name, const QString& caption);
+
+void setBold(QWidget* widget, bool bold = true);

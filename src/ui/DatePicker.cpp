@@ -1,0 +1,11 @@
+#include "ui/DatePicker.h"
+
+#include "core/Regional.h"
+
+DatePicker::DatePicker(const QString& name, QWidget* parent) : QDateEdit(parent)
+{
+    setObjectName(name);
+    setCalendarPopup(true);
+    setDisplayFormat(Regional::current().shortDateFormat());
+    setDate(Regional::current().today());
+}

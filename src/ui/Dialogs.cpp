@@ -1,0 +1,71 @@
+#include "ui/Dialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace {
+
+QMessageBox::Icon toQt(BoxIcon icon)
+{
+    switch (icon) {
+    case BoxIcon::Information: return QMessageBox::Information;
+    case BoxIcon::Error: return QMessageBox::Critical;
+    case BoxIcon::Question: return QMessageBox::Question;
+    case BoxIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void QtDialogs::message(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon)
+{
+    QMessageBox box(toQt(icon), caption, text, QMessageBox::Ok, owner);
+    box.exec();
+}
+
+bool QtDialogs::question(QWidget* owner, const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> QtDialogs::inputText(QWidget* owner, const QString& caption, const QString& prompt,
+                                            const QString& initial, bool masked)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(owner, caption, prompt,
+                                                 masked ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
+    if (!ok)
+        return std::nullopt;
+    return answer;
+}
+
+QString QtDialogs::openFileName(QWidget* owner, const QString& dialogName)
+{
+    const QString file = QFileDialog::getOpenFileName(owner, QString(), folderOf(dialogName));
+    remember(dialogName, file);
+    return file;
+}
+
+QString QtDialogs::saveFileName(QWidget* owner, const QString& dialogName)
+{
+    const QString file = QFileDialog::getSaveFileName(owner, QString(), folderOf(dialogName));
+    remember(dialogName, file);
+    return file;
+}
+
+QString QtDialogs::folderOf(const QString& dialogName) const
+{
+    return m_lastFolders.value(dialogName);
+}
+
+void QtDialogs::remember(const QString& dialogName, const QString& file)
+{
+    if (!file.isEmpty())
+        m_lastFolders.insert(dialogName, QFileInfo(file).absolutePath());
+}

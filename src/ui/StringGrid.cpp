@@ -1,0 +1,222 @@
+#include "ui/StringGrid.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+
+StringGridModel::StringGridModel(int columns, QObject* parent)
+    : QAbstractTableModel(parent), m_columns(columns), m_rows(2, QStringList(columns, QString()))
+{
+}
+
+// The view sees grid rows 1..n-1; grid row 0 is the header.
+void StringGridModel::setGridRows(int rows)
+{
+    rows = std::max(rows, 2);
+    const int current = gridRows();
+    if (rows > current) {
+        beginInsertRows({}, current - 1, rows - 2);
+        m_rows.resize(rows, QStringList(m_columns, QString()));
+        endInsertRows();
+    } else if (rows < current) {
+        beginRemoveRows({}, rows - 1, current - 2);
+        m_rows.resize(rows);
+        endRemoveRows();
+    }
+}
+
+QString StringGridModel::cell(int column, int row) const
+{
+    if (row < 0 || row >= gridRows() || column < 0 || column >= m_columns)
+        return QString();
+    return m_rows[row][column];
+}
+
+void StringGridModel::setCell(int column, int row, const QString& text)
+{
+    if (row < 0 || row >= gridRows() || column < 0 || column >= m_columns)
+        return;
+    m_rows[row][column] = text;
+    if (row == 0)
+        emit headerDataChanged(Qt::Horizontal, column, column);
+    else
+        emit dataChanged(index(row - 1, column), index(row - 1, column));
+}
+
+void StringGridModel::setAll(std::vector<QStringList> rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    for (QStringList& row : m_rows)
+        row.resize(m_columns);
+    while (m_rows.size() < 2)
+        m_rows.emplace_back(m_columns, QString());
+    endResetModel();
+    emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+}
+
+int StringGridModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : gridRows() - 1;
+}
+
+int StringGridModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+QVariant StringGridModel::data(const QModelIndex& index, int role) const
+{
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_rows[index.row() + 1][index.column()];
+    return {};
+}
+
+bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !editable)
+        return false;
+    setCell(index.column(), index.row() + 1, value.toString());
+    return true;
+}
+
+QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns)
+        return m_rows[0][section];
+    return {};
+}
+
+Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags result = QAbstractTableModel::flags(index);
+    if (editable)
+        result |= Qt::ItemIsEditable;
+    return result;
+}
+
+StringGrid::StringGrid(const QString& name, int columns, QWidget* parent)
+    : QTableView(parent), m_model(new StringGridModel(columns, this))
+{
+    setObjectName(name);
+    setModel(m_model);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(DefaultRowHeight);
+    verticalHeader()->setDefaultSectionSize(DefaultRowHeight);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setSectionsClickable(false);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditingEnabled(false);
+    setCurrentIndex(m_model->index(0, 0));
+}
+
+void StringGrid::setRowCount(int rows)
+{
+    m_model->setGridRows(rows);
+}
+
+QStringList StringGrid::rowCells(int row) const
+{
+    QStringList cells;
+    for (int column = 0; column < colCount(); ++column)
+        cells.append(cell(column, row));
+    return cells;
+}
+
+void StringGrid::setRowCells(int row, const QStringList& cells)
+{
+    for (int column = 0; column < colCount(); ++column)
+        setCell(column, row, column < cells.size() ? cells[column] : QString());
+}
+
+int StringGrid::selectedRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() + 1 : 1;
+}
+
+void StringGrid::setSelectedRow(int row)
+{
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    setCurrentIndex(m_model->index(std::clamp(row, 1, rowCount() - 1) - 1, column));
+}
+
+void StringGrid::setEditingEnabled(bool enabled)
+{
+    m_model->editable = enabled;
+    setEditTriggers(enabled ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                  | QAbstractItemView::AnyKeyPressed
+                            : QAbstractItemView::NoEditTriggers);
+}
+
+void StringGrid::setColumnWidths(const QList<int>& widths)
+{
+    for (int column = 0; column < widths.size() && column < colCount(); ++column)
+        setColumnWidth(column, widths[column]);
+}
+
+void StringGrid::setHeadings(const QStringList& headings)
+{
+    for (int column = 0; column < headings.size() && column < colCount(); ++column)
+        setCell(column, 0, headings[column]);
+}
+
+void StringGrid::clearCells()
+{
+    for (int row = 0; row < rowCount(); ++row)
+        for (int column = 0; column < colCount(); ++column)
+            setCell(column, row, QString());
+}
+
+void StringGrid::resetRows()
+{
+    setRowCount(2);
+    setRowCells(1, {});
+}
+
+bool StringGrid::isRowEmpty(int row) const
+{
+    for (int column = 0; column < colCount(); ++column)
+        if (!cell(column, row).isEmpty())
+            return false;
+    return true;
+}
+
+void StringGrid::appendEntry(const QStringList& cells)
+{
+    // An entry never lands on a row that holds something, even after its empty last row was deleted.
+    if (!isRowEmpty(rowCount() - 1))
+        setRowCount(rowCount() + 1);
+    setRowCells(rowCount() - 1, cells);
+    setRowCount(rowCount() + 1);
+}
+
+void StringGrid::deleteRow(int row)
+{
+    if (rowCount() <= 2 || row < 1 || row >= rowCount())
+        return;
+    for (int k = row; k < rowCount() - 1; ++k)
+        setRowCells(k, rowCells(k + 1));
+    setRowCount(rowCount() - 1);
+}
+
+void StringGrid::setEntries(const std::vector<QStringList>& entries)
+{
+    std::vector<QStringList> rows;
+    rows.reserve(entries.size() + 2);
+    rows.push_back(rowCells(0));
+    rows.insert(rows.end(), entries.begin(), entries.end());
+    rows.emplace_back(colCount(), QString());
+    m_model->setAll(std::move(rows));
+}
+
+std::vector<QStringList> StringGrid::entries() const
+{
+    std::vector<QStringList> result;
+    for (int row = 1; row < rowCount(); ++row)
+        if (!cell(0, row).isEmpty())
+            result.push_back(rowCells(row));
+    return result;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStringList>
+#include <QTableView>
+
+#include <vector>
+
+// Text cells addressed by (column, row). Row 0 is the heading: it is drawn as the header
+// and can be neither selected nor edited.
+class StringGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit StringGridModel(int columns, QObject* parent = nullptr);
+
+    int columns() const { return m_columns; }
+    int gridRows() const { return static_cast<int>(m_rows.size()); }
+    void setGridRows(int rows);
+    QString cell(int column, int row) const;
+    void setCell(int column, int row, const QString& text);
+    void setAll(std::vector<QStringList> rows);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    bool editable = false;
+
+private:
+    int m_columns;
+    std::vector<QStringList> m_rows;
+};
+
+class StringGrid : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int DefaultRowHeight = 18;
+
+    StringGrid(const QString& name, int columns, QWidget* parent = nullptr);
+
+    int colCount() const { return m_model->columns(); }
+    int rowCount() const { return m_model->gridRows(); }
+    void setRowCount(int rows); // new rows start empty; never below 2
+
+    QString cell(int column, int row) const { return m_model->cell(column, row); }
+    void setCell(int column, int row, const QString& text) { m_model->setCell(column, row, text); }
+    QStringList rowCells(int row) const;
+    void setRowCells(int row, const QStringList& cells);
+
+    // The selected row, never the heading: 1 when nothing is selected.
+    int selectedRow() const;
+    void setSelectedRow(int row);
+
+    bool editingEnabled() const { return m_model->editable; }
+    void setEditingEnabled(bool enabled);
+
+    void setColumnWidths(const QList<int>& widths);
+    void setHeadings(const QStringList& headings);
+
+    // The rules every table of the program shares.
+    void clearCells();                 // every cell empty, the heading included
+    void resetRows();                  // the heading and one empty row
+    bool isRowEmpty(int row) const;
+    void appendEntry(const QStringList& cells); // written into an empty last row, then a new empty last row
+    void deleteRow(int row);           // does nothing with two rows or fewer
+    void setEntries(const std::vector<QStringList>& entries); // rows 1.. then one empty row; the heading stays
+    std::vector<QStringList> entries() const; // rows whose cell 0 is not empty, in order
+
+private:
+    StringGridModel* m_model;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/Dialogs.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+
+#include <optional>
+
+// Records every box the program shows and answers from queues; an empty queue answers
+// "cancel" for input and file dialogs and "No" for questions.
+class RecordingDialogs : public Dialogs {
+public:
+    enum class Kind { Message, Question, Input, OpenFile, SaveFile };
+
+    struct Box {
+        Kind kind;
+        QString caption;
+        QString text;   // message text, or the prompt of an input box, or the dialog's name
+        BoxIcon icon = BoxIcon::None;
+        QString initial; // pre-filled answer of an input box
+        bool masked = false;
+        QString ownerName;
+    };
+
+    void message(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon) override;
+    bool question(QWidget* owner, const QString& caption, const QString& text) override;
+    std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt,
+                                     const QString& initial, bool masked) override;
+    QString openFileName(QWidget* owner, const QString& dialogName) override;
+    QString saveFileName(QWidget* owner, const QString& dialogName) override;
+
+    QList<Box> boxes;
+    QQueue<std::optional<QString>> inputAnswers;
+    QQueue<bool> questionAnswers;
+    QQueue<QString> fileAnswers;
+
+    // The texts of the message boxes shown so far, and forgetting them.
+    QStringList messageTexts() const;
+    void clear() { boxes.clear(); }
+    const Box& last() const { return boxes.back(); }
+};

@@ -161,6 +161,8 @@ void TForm1::PageControl1Change(int index)
 void TForm1::connectSettingsButtons()
 {
     m_context.onClick(TabSheet7->Button41, [this] { m_form4->showAndLoad(); });
+    m_context.onClick(TabSheet7->Button56, [this] { m_form5->showEmptyTable(); });
+    m_context.onClick(TabSheet7->Button39, [this] { Button39Click(); });
 }
 
 void TForm1::showEvent(QShowEvent* event)

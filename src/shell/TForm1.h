@@ -35,6 +35,7 @@ public:
 
     void RefreshLists();
     void ApplyAccessLevel(quint8 level);
+    void Button39Click(); // staff sign-in
 
     AppContext& context() { return m_context; }
 

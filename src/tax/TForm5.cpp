@@ -7,3 +7,9 @@ TForm5::TForm5(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
     setObjectName(QStringLiteral("TForm5"));
     setWindowTitle(QStringLiteral("Ресурсы, которые я не нашла в списке"));
 }
+
+void TForm5::showEmptyTable()
+{
+    show();
+    raise();
+}

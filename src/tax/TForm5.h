@@ -10,6 +10,9 @@ class TForm5 : public QWidget {
 public:
     explicit TForm5(AppContext& context, QWidget* parent = nullptr);
 
+    // The settings tab's button: the window with an empty table.
+    void showEmptyTable();
+
 private:
     AppContext& m_context;
 };

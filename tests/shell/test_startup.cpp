@@ -1,20 +1,61 @@
 #include "support/TestMain.h"
 #include "support/TestProgram.h"
 
+#include "catalogue/TForm3.h"
+#include "catalogue/TForm4.h"
+#include "members/TForm2.h"
+#include "tax/TForm5.h"
+#include "ui/DatePicker.h"
+#include "ui/Hints.h"
 #include "ui/StringGrid.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
-#include <QDir>
+
+namespace {
+
+QStringList itemsOf(QListWidget* list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+QStringList itemsOf(QComboBox* combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items.append(combo->itemText(i));
+    return items;
+}
+
+QStringList headingsOf(StringGrid* grid)
+{
+    return grid->rowCells(0);
+}
+
+} // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
 private slots:
     void firstStartInEmptyFolder();
+    void windowsAndTabs();
+    void statusLabels_data();
+    void statusLabels();
+    void secondaryWindowHidesOnClose();
+    void refreshListsCutsFourCharacters();
+    void refreshListsListsSubfoldersUnchanged();
+    void refreshButtonShowsCopiedProfile();
+    void refreshWritesHeadingsOnly();
 };
 
 void StartupTest::firstStartInEmptyFolder()
@@ -25,9 +66,162 @@ void StartupTest::firstStartInEmptyFolder()
     QCOMPARE(program.form1()->windowTitle(), QStringLiteral("Tevrin 1.2  (Вход не выполнен)"));
     for (const char* name : {"soklan", "database", "nalogi", "zakazi"})
         QVERIFY(QDir(program.path(QStringLiteral("\\") + QString::fromLatin1(name))).exists());
-    auto* pages = program.find<QTabWidget>(QStringLiteral("PageControl1"));
+    QCOMPARE(program.find<QListWidget>("ListBox1")->count(), 0);
+    QCOMPARE(program.find<QComboBox>("ComboBox1")->count(), 0);
+    QCOMPARE(program.find<QListWidget>("ListBox3")->count(), 0);
+    QCOMPARE(program.find<StringGrid>("StringGrid1")->rowCount(), 2);
+    for (const char* edit : {"Edit31", "Edit32", "Edit33"})
+        QCOMPARE(program.find<QLineEdit>(QString::fromLatin1(edit))->text(), QString());
+    auto* pages = program.find<QTabWidget>("PageControl1");
     QCOMPARE(pages->currentWidget()->objectName(), QStringLiteral("TabSheet7"));
+    QCOMPARE(program.find<DatePicker>("DateTimePicker1")->date(), QDate(2026, 12, 22));
+    QCOMPARE(program.find<DatePicker>("DateTimePicker2")->date(), QDate(2026, 12, 22));
     QVERIFY(program.dialogs.boxes.isEmpty());
+}
+
+void StartupTest::windowsAndTabs()
+{
+    TestProgram program;
+    program.start();
+    auto* pages = program.find<QTabWidget>("PageControl1");
+    const QStringList names = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4",
+                               "TabSheet5", "TabSheet6", "TabSheet8", "TabSheet7"};
+    const QStringList captions = {"Соклановцы", "Таблица КП", "Сбор налога и подсчёт КП", "Выполненный крафт",
+                                  "Займ", "Новости", "Стол заказов", "Настройки"};
+    QCOMPARE(pages->count(), 8);
+    for (int i = 0; i < pages->count(); ++i) {
+        QCOMPARE(pages->widget(i)->objectName(), names[i]);
+        QCOMPARE(pages->tabText(i), captions[i]);
+    }
+    QCOMPARE(program.windows->form2->windowTitle(), QStringLiteral("Создать аккаунт"));
+    QCOMPARE(program.windows->form3->windowTitle(), QStringLiteral("Ресы"));
+    QCOMPARE(program.windows->form4->windowTitle(), QStringLiteral("Список ресов"));
+    QCOMPARE(program.windows->form5->windowTitle(), QStringLiteral("Ресурсы, которые я не нашла в списке"));
+    for (QWidget* window : {static_cast<QWidget*>(program.windows->form2), static_cast<QWidget*>(program.windows->form3),
+                            static_cast<QWidget*>(program.windows->form4), static_cast<QWidget*>(program.windows->form5)})
+        QVERIFY(!window->isVisible());
+
+    auto* about = program.find<QGroupBox>("GroupBox4");
+    QCOMPARE(about->title(), QStringLiteral("О программе"));
+    auto* memo = about->findChild<QPlainTextEdit*>();
+    QVERIFY(memo->isReadOnly());
+    QVERIFY(memo->toPlainText().startsWith(QStringLiteral("Проект Tevrin был разработан ")));
+
+    auto* refresh = program.find<QPushButton>("Button9");
+    QCOMPARE(refresh->text(), QStringLiteral("Обновить"));
+    QCOMPARE(refresh->toolTip(), QStringLiteral("Нажав на эту кнопку вы сможете обновить данные в списках соклановцев"));
+    QCOMPARE(program.find<StringGrid>("StringGrid3")->colCount(), 4);
+    QCOMPARE(program.find<StringGrid>("StringGrid4")->colCount(), 5);
+    QVERIFY(program.find<QComboBox>("ComboBox2"));
+    QVERIFY(program.find<QComboBox>("ComboBox3"));
+}
+
+void StartupTest::statusLabels_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("caption");
+    const QString free = QStringLiteral("Статус: свободен");
+    QTest::newRow("members") << "TForm1" << "Label40" << free;
+    QTest::newRow("merit") << "TForm1" << "Label36" << free;
+    QTest::newRow("tax") << "TForm1" << "Label37" << free;
+    QTest::newRow("crafts") << "TForm1" << "Label38" << free;
+    QTest::newRow("loans") << "TForm1" << "Label39" << free;
+    QTest::newRow("news") << "TForm1" << "Label49" << "Статус";
+    QTest::newRow("orders") << "TForm1" << "Label55" << "Статус";
+    QTest::newRow("catalogue editor") << "TForm4" << "Label3" << free;
+}
+
+void StartupTest::statusLabels()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, label);
+    QFETCH(QString, caption);
+    TestProgram program;
+    program.start();
+    QWidget* owner = window == "TForm4" ? static_cast<QWidget*>(program.windows->form4) : program.form1();
+    auto* status = owner->findChild<QLabel*>(label);
+    QVERIFY(status);
+    QCOMPARE(status->text(), caption);
+    QCOMPARE(status->toolTip(), QStringLiteral("Статус FTP"));
+}
+
+void StartupTest::secondaryWindowHidesOnClose()
+{
+    TestProgram program;
+    program.start();
+    program.show();
+    QPointer<TForm5> window = program.windows->form5;
+    window->show();
+    QVERIFY(window->close());
+    QVERIFY(window);
+    QVERIFY(!window->isVisible());
+    QVERIFY(program.form1()->isVisible());
+}
+
+void StartupTest::refreshListsCutsFourCharacters()
+{
+    TestProgram program;
+    program.makeFolders();
+    for (const char* name : {"Alpha.txt", "abc", "Beta.dat", "Гамма.txt"})
+        program.writeFile(QStringLiteral("\\soklan\\") + QString::fromUtf8(name), QByteArray());
+    program.start();
+    QStringList members = itemsOf(program.find<QListWidget>("ListBox1"));
+    QStringList expected = {"Alpha", "", "Beta", "Гамма"};
+    QCOMPARE(members.size(), 4);
+    // The order is the file system's; compare as sets of names.
+    std::sort(members.begin(), members.end());
+    std::sort(expected.begin(), expected.end());
+    QCOMPARE(members, expected);
+    QStringList crafts = itemsOf(program.find<QComboBox>("ComboBox2"));
+    std::sort(crafts.begin(), crafts.end());
+    QCOMPARE(crafts, expected);
+    QCOMPARE(program.find<QComboBox>("ComboBox2")->currentText(), QString());
+}
+
+void StartupTest::refreshListsListsSubfoldersUnchanged()
+{
+    TestProgram program;
+    program.makeFolders();
+    QDir(program.path("\\nalogi")).mkdir("22.12.2026");
+    program.writeFile("\\nalogi\\21.12.2026.txt", QByteArray());
+    program.writeFile("\\zakazi\\22.12.2026Ник.txt", QByteArray());
+    program.start();
+    QStringList collections = itemsOf(program.find<QComboBox>("ComboBox1"));
+    std::sort(collections.begin(), collections.end());
+    QCOMPARE(collections, (QStringList{"21.12.2026.txt", "22.12.2026"}));
+    QCOMPARE(program.find<QComboBox>("ComboBox1")->currentText(), QString());
+    QCOMPARE(itemsOf(program.find<QListWidget>("ListBox3")), QStringList{"22.12.2026Ник.txt"});
+}
+
+void StartupTest::refreshButtonShowsCopiedProfile()
+{
+    TestProgram program;
+    program.start();
+    program.show();
+    program.writeFile("\\soklan\\Новичок.txt", QByteArray(3168, '\0'));
+    QCOMPARE(program.find<QListWidget>("ListBox1")->count(), 0);
+    program.click("Button9");
+    QCOMPARE(itemsOf(program.find<QListWidget>("ListBox1")), QStringList{"Новичок"});
+    QCOMPARE(itemsOf(program.find<QComboBox>("ComboBox2")), QStringList{"Новичок"});
+    QCOMPARE(itemsOf(program.find<QComboBox>("ComboBox3")), QStringList{"Новичок"});
+}
+
+void StartupTest::refreshWritesHeadingsOnly()
+{
+    TestProgram program;
+    program.start();
+    auto* crafts = program.find<StringGrid>("StringGrid3");
+    crafts->appendEntry({"01.01.2026", "A", "B", "C"});
+    crafts->setCell(0, 0, QString());
+    program.form1()->RefreshLists();
+    QCOMPARE(headingsOf(program.find<StringGrid>("StringGrid1")),
+             (QStringList{"Ник", "Количество КП", "Описание заказа"}));
+    QCOMPARE(headingsOf(program.find<StringGrid>("StringGrid2")), (QStringList{"Название ресурса", "Количество"}));
+    QCOMPARE(headingsOf(crafts), (QStringList{"Дата", "Ник", "Описание заказа", "Количество КП"}));
+    QCOMPARE(headingsOf(program.find<StringGrid>("StringGrid4")),
+             (QStringList{"Дата", "Ник", "Количество", "Еденица", "Коммент"}));
+    QCOMPARE(crafts->rowCells(1), (QStringList{"01.01.2026", "A", "B", "C"}));
 }
 
 TEVRIN_TEST_MAIN(StartupTest)

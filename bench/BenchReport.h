@@ -1,0 +1,50 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+// Prints Google Benchmark's table and keeps each benchmark's mean real time (seconds),
+// so a benchmark program can print the ratios it is about.
+class CollectingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
+                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+        }
+    }
+
+    double of(const std::string& name) const
+    {
+        const auto found = seconds.find(name);
+        return found == seconds.end() ? 0.0 : found->second;
+    }
+
+    std::map<std::string, double> seconds;
+};
+
+inline void printRatio(const char* what, double numerator, double denominator, const char* goal)
+{
+    std::printf("%s: %.3f (goal: %s)\n", what, denominator > 0 ? numerator / denominator : 0.0, goal);
+}
+
+// Runs the registered benchmarks inside a headless QApplication and hands the times to `report`.
+template <typename Report>
+int runBenchmarks(int argc, char** argv, Report report)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    CollectingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    report(reporter);
+    benchmark::Shutdown();
+    return 0;
+}

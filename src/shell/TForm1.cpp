@@ -62,6 +62,7 @@ TForm1::TForm1(AppContext& context) : m_context(context)
     PageControl1->addTab(TabSheet7, QStringLiteral("Настройки"));
     PageControl1->setCurrentWidget(TabSheet7);
     setCentralWidget(PageControl1);
+    resize(1040, 680);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
     IdFTP1 = new FtpExchange(context, this);

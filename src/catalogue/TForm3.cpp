@@ -1,14 +1,141 @@
 #include "catalogue/TForm3.h"
 
+#include "core/Failure.h"
+#include "core/LineList.h"
 #include "ui/AppContext.h"
+#include "ui/Controls.h"
+#include "ui/StringGrid.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+QStringList itemsOf(const QListWidget* list)
+{
+    QStringList items;
+    items.reserve(list->count());
+    for (int row = 0; row < list->count(); ++row)
+        items.append(list->item(row)->text());
+    return items;
+}
+
+// The item at `row`, or the list's index error when it has none.
+QString itemAt(const QListWidget* list, int row)
+{
+    if (row < 0 || row >= list->count())
+        throw listIndexError(row);
+    return list->item(row)->text();
+}
+
+void loadIfExists(QListWidget* list, const QString& path)
+{
+    if (QFileInfo(path).isFile())
+        list->addItems(loadLineList(path));
+}
+
+} // namespace
 
 TForm3::TForm3(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Ресы"));
+
+    ListBox1 = makeListBox(this, QStringLiteral("ListBox1"));
+    Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Список ресов"), ListBox1);
+    ListBox2 = makeListBox(this, QStringLiteral("ListBox2"));
+    ListBox2->hide();
+    GroupBox1 = makeGroupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("Инфа"));
+    Label2 = makeLabel(GroupBox1, QStringLiteral("Label2"), QStringLiteral("КП"));
+    setBold(Label2);
+    Edit1 = makeEdit(GroupBox1, QStringLiteral("Edit1"));
+    Label3 = makeLabel(GroupBox1, QStringLiteral("Label3"), QStringLiteral("Количество"), Edit1);
+    Button1 = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Добавить ресурс к таблице сдачи"));
+    Button2 = makeButton(this, QStringLiteral("Button2"), QStringLiteral("Обновить"));
+
+    auto* info = new QGridLayout(GroupBox1);
+    info->addWidget(Label2, 0, 0, 1, 2);
+    info->addWidget(Label3, 1, 0);
+    info->addWidget(Edit1, 1, 1);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(Label1, 0, 0);
+    layout->addWidget(ListBox1, 1, 0, 4, 1);
+    layout->addWidget(GroupBox1, 1, 1);
+    layout->addWidget(Button1, 2, 1);
+    layout->addWidget(Button2, 3, 1);
+    layout->setRowStretch(4, 1);
+    resize(480, 360);
+
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            m_context.run([this] { ListBox1Click(); });
+    });
+    m_context.onClick(Button1, [this] { Button1Click(); });
+    m_context.onClick(Button2, [this] { Button2Click(); });
+    FormCreate();
+}
+
+void TForm3::FormCreate()
+{
+    m_context.run([this] { loadCatalogue(); });
 }
 
 void TForm3::attachTaxGrid(StringGrid* taxGrid)
 {
     m_taxGrid = taxGrid;
+}
+
+void TForm3::showAndLoad()
+{
+    show();
+    raise();
+    loadCatalogue();
+}
+
+void TForm3::loadCatalogue()
+{
+    for (QListWidget* list : {ListBox1, ListBox2}) {
+        const QSignalBlocker blocker(list);
+        list->clear();
+    }
+    const QSignalBlocker namesBlocker(ListBox1);
+    loadIfExists(ListBox1, m_context.folder.path(u"\\database\\resi.txt"));
+    loadIfExists(ListBox2, m_context.folder.path(u"\\database\\kp.txt"));
+}
+
+QStringList TForm3::catalogueNames() const
+{
+    return itemsOf(ListBox1);
+}
+
+QStringList TForm3::catalogueValues() const
+{
+    return itemsOf(ListBox2);
+}
+
+void TForm3::ListBox1Click()
+{
+    const int row = ListBox1->currentRow();
+    if (row >= 0 && row < ListBox2->count())
+        ListBox2->setCurrentRow(row);
+    Label2->setText(QStringLiteral("КП    ") + itemAt(ListBox2, row));
+}
+
+void TForm3::Button1Click()
+{
+    const QString name = itemAt(ListBox1, ListBox1->currentRow());
+    if (m_taxGrid)
+        m_taxGrid->appendEntry({name, Edit1->text()});
+}
+
+void TForm3::Button2Click()
+{
+    loadCatalogue();
 }

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 class AppContext;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
 class StringGrid;
 
 // The resource picker "Ресы"; its lists are also the catalogue the counting uses.
@@ -13,7 +19,31 @@ public:
 
     void attachTaxGrid(StringGrid* taxGrid);
 
+    // The tax tab's "+": the window on top with the catalogue read afresh.
+    void showAndLoad();
+    // Both lists emptied, then each loaded from its file if that exists.
+    void loadCatalogue();
+
+    QStringList catalogueNames() const;
+    QStringList catalogueValues() const;
+
+    void ListBox1Click(); // select a resource
+    void Button1Click();  // add it to the tax grid
+    void Button2Click();  // reload
+
+    QLabel* Label1;
+    QListWidget* ListBox1; // names
+    QListWidget* ListBox2; // values, never shown
+    QGroupBox* GroupBox1;  // "Инфа"
+    QLabel* Label2;        // the selected resource's value
+    QLabel* Label3;
+    QLineEdit* Edit1;      // quantity
+    QPushButton* Button1;
+    QPushButton* Button2;
+
 private:
+    void FormCreate();
+
     AppContext& m_context;
     StringGrid* m_taxGrid = nullptr;
 };

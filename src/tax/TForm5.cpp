@@ -1,15 +1,85 @@
 #include "tax/TForm5.h"
 
+#include "tax/MeritCounting.h"
 #include "ui/AppContext.h"
+#include "ui/Controls.h"
+#include "ui/Dialogs.h"
+#include "ui/GridLineFile.h"
+#include "ui/StringGrid.h"
+
+#include <QGridLayout>
+#include <QPushButton>
+
+namespace {
+constexpr int LinesPerRow = 3;
+}
 
 TForm5::TForm5(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("TForm5"));
     setWindowTitle(QStringLiteral("Ресурсы, которые я не нашла в списке"));
+
+    StringGrid1 = new StringGrid(QStringLiteral("StringGrid1"), 3, this);
+    StringGrid1->setColumnWidths({190, 207, 106});
+    StringGrid1->setEditingEnabled(false);
+    Button1 = makeButton(this, QStringLiteral("Button1"), QStringLiteral("С О Х Р А Н И Т Ь"), true);
+    Button2 = makeButton(this, QStringLiteral("Button2"), QStringLiteral("О Т К Р Ы Т Ь"));
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(StringGrid1, 0, 0, 1, 2);
+    layout->addWidget(Button1, 1, 0);
+    layout->addWidget(Button2, 1, 1);
+    resize(540, 420);
+
+    m_context.onFileChangeClick(Button1, [this] { Button1Click(); });
+    m_context.onClick(Button2, [this] { Button2Click(); });
+    FormCreate();
+}
+
+void TForm5::FormCreate()
+{
+    writeHeadings();
+}
+
+void TForm5::writeHeadings()
+{
+    StringGrid1->setHeadings({QStringLiteral("Ник соклановца"), QStringLiteral("Ресурс"), QStringLiteral("Количество")});
+}
+
+void TForm5::emptyTable()
+{
+    StringGrid1->resetRows();
+    writeHeadings();
 }
 
 void TForm5::showEmptyTable()
 {
     show();
     raise();
+    emptyTable();
+}
+
+void TForm5::appendRow(const UnmatchedResource& row)
+{
+    StringGrid1->appendEntry({row.nick, row.resource, row.quantity});
+}
+
+void TForm5::Button1Click()
+{
+    const QString path = m_context.dialogs.saveFileName(this, QStringLiteral("SaveDialog1"));
+    if (path.isEmpty())
+        return;
+    writeGridLineFile(*StringGrid1, path);
+}
+
+void TForm5::Button2Click()
+{
+    // The main window's open dialog, shared with the hand-in import.
+    const QString path = m_context.dialogs.openFileName(m_context.mainWindow, QStringLiteral("OpenDialog1"));
+    if (path.isEmpty())
+        return;
+    show();
+    raise();
+    emptyTable();
+    StringGrid1->setEntries(readLineFileEntries(path, LinesPerRow));
 }

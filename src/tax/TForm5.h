@@ -3,6 +3,9 @@
 #include <QWidget>
 
 class AppContext;
+class QPushButton;
+class StringGrid;
+struct UnmatchedResource;
 
 // "Ресурсы, которые я не нашла в списке": what the counting could not price.
 class TForm5 : public QWidget {
@@ -13,6 +16,20 @@ public:
     // The settings tab's button: the window with an empty table.
     void showEmptyTable();
 
+    // The counting's part: an empty table, then its rows one by one.
+    void emptyTable();
+    void appendRow(const UnmatchedResource& row);
+
+    void Button1Click(); // save
+    void Button2Click(); // open
+
+    StringGrid* StringGrid1;
+    QPushButton* Button1;
+    QPushButton* Button2;
+
 private:
+    void FormCreate();
+    void writeHeadings();
+
     AppContext& m_context;
 };

@@ -1,17 +1,45 @@
 #include "tax/TaxTab.h"
 
+#include "catalogue/TForm3.h"
+#include "core/Failure.h"
+#include "core/FileErrors.h"
+#include "core/LineFile.h"
+#include "core/SafeWrite.h"
+#include "core/TextConversions.h"
+#include "tax/MeritCounting.h"
+#include "tax/TForm5.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
+#include "ui/Dialogs.h"
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
 #include "ui/StringGrid.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString ErrorCaption = QStringLiteral("Ошибка");
+
+const QStringList TaxGridHeadings = {QStringLiteral("Название ресурса"), QStringLiteral("Количество")};
+
+QStringList itemsOf(const QListWidget* list)
+{
+    QStringList items;
+    items.reserve(list->count());
+    for (int row = 0; row < list->count(); ++row)
+        items.append(list->item(row)->text());
+    return items;
+}
+
+} // namespace
 
 TaxTab::TaxTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
@@ -91,6 +119,27 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent) : QWidget(parent), m_contex
     layout->addWidget(Button49, 16, 0);
     layout->addWidget(Label37, 16, 2, 1, 3);
     layout->setColumnStretch(2, 1);
+
+    connectHandlers();
+}
+
+void TaxTab::connectHandlers()
+{
+    connect(ComboBox1, &QComboBox::activated, this, [this] { m_context.run([this] { ComboBox1Select(); }); });
+    connect(ListBox2, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            m_context.run([this] { ListBox2Click(); });
+    });
+    m_context.onClick(Button16, [this] { Button16Click(); });
+    m_context.onFileChangeClick(Button17, [this] { Button17Click(); });
+    m_context.onClick(Button18, [this] { Button18Click(); });
+    m_context.onClick(Button19, [this] { Button19Click(); });
+    m_context.onClick(Button20, [this] { Button20Click(); });
+    m_context.onClick(Button21, [this] { Button21Click(); });
+    m_context.onClick(Button22, [this] { Button22Click(); });
+    m_context.onClick(Button23, [this] { Button23Click(); });
+    m_context.onClick(Button24, [this] { Button24Click(); });
+    m_context.onClick(Button25, [this] { Button25Click(); });
 }
 
 void TaxTab::attach(TForm3* picker, TForm5* unmatched, StringGrid* meritGrid)
@@ -98,4 +147,254 @@ void TaxTab::attach(TForm3* picker, TForm5* unmatched, StringGrid* meritGrid)
     m_picker = picker;
     m_unmatched = unmatched;
     m_meritGrid = meritGrid;
+}
+
+void TaxTab::showError(const QString& text)
+{
+    m_context.dialogs.message(m_context.mainWindow, ErrorCaption, text, BoxIcon::Error);
+}
+
+void TaxTab::showLockedError()
+{
+    showError(QStringLiteral("Извините, но даную функцию нельзя выполнить, так как этот файл не редактируемый"));
+}
+
+QStringList TaxTab::memberNicks() const
+{
+    return itemsOf(ListBox2);
+}
+
+// The members tab's nick list, one nick for every local profile.
+QStringList TaxTab::profileNicks() const
+{
+    if (!m_context.mainWindow)
+        return {};
+    const QWidget* membersTab = m_context.mainWindow->findChild<QWidget*>(QStringLiteral("TabSheet1"));
+    const QListWidget* nicks = membersTab ? membersTab->findChild<QListWidget*>(QStringLiteral("ListBox1")) : nullptr;
+    return nicks ? itemsOf(nicks) : QStringList();
+}
+
+void TaxTab::ComboBox1Select()
+{
+    m_locked = false;
+    const QString name = ComboBox1->currentText();
+    const std::optional<QString> path = m_context.folder.fileIn(u"\\nalogi", name);
+    if (!path || !QFileInfo::exists(*path)) {
+        m_countedMarker = 0;
+        return;
+    }
+    {
+        const QSignalBlocker blocker(ListBox2);
+        ListBox2->clear();
+    }
+    m_collection.emptySlots();
+    m_locked = true;
+
+    TaxCollectionReader reader(*path);
+    if (reader.blockCount() > TaxLimits::Members)
+        throw Failure(QStringLiteral("Файл сбора \"%1\" содержит больше %2 соклановцев, столько в одном сборе не бывает. "
+                                     "Файл не загружен.")
+                          .arg(name)
+                          .arg(TaxLimits::Members));
+    m_header = reader.readHeader();
+    m_countedMarker = TaxCollectionFile::countedMarker(m_header);
+    Edit19->setText(TaxCollectionFile::comment(m_header));
+    const QSignalBlocker blocker(ListBox2);
+    for (int position = 0; !reader.atEnd(); ++position) {
+        m_collection.slot(position) = reader.readBlock();
+        ListBox2->addItem(m_collection.slot(position).nick());
+    }
+}
+
+void TaxTab::ListBox2Click()
+{
+    StringGrid2->resetRows();
+    StringGrid2->setHeadings(TaxGridHeadings);
+    const int position = ListBox2->currentRow();
+    if (position < 0)
+        throw listIndexError(position);
+    std::vector<QStringList> rows;
+    for (const TaxEntry& entry : m_collection.entriesOf(ListBox2->item(position)->text()))
+        rows.push_back({entry.name, entry.quantity});
+    StringGrid2->setEntries(rows);
+}
+
+void TaxTab::selectMember(int position)
+{
+    {
+        const QSignalBlocker blocker(ListBox2);
+        ListBox2->setCurrentRow(position < ListBox2->count() ? position : -1);
+    }
+    ListBox2Click();
+}
+
+std::vector<TaxEntry> TaxTab::shownRows() const
+{
+    std::vector<TaxEntry> rows;
+    rows.reserve(static_cast<size_t>(StringGrid2->rowCount()));
+    for (int row = 1; row < StringGrid2->rowCount(); ++row)
+        rows.push_back({StringGrid2->cell(0, row), StringGrid2->cell(1, row)});
+    return rows;
+}
+
+void TaxTab::Button16Click()
+{
+    StringGrid2->clearCells();
+    m_context.refreshLists();
+    StringGrid2->resetRows();
+    {
+        const QSignalBlocker blocker(ListBox2);
+        ListBox2->clear();
+    }
+    m_collection.emptySlots();
+    m_header = TaxCollectionFile::emptyHeader();
+    m_locked = false;
+}
+
+void TaxTab::Button17Click()
+{
+    if (m_locked) {
+        showLockedError();
+        m_context.refreshLists();
+        return;
+    }
+    const QString name = ComboBox1->currentText();
+    const QString fileName = name + QStringLiteral(".txt");
+    const std::optional<QString> path = m_context.folder.fileIn(u"\\nalogi", fileName);
+    if (!path)
+        throw cannotCreateFile(m_context.folder.path(u"\\nalogi") + u'/' + fileName, invalidNameError());
+
+    std::vector<const TaxMemberBlock*> blocks;
+    const int members = std::min<int>(ListBox2->count(), TaxLimits::Members);
+    for (int position = 0; position < members; ++position) {
+        if (m_collection.slot(position).inUse())
+            blocks.push_back(&m_collection.slot(position));
+    }
+    replaceFile(*path, TaxCollectionFile::format(m_header, m_countedMarker, Edit19->text(), blocks));
+    m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение успешно"),
+                              QStringLiteral("Файл ") + name + QStringLiteral(" был успешно сохранён"),
+                              BoxIcon::Information);
+    m_context.refreshLists();
+}
+
+void TaxTab::Button18Click()
+{
+    m_context.refreshLists();
+}
+
+void TaxTab::Button19Click()
+{
+    if (m_picker)
+        m_picker->showAndLoad();
+}
+
+void TaxTab::Button20Click()
+{
+    StringGrid2->deleteRow(StringGrid2->selectedRow());
+}
+
+void TaxTab::Button21Click()
+{
+    if (m_locked) {
+        showLockedError();
+        return;
+    }
+    const int position = ListBox2->currentRow();
+    if (position < 0)
+        throw listIndexError(position);
+    if (position >= TaxLimits::Members)
+        throw listIndexError(position);
+    for (int row = TaxLimits::EntriesPerMember + 1; row < StringGrid2->rowCount(); ++row) {
+        if (!StringGrid2->cell(1, row).isEmpty()) {
+            showError(QStringLiteral("Один соклановец может сдать не больше %1 строк ресурсов, а в таблице строк с "
+                                     "количеством больше. Уберите лишние строки и нажмите \"Применить\" ещё раз; "
+                                     "ничего не зафиксировано.")
+                          .arg(TaxLimits::EntriesPerMember));
+            return;
+        }
+    }
+
+    const QString member = ListBox2->item(position)->text();
+    TaxMemberBlock& slot = m_collection.slot(position);
+    slot.emptyEntries();
+    for (int row = 1; row < StringGrid2->rowCount(); ++row) {
+        const QString quantityText = StringGrid2->cell(1, row);
+        if (quantityText.isEmpty())
+            continue;
+        // Converted first, so a row that fails leaves nothing of itself in the slot.
+        const qint32 quantity = textToInt32(quantityText);
+        slot.setNick(member);
+        slot.setEntry(row - 1, StringGrid2->cell(0, row), quantity);
+    }
+    m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Операция успешна"),
+                              QStringLiteral("Список зданых ресов для ") + member + QStringLiteral(" был зафиксирован"),
+                              BoxIcon::Information);
+}
+
+void TaxTab::Button22Click()
+{
+    const QString namesPath = m_context.dialogs.openFileName(m_context.mainWindow, QStringLiteral("OpenDialog1"));
+    if (namesPath.isEmpty())
+        return;
+    LineFileReader names(namesPath);
+    LineFileReader quantities(QFileInfo(namesPath).absolutePath() + QStringLiteral("/resi2.txt"));
+    while (!names.atEnd()) {
+        QString name = names.readLine();
+        if (name.startsWith(u' '))
+            name.remove(0, 1);
+        StringGrid2->appendEntry({name, quantities.readLine()});
+    }
+}
+
+void TaxTab::Button23Click()
+{
+    const QStringList nicks = profileNicks();
+    if (nicks.size() > TaxLimits::Members) {
+        showError(QStringLiteral("В один сбор помещается не больше %1 соклановцев, а профилей на этом компьютере %2. "
+                                 "Список соклановцев не изменён.")
+                      .arg(TaxLimits::Members)
+                      .arg(nicks.size()));
+        return;
+    }
+    const QSignalBlocker blocker(ListBox2);
+    ListBox2->clear();
+    ListBox2->addItems(nicks);
+}
+
+void TaxTab::Button24Click()
+{
+    Q_ASSERT(m_picker && m_unmatched && m_meritGrid);
+    // Counting adds again; a slip of the hand would credit the ledger twice with no undo.
+    if (m_countedMarker == 1
+        && !m_context.dialogs.question(m_context.mainWindow, QStringLiteral("Подсчёт КП"),
+                                       QStringLiteral("КП за этот сбор уже были подсчитаны и добавлены в таблицу КП. "
+                                                      "Подсчитать и добавить их ещё раз?")))
+        return;
+
+    selectMember(0);
+    MeritCounting counting(m_picker->catalogueNames(), m_picker->catalogueValues(), *m_meritGrid);
+    m_unmatched->emptyTable();
+    counting.countCollection(
+        memberNicks(),
+        [this](int position) {
+            selectMember(position);
+            return shownRows();
+        },
+        [this](const UnmatchedResource& row) { m_unmatched->appendRow(row); });
+    m_unmatched->show();
+    m_unmatched->raise();
+    m_countedMarker = 1;
+}
+
+void TaxTab::Button25Click()
+{
+    const int position = ListBox2->currentRow();
+    if (position < 0)
+        throw listIndexError(position);
+    {
+        const QSignalBlocker blocker(ListBox2);
+        delete ListBox2->takeItem(position);
+        ListBox2->setCurrentRow(-1);
+    }
+    m_collection.removeSlot(position);
 }

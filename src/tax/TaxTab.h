@@ -1,6 +1,11 @@
 #pragma once
 
+#include "tax/TaxCollection.h"
+
+#include <QByteArray>
 #include <QWidget>
+
+#include <vector>
 
 class AppContext;
 class QComboBox;
@@ -40,8 +45,36 @@ public:
     QPushButton* Button49;  // upload the chosen file
     QLabel* Label37;        // FTP status
 
+    void ComboBox1Select(); // load the picked collection, locked
+    void ListBox2Click();   // show the selected member's entries
+    void Button16Click();   // clear
+    void Button17Click();   // save
+    void Button18Click();   // refresh
+    void Button19Click();   // "+": the picker
+    void Button20Click();   // "-": the selected grid row
+    void Button21Click();   // apply the grid to the selected member
+    void Button22Click();   // hand-in import
+    void Button23Click();   // fill the member list
+    void Button24Click();   // count merit points
+    void Button25Click();   // remove the selected member
+
+    bool collectionLocked() const { return m_locked; }
+    quint8 countedMarker() const { return m_countedMarker; }
+
 private:
+    void connectHandlers();
+    void selectMember(int position);
+    std::vector<TaxEntry> shownRows() const;
+    void showLockedError();
+    void showError(const QString& text);
+    QStringList memberNicks() const;
+    QStringList profileNicks() const;
+
     AppContext& m_context;
+    TaxCollection m_collection;
+    QByteArray m_header = TaxCollectionFile::emptyHeader();
+    bool m_locked = false;
+    quint8 m_countedMarker = 0;
     TForm3* m_picker = nullptr;
     TForm5* m_unmatched = nullptr;
     StringGrid* m_meritGrid = nullptr;

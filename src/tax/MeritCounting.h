@@ -1,0 +1,53 @@
+#pragma once
+
+#include "tax/TaxCollection.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class StringGrid;
+
+// A handed-in resource the catalogue does not know, for the unmatched-resources table.
+struct UnmatchedResource {
+    QString nick;
+    QString resource;
+    QString quantity;
+
+    friend bool operator==(const UnmatchedResource&, const UnmatchedResource&) = default;
+};
+
+// Turns handed-in resources into merit points in the merit-point grid. Catalogue names and
+// the grid's nicks are looked up by name, yet every addition, every text written and every
+// failure comes in the order of a walk over table rows, then tax rows, then catalogue positions.
+class MeritCounting {
+public:
+    MeritCounting(QStringList catalogueNames, QStringList catalogueValues, StringGrid& meritGrid);
+
+    // The whole collection: every member's row first, then member by member the rows that
+    // `showMember(position)` puts on show, each unmatched resource handed on as it is found.
+    void countCollection(const QStringList& members,
+                         const std::function<std::vector<TaxEntry>(int position)>& showMember,
+                         const std::function<void(const UnmatchedResource&)>& onUnmatched);
+
+    // A row with the nick and "0" for every member the grid lacks, in list order.
+    void ensureRows(const QStringList& members);
+
+    // Adds value × quantity to every row of `member` for every catalogue position of each
+    // resource in `taxRows` (the tax grid's rows, its empty last row included), and returns
+    // the rows whose non-empty name the catalogue lacks.
+    std::vector<UnmatchedResource> countMember(const QString& member, const std::vector<TaxEntry>& taxRows);
+
+private:
+    double catalogueValue(int position) const;
+
+    QStringList m_names;
+    QStringList m_values;
+    StringGrid& m_grid;
+    QHash<QString, QList<int>> m_positionsByName; // catalogue positions, ascending
+    QHash<QString, QList<int>> m_rowsByNick;      // grid rows 1..last, ascending
+};

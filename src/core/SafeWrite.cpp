@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <memory>
 
 namespace {
 
@@ -20,24 +21,34 @@ namespace {
 
 void replaceFile(const QString& path, const QByteArray& bytes, WriteErrors errors)
 {
-    const QFileInfo info(path);
-    // A file the user may not write keeps refusing, as it would if written in place.
-    if (info.exists() && (!info.isFile() || !info.isWritable()))
-        fail(path, info.isDir() ? EISDIR : EACCES, errors);
+    replaceFiles({{path, bytes}}, errors);
+}
 
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        const int error = lastSystemError();
-        fail(path, error ? error : EACCES, errors);
+void replaceFiles(const std::vector<FileReplacement>& files, WriteErrors errors)
+{
+    std::vector<std::unique_ptr<QSaveFile>> written;
+    for (const FileReplacement& file : files) {
+        const QFileInfo info(file.path);
+        // A file the user may not write keeps refusing, as it would if written in place.
+        if (info.exists() && (!info.isFile() || !info.isWritable()))
+            fail(file.path, info.isDir() ? EISDIR : EACCES, errors);
+        auto saved = std::make_unique<QSaveFile>(file.path);
+        errno = 0;
+        if (!saved->open(QIODevice::WriteOnly)) {
+            const int error = lastSystemError();
+            fail(file.path, error ? error : EACCES, errors);
+        }
+        if (saved->write(file.bytes) != file.bytes.size()) {
+            const int error = lastSystemError();
+            saved->cancelWriting();
+            fail(file.path, error ? error : EIO, errors);
+        }
+        written.push_back(std::move(saved)); // an uncommitted save file removes its temporary file
     }
-    if (file.write(bytes) != bytes.size()) {
-        const int error = lastSystemError();
-        file.cancelWriting();
-        fail(path, error ? error : EIO, errors);
-    }
-    if (!file.commit()) {
-        const int error = lastSystemError();
-        fail(path, error ? error : EIO, errors);
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (!written[i]->commit()) {
+            const int error = lastSystemError();
+            fail(files[i].path, error ? error : EIO, errors);
+        }
     }
 }

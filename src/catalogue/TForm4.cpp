@@ -1,5 +1,6 @@
 #include "catalogue/TForm4.h"
 
+#include "catalogue/CatalogueFiles.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
@@ -10,6 +11,38 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+QStringList itemsOf(const QListWidget* list)
+{
+    QStringList items;
+    items.reserve(list->count());
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+// Loading leaves a list without a selection.
+void replaceItems(QListWidget* list, const QStringList& items)
+{
+    const QSignalBlocker blocker(list);
+    list->clear();
+    list->addItems(items);
+    list->setCurrentRow(-1);
+}
+
+QString itemText(const QListWidget* list, int row)
+{
+    const QListWidgetItem* item = row >= 0 ? list->item(row) : nullptr;
+    return item ? item->text() : QString();
+}
+
+} // namespace
 
 TForm4::TForm4(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
 {
@@ -53,7 +86,19 @@ TForm4::TForm4(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
     layout->addWidget(Label3, 11, 0);
     layout->addWidget(ListBox1, 0, 1, 12, 1);
 
+    connectHandlers();
     FormCreate();
+}
+
+void TForm4::connectHandlers()
+{
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
+    connect(ListBox2, &QListWidget::currentRowChanged, this, [this] { ListBox2Click(); });
+    m_context.onClick(Button1, [this] { Button1Click(); });
+    m_context.onFileChangeClick(Button2, [this] { Button2Click(); });
+    m_context.onClick(Button5, [this] { Button5Click(); });
+    m_context.onClick(Button6, [this] { Button6Click(); });
+    m_context.onClick(Button7, [this] { Button7Click(); });
 }
 
 void TForm4::FormCreate()
@@ -66,4 +111,86 @@ void TForm4::showAndLoad()
 {
     show();
     raise();
+    Button1Click();
+}
+
+void TForm4::ListBox1Click()
+{
+    showEntry(ListBox1->currentRow());
+}
+
+void TForm4::ListBox2Click()
+{
+    showEntry(ListBox2->currentRow());
+}
+
+std::array<std::pair<QListWidget*, QLineEdit*>, 2> TForm4::listsWithEdits() const
+{
+    return {{{ListBox1, Edit1}, {ListBox2, Edit2}}};
+}
+
+void TForm4::showEntry(int row)
+{
+    for (QListWidget* list : {ListBox1, ListBox2}) {
+        const QSignalBlocker blocker(list);
+        list->setCurrentRow(row);
+    }
+    // A selection that went away (a load, a delete) leaves the edits as they are.
+    if (row < 0)
+        return;
+    // Loading pads the values, so a name without one shows an empty value.
+    for (const auto& [list, edit] : listsWithEdits())
+        edit->setText(itemText(list, row));
+}
+
+void TForm4::Button1Click()
+{
+    const CatalogueLists lists = loadCatalogue(m_context.folder, {itemsOf(ListBox1), itemsOf(ListBox2)});
+    replaceItems(ListBox1, lists.names);
+    replaceItems(ListBox2, lists.values);
+}
+
+void TForm4::Button2Click()
+{
+    saveCatalogue(m_context.folder, {itemsOf(ListBox1), itemsOf(ListBox2)});
+}
+
+void TForm4::Button5Click()
+{
+    appendEntry();
+}
+
+void TForm4::appendEntry()
+{
+    for (const auto& [list, edit] : listsWithEdits()) {
+        const QSignalBlocker blocker(list);
+        const int selected = list->currentRow();
+        list->addItem(edit->text());
+        list->setCurrentRow(selected);
+    }
+}
+
+void TForm4::Button6Click()
+{
+    const int row = ListBox1->currentRow();
+    if (row < 0)
+        return;
+    for (QListWidget* list : {ListBox1, ListBox2}) {
+        const QSignalBlocker blocker(list);
+        delete list->takeItem(row);
+        list->setCurrentRow(-1);
+    }
+}
+
+void TForm4::Button7Click()
+{
+    const int row = ListBox1->currentRow();
+    if (row < 0) {
+        appendEntry();
+        return;
+    }
+    for (const auto& [list, edit] : listsWithEdits()) {
+        if (QListWidgetItem* item = list->item(row))
+            item->setText(edit->text());
+    }
 }

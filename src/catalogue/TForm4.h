@@ -2,6 +2,9 @@
 
 #include <QWidget>
 
+#include <array>
+#include <utility>
+
 class AppContext;
 class QLabel;
 class QLineEdit;
@@ -32,8 +35,22 @@ public:
     QPushButton* Button7;  // change
     QLabel* Label3;        // FTP status
 
+    void ListBox1Click();
+    void ListBox2Click();
+    void Button1Click(); // open: both lists from the two files
+    void Button2Click(); // save: both lists into the two files
+    void Button5Click(); // add
+    void Button6Click(); // delete
+    void Button7Click(); // change
+
 private:
     void FormCreate();
+    void connectHandlers();
+    // The entry at `row` of both lists into the edits, with both lists selecting it.
+    void showEntry(int row);
+    void appendEntry();
+    // Each list with the edit that shows its item: names with Edit1, values with Edit2.
+    std::array<std::pair<QListWidget*, QLineEdit*>, 2> listsWithEdits() const;
 
     AppContext& m_context;
 };

@@ -1,11 +1,14 @@
 #include "ledgers/LedgerTab.h"
 
+#include "core/RecordFile.h"
+#include "ledgers/MeritTable.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
 #include "ui/StringGrid.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -44,8 +47,38 @@ LedgerTab::LedgerTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     layout->setRowStretch(row, 1);
     layout->addWidget(StringGrid1, 0, 1, row + 1, 1);
     layout->setColumnStretch(1, 1);
+
+    m_context.onClick(Button5, [this] { Button5Click(); });
+    m_context.onClick(Button6, [this] { Button6Click(); });
+    m_context.onClick(Button10, [this] { Button10Click(); });
+    m_context.onFileChangeClick(Button12, [this] { Button12Click(); });
+}
+
+void LedgerTab::Button5Click()
+{
+    StringGrid1->setRowCount(StringGrid1->rowCount() + 1);
+}
+
+void LedgerTab::Button6Click()
+{
+    StringGrid1->deleteRow(StringGrid1->selectedRow());
 }
 
 void LedgerTab::Button10Click()
 {
+    const QString path = meritTablePath(m_context.folder);
+    if (!QFileInfo::exists(path))
+        return;
+    StringGrid1->clearCells();
+    m_context.refreshLists(); // writes the headings back
+    StringGrid1->resetRows();
+    const MeritTableContent content = readMeritTable(path);
+    StringGrid1->setEntries(meritRows(content.entries));
+    if (content.truncated)
+        throw streamReadError();
+}
+
+void LedgerTab::Button12Click()
+{
+    writeMeritTable(meritTablePath(m_context.folder), meritEntriesFromRows(StringGrid1->entries()));
 }

@@ -13,7 +13,10 @@ class LedgerTab : public QWidget {
 public:
     explicit LedgerTab(AppContext& context, QWidget* parent = nullptr);
 
+    void Button5Click();  // add an empty row
+    void Button6Click();  // delete the selected row
     void Button10Click(); // open the table; does nothing while its file is missing
+    void Button12Click(); // save the table
 
     StringGrid* StringGrid1;
     QPushButton* Button5;  // add row

@@ -1,0 +1,93 @@
+#include "ledgers/MeritTable.h"
+
+#include "core/FileErrors.h"
+#include "core/LittleEndian.h"
+#include "core/SafeWrite.h"
+#include "core/ShortText.h"
+#include "core/TextConversions.h"
+
+#include <QFile>
+
+MeritEntry MeritEntry::fromRecord(QByteArrayView record)
+{
+    Q_ASSERT(record.size() >= Size);
+    const QByteArray bytes = QByteArray::fromRawData(record.data(), Size);
+    MeritEntry entry;
+    entry.nick = readShortText(bytes, NickOffset, TextCapacity);
+    entry.points = readDouble(bytes, PointsOffset);
+    entry.description = readShortText(bytes, DescriptionOffset, TextCapacity);
+    return entry;
+}
+
+QByteArray MeritEntry::toRecord() const
+{
+    QByteArray record(Size, '\0');
+    writeShortText(record, NickOffset, TextCapacity, nick);
+    writeDouble(record, PointsOffset, points);
+    writeShortText(record, DescriptionOffset, TextCapacity, description);
+    return record;
+}
+
+QString meritTablePath(const ProgramFolder& folder)
+{
+    return folder.path(u"\\database\\tableKP.txt");
+}
+
+MeritTableContent parseMeritTable(const QByteArray& bytes)
+{
+    MeritTableContent content;
+    const qsizetype whole = bytes.size() / MeritEntry::Size;
+    content.entries.reserve(whole);
+    for (qsizetype i = 0; i < whole; ++i)
+        content.entries.push_back(MeritEntry::fromRecord(QByteArrayView(bytes).sliced(i * MeritEntry::Size)));
+    content.truncated = bytes.size() % MeritEntry::Size != 0;
+    return content;
+}
+
+QByteArray formatMeritTable(const std::vector<MeritEntry>& entries)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(entries.size()) * MeritEntry::Size);
+    for (const MeritEntry& entry : entries)
+        bytes += entry.toRecord();
+    return bytes;
+}
+
+MeritTableContent readMeritTable(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw cannotOpenFile(path, lastSystemError());
+    return parseMeritTable(file.readAll());
+}
+
+void writeMeritTable(const QString& path, const std::vector<MeritEntry>& entries)
+{
+    replaceFile(path, formatMeritTable(entries));
+}
+
+QStringList meritRow(const MeritEntry& entry)
+{
+    return {entry.nick, realToText(entry.points), entry.description};
+}
+
+std::vector<QStringList> meritRows(const std::vector<MeritEntry>& entries)
+{
+    std::vector<QStringList> rows;
+    rows.reserve(entries.size());
+    for (const MeritEntry& entry : entries)
+        rows.push_back(meritRow(entry));
+    return rows;
+}
+
+std::vector<MeritEntry> meritEntriesFromRows(const std::vector<QStringList>& rows)
+{
+    std::vector<MeritEntry> entries;
+    entries.reserve(rows.size());
+    for (const QStringList& row : rows) {
+        if (row.value(0).isEmpty())
+            continue;
+        entries.push_back({row.value(0), textToReal(row.value(1)), row.value(2)});
+    }
+    return entries;
+}

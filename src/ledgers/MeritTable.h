@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/ProgramFolder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// One row of the merit-point table as every copy of the program stores it: 216 bytes,
+// the nick and the description as counted texts of 100 characters, the points a double.
+struct MeritEntry {
+    static constexpr int Size = 216;
+    static constexpr int NickOffset = 0;
+    static constexpr int PointsOffset = 104;
+    static constexpr int DescriptionOffset = 112;
+    static constexpr int TextCapacity = 100;
+
+    QString nick;
+    double points = 0.0;
+    QString description;
+
+    // The first 216 bytes of `record`; the gaps and the bytes after each text are ignored.
+    static MeritEntry fromRecord(QByteArrayView record);
+    // Texts cut to 100 characters; the gaps and the bytes after each text are zero.
+    QByteArray toRecord() const;
+};
+
+struct MeritTableContent {
+    std::vector<MeritEntry> entries;
+    bool truncated = false; // bytes after the last whole record
+};
+
+QString meritTablePath(const ProgramFolder& folder);
+
+MeritTableContent parseMeritTable(const QByteArray& bytes);
+QByteArray formatMeritTable(const std::vector<MeritEntry>& entries);
+
+// "Cannot open file ..." when it exists but cannot be read.
+MeritTableContent readMeritTable(const QString& path);
+// Replaces the file whole, or leaves the old one.
+void writeMeritTable(const QString& path, const std::vector<MeritEntry>& entries);
+
+// The grid's cells: nick, points in the regional form, description.
+QStringList meritRow(const MeritEntry& entry);
+std::vector<QStringList> meritRows(const std::vector<MeritEntry>& entries);
+
+// Rows with a nick become entries, in order; every row is converted before anything is
+// returned, so a bad points cell fails with its conversion message and nothing else happens.
+std::vector<MeritEntry> meritEntriesFromRows(const std::vector<QStringList>& rows);

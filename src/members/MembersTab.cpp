@@ -1,21 +1,75 @@
 #include "members/MembersTab.h"
 
+#include "core/Failure.h"
+#include "core/TextConversions.h"
+#include "members/MainCaptions.h"
+#include "members/TForm2.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
+#include "ui/Dialogs.h"
+#include "ui/ErrorBox.h"
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFile>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
-MembersTab::MembersTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+namespace {
+
+const char* const EquipmentLabels[MemberProfile::ShownEquipmentSlots] = {
+    "Головной убор", "Верх", "Низ", "Перчатки", "Боты", "Кольцо1", "Кольцо2",
+    "Серьга1", "Серьга2", "Ожерелье", "Тату", "Бельё", "Пуха"};
+
+const QString EquipmentHint = QStringLiteral("после того, как вы успешно зайдёте в программу, вы сможете "
+                                             "редактировать эти поля заносив туда свои данные");
+const QString InfoHint =
+    QStringLiteral("Вы сможете изменить это поле только полсле того, как войдёте в программу");
+
+} // namespace
+
+MembersTab::MembersTab(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context), m_remembered(context.folder, context.credentials)
 {
     setObjectName(QStringLiteral("TabSheet1"));
+    makeSignInFields();
+    makeProfileFields();
+    makeLayout();
+    LockProfileFields();
+    connectHandlers();
+}
+
+void MembersTab::makeSignInFields()
+{
+    Edit1 = makeEdit(this, QStringLiteral("Edit1"));
+    setHint(Edit1, QStringLiteral("Это поле используется для ввода своего логина входа в программу"));
+    CheckBox1 = makeCheckBox(this, QStringLiteral("CheckBox1"), QStringLiteral("Запомнить"));
+    setHint(CheckBox1, QStringLiteral("Если поставить эту галочку, программа сама заполнит поля \"Логин\" и "
+                                      "\"Пароль\" при следующем запуске"));
+    Edit2 = makeEdit(this, QStringLiteral("Edit2"), true);
+    setHint(Edit2, QStringLiteral("Это поле используется для ввода своего пароля входа в программу"));
+    Button1 = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Войти"), true);
+    setHint(Button1, QStringLiteral("Заполнив поля \"Логин\" и \"Пароль\", нажмите эту кнопку, чтобы войти в "
+                                    "программу и редактировать свою инфу"));
+    Button2 = makeButton(this, QStringLiteral("Button2"), QStringLiteral("Создать"));
+    setHint(Button2, QStringLiteral("Когда вы заметите что вас нет в списке, то нажмите эту кнопку, для того, "
+                                    "чтобы создать свой аккаунт"));
+    Button3 = makeButton(this, QStringLiteral("Button3"), QStringLiteral("Удалить"));
+    setHint(Button3, QStringLiteral("При нажатии этой кнопки вы можете удалить не нужный вам аккаунт другого "
+                                    "соклановца, но вы потом не сможете видеть его инфу"));
+    Button4 = makeButton(this, QStringLiteral("Button4"), QStringLiteral("Изменить логин"));
+    setHint(Button4, QStringLiteral("Для быстрой смены своего логина входа в программу нажмите эту кнопку"));
+    Button15 = makeButton(this, QStringLiteral("Button15"), QStringLiteral("Изменить пароль"));
+    setHint(Button15, QStringLiteral("Для быстрой смены своего пароля входа в программу нажмите эту кнопку"));
 
     ListBox1 = makeListBox(this, QStringLiteral("ListBox1"));
-    QLabel* listLabel = makeLabel(this, QStringLiteral("ListBox1Label"), QStringLiteral("Список соклановцев"), ListBox1);
     Button9 = makeButton(this, QStringLiteral("Button9"), QStringLiteral("Обновить"));
     setHint(Button9, QStringLiteral("Нажав на эту кнопку вы сможете обновить данные в списках соклановцев"));
     Button8 = makeButton(this, QStringLiteral("Button8"), QStringLiteral("Загрузить из сервера"));
@@ -25,16 +79,93 @@ MembersTab::MembersTab(AppContext& context, QWidget* parent) : QWidget(parent), 
     setHint(Button13, QStringLiteral("Вы можете выгрузить свою инфу на сервер для того, чтобы её смогли увидеть "
                                      "соклановцы без возможности её редактирования"));
     Label40 = makeFtpStatusLabel(this, QStringLiteral("Label40"));
+}
 
+void MembersTab::makeProfileFields()
+{
+    GroupBox1 = makeGroupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("Экипировка"));
+    auto* equipmentLayout = new QGridLayout(GroupBox1);
+    for (int slot = 0; slot < MemberProfile::ShownEquipmentSlots; ++slot) {
+        const QString name = QStringLiteral("Edit%1").arg(6 + slot);
+        QLineEdit* edit = makeEdit(GroupBox1, name);
+        setHint(edit, EquipmentHint);
+        equipmentLayout->addWidget(
+            makeLabel(GroupBox1, name + QStringLiteral("Label"), QString::fromUtf8(EquipmentLabels[slot]), edit), slot, 0);
+        equipmentLayout->addWidget(edit, slot, 1);
+        m_equipment[slot] = edit;
+    }
+    Edit6 = m_equipment[0];
+    Edit7 = m_equipment[1];
+    Edit8 = m_equipment[2];
+    Edit9 = m_equipment[3];
+    Edit10 = m_equipment[4];
+    Edit11 = m_equipment[5];
+    Edit12 = m_equipment[6];
+    Edit13 = m_equipment[7];
+    Edit14 = m_equipment[8];
+    Edit15 = m_equipment[9];
+    Edit16 = m_equipment[10];
+    Edit17 = m_equipment[11];
+    Edit18 = m_equipment[12];
+
+    GroupBox2 = makeGroupBox(this, QStringLiteral("GroupBox2"), QStringLiteral("Инфо"));
+    Memo1 = makeMemo(GroupBox2, QStringLiteral("Memo1"));
+    setHint(Memo1, InfoHint);
+    Edit5 = makeEdit(GroupBox2, QStringLiteral("Edit5"));
+    setHint(Edit5, InfoHint);
+    Edit4 = makeEdit(GroupBox2, QStringLiteral("Edit4"));
+    setHint(Edit4, InfoHint);
+    auto* infoLayout = new QGridLayout(GroupBox2);
+    infoLayout->addWidget(makeLabel(GroupBox2, QStringLiteral("Memo1Label"), QStringLiteral("О себе"), Memo1), 0, 0);
+    infoLayout->addWidget(Memo1, 1, 0, 1, 2);
+    infoLayout->addWidget(makeLabel(GroupBox2, QStringLiteral("Edit5Label"), QStringLiteral("Профа"), Edit5), 2, 0);
+    infoLayout->addWidget(Edit5, 2, 1);
+    infoLayout->addWidget(makeLabel(GroupBox2, QStringLiteral("Edit4Label"), QStringLiteral("Звание"), Edit4), 3, 0);
+    infoLayout->addWidget(Edit4, 3, 1);
+
+    Button11 = makeButton(this, QStringLiteral("Button11"), QStringLiteral("Сохранить мою инфу"));
+    setHint(Button11, QStringLiteral("Таким образом вы сохраняете все изменения произведённые на этой вкладке ваши "
+                                     "данные занесутся на ваш комп"));
+}
+
+void MembersTab::makeLayout()
+{
     auto* layout = new QGridLayout(this);
-    layout->addWidget(listLabel, 0, 0);
-    layout->addWidget(ListBox1, 1, 0, 4, 1);
-    layout->addWidget(Button9, 5, 0);
-    layout->addWidget(Button8, 6, 0);
-    layout->addWidget(Button13, 7, 0);
-    layout->addWidget(Label40, 8, 0);
+    int row = 0;
+    layout->addWidget(makeLabel(this, QStringLiteral("Edit1Label"), QStringLiteral("Логин"), Edit1), row++, 0);
+    layout->addWidget(Edit1, row++, 0);
+    layout->addWidget(CheckBox1, row++, 0);
+    layout->addWidget(makeLabel(this, QStringLiteral("Edit2Label"), QStringLiteral("Пароль(только цыфры)"), Edit2),
+                      row++, 0);
+    layout->addWidget(Edit2, row++, 0);
+    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button15})
+        layout->addWidget(button, row++, 0);
+    layout->addWidget(makeLabel(this, QStringLiteral("ListBox1Label"), QStringLiteral("Список соклановцев"), ListBox1),
+                      row++, 0);
+    layout->addWidget(ListBox1, row++, 0);
+    layout->setRowStretch(row - 1, 1);
+    for (QWidget* widget : {static_cast<QWidget*>(Button9), static_cast<QWidget*>(Button8),
+                            static_cast<QWidget*>(Button13), static_cast<QWidget*>(Label40)})
+        layout->addWidget(widget, row++, 0);
 
+    layout->addWidget(GroupBox1, 0, 1, row - 1, 1);
+    layout->addWidget(GroupBox2, 0, 2, row - 1, 1);
+    layout->addWidget(Button11, row - 1, 1, 1, 2);
+}
+
+void MembersTab::connectHandlers()
+{
     m_context.onClick(Button9, [this] { m_context.refreshLists(); });
+    m_context.onClick(Button1, [this] { Button1Click(); });
+    m_context.onClick(Button2, [this] { Button2Click(); });
+    m_context.onFileChangeClick(Button3, [this] { Button3Click(); });
+    m_context.onClick(Button4, [this] { Button4Click(); });
+    m_context.onClick(Button15, [this] { Button15Click(); });
+    m_context.onFileChangeClick(Button11, [this] { Button11Click(); });
+    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            m_context.run([this] { ListBox1Click(); });
+    });
 }
 
 void MembersTab::attachCreateWindow(TForm2* createWindow)
@@ -42,6 +173,215 @@ void MembersTab::attachCreateWindow(TForm2* createWindow)
     m_createWindow = createWindow;
 }
 
+void MembersTab::LockProfileFields()
+{
+    setProfileFieldsReadOnly(true);
+}
+
+void MembersTab::UnlockProfileFields()
+{
+    setProfileFieldsReadOnly(false);
+}
+
+void MembersTab::setProfileFieldsReadOnly(bool readOnly)
+{
+    Memo1->setReadOnly(readOnly);
+    Edit5->setReadOnly(readOnly);
+    for (QLineEdit* edit : m_equipment)
+        edit->setReadOnly(readOnly);
+}
+
+// ---- the handlers ----
+
+QString MembersTab::selectedMember() const
+{
+    const int row = ListBox1->currentRow();
+    if (row < 0 || row >= ListBox1->count())
+        throw listIndexError(row);
+    return ListBox1->item(row)->text();
+}
+
+void MembersTab::holdProfile(const MemberProfile& record, const QString& readFrom)
+{
+    m_held.record = record;
+    m_held.readFrom = readFrom;
+    m_held.nickChanged = false;
+}
+
+void MembersTab::showProfile()
+{
+    const ShownProfileFields shown = ShownProfileFields::of(m_held.record);
+    Memo1->setPlainText(shown.about);
+    Edit5->setText(shown.profession);
+    Edit4->setText(shown.rank);
+    for (int slot = 0; slot < MemberProfile::ShownEquipmentSlots; ++slot)
+        m_equipment[slot]->setText(shown.equipment[slot]);
+}
+
+ShownProfileFields MembersTab::shownFields() const
+{
+    ShownProfileFields shown;
+    shown.about = Memo1->toPlainText();
+    shown.profession = Edit5->text();
+    shown.rank = Edit4->text();
+    for (QLineEdit* edit : m_equipment)
+        shown.equipment.append(edit->text());
+    return shown;
+}
+
+void MembersTab::showSignedIn()
+{
+    if (m_context.mainWindow)
+        m_context.mainWindow->setWindowTitle(MainCaptions::SignedInPrefix + m_context.state.signedInNick());
+}
+
+void MembersTab::showNotSignedIn()
+{
+    if (m_context.mainWindow)
+        m_context.mainWindow->setWindowTitle(MainCaptions::NotSignedIn);
+}
+
+bool MembersTab::refused(ProfileChange change, const std::function<QString()>& selected)
+{
+    if (mayChangeProfile(m_context.state, selected))
+        return false;
+    const ProfileRefusal refusal = refusalOf(change);
+    m_context.dialogs.message(m_context.mainWindow, refusal.caption, refusal.text, BoxIcon::Error);
+    return true;
+}
+
 void MembersTab::readRememberedSignIn()
 {
+    if (!m_remembered.exists())
+        return;
+    const RememberedSignIn::Fields fields = m_remembered.read();
+    Edit1->setText(fields.nick);
+    Edit2->setText(fields.password);
+    CheckBox1->setChecked(true);
+}
+
+void MembersTab::Button1Click()
+{
+    const QString typed = Edit1->text();
+    holdProfile(readMemberProfile(memberProfilePathForReading(m_context.folder, typed)), typed);
+    const qint64 number = textToInt64(Edit2->text());
+    if (number == m_held.record.passwordNumber() && m_held.record.nick() == typed) {
+        UnlockProfileFields();
+        m_context.state.signIn(m_held.record.nick());
+        showSignedIn();
+        bool remembered = true;
+        if (CheckBox1->isChecked())
+            remembered = m_remembered.remember(typed, Edit2->text());
+        else
+            m_remembered.forget();
+        QCoreApplication::processEvents();
+        showPlainMessage(m_context.dialogs, m_context.mainWindow, QStringLiteral("Вы успешно вошли!"));
+        if (!remembered)
+            tellPasswordNotRemembered();
+    } else {
+        LockProfileFields();
+        m_context.state.signOut();
+        showNotSignedIn();
+        showPlainMessage(m_context.dialogs, m_context.mainWindow, QStringLiteral("Не верный пароль!"));
+    }
+    if (m_context.state.accessLevel == AccessLevels::Moderator)
+        UnlockProfileFields();
+}
+
+void MembersTab::tellPasswordNotRemembered()
+{
+    // Once per run: the store stays unavailable, repeating it at every sign-in helps no one.
+    if (m_toldStoreUnavailable)
+        return;
+    m_toldStoreUnavailable = true;
+    m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Пароль не запомнен"),
+                              QStringLiteral("Вы вошли, но пароль не удалось запомнить: хранилище паролей системы "
+                                             "недоступно. Логин запомнен, пароль при следующем запуске нужно будет "
+                                             "ввести заново."),
+                              BoxIcon::Information);
+}
+
+void MembersTab::Button2Click()
+{
+    if (m_createWindow) {
+        m_createWindow->show();
+        m_createWindow->raise();
+        m_createWindow->activateWindow();
+    }
+    m_held.record.clearContents();
+}
+
+void MembersTab::ListBox1Click()
+{
+    const QString name = selectedMember();
+    Edit1->setText(name);
+    holdProfile(readMemberProfile(memberProfilePathForReading(m_context.folder, name)), name);
+    showProfile();
+    if (name == m_context.state.signedInNick())
+        UnlockProfileFields();
+    else
+        LockProfileFields();
+    if (m_context.state.accessLevel == AccessLevels::Moderator)
+        UnlockProfileFields();
+}
+
+void MembersTab::Button3Click()
+{
+    const QString name = selectedMember();
+    // Only names that stay inside "\soklan" are deleted; a failure to delete is not reported.
+    if (const auto path = m_context.folder.fileIn(u"\\soklan", name + QStringLiteral(".txt")))
+        QFile::remove(*path);
+    if (name == m_context.state.signedInNick()) {
+        m_context.state.signOut();
+        showNotSignedIn();
+    }
+    m_held.record.clearContents();
+    m_context.refreshLists();
+}
+
+void MembersTab::Button4Click()
+{
+    if (refused(ProfileChange::Nick, [this] { return selectedMember(); }))
+        return;
+    const QString current = m_held.record.nick();
+    const QString answer = m_context.dialogs
+                               .inputText(m_context.mainWindow, QStringLiteral("Ввод текста"),
+                                          QStringLiteral("Пожалуйста, введите желаемый ник"), current, false)
+                               .value_or(current);
+    m_held.record.setNick(answer);
+    if (m_held.record.nick() != current)
+        m_held.nickChanged = true;
+}
+
+void MembersTab::Button15Click()
+{
+    if (refused(ProfileChange::Password, [this] { return selectedMember(); }))
+        return;
+    const std::optional<QString> answer =
+        m_context.dialogs.inputText(m_context.mainWindow, QStringLiteral("Ввод числа"),
+                                    QStringLiteral("Пожалуйста, введите желаемый пароль"), QString(), true);
+    if (!answer || answer->isEmpty())
+        return;
+    m_held.record.setPasswordNumber(textToInt64(*answer));
+}
+
+void MembersTab::Button11Click()
+{
+    if (refused(ProfileChange::Save, [this] { return selectedMember(); }))
+        return;
+    const QString selected = selectedMember();
+    const SavedProfile saved = saveMemberProfile(m_context.folder, selected, m_held, shownFields());
+    holdProfile(saved.record, saved.nick);
+    if (saved.renamed) {
+        if (m_context.state.signedIn() && m_context.state.signedInNick() == selected) {
+            m_context.state.signIn(saved.nick);
+            showSignedIn();
+        }
+        if (Edit1->text() == selected)
+            Edit1->setText(saved.nick);
+        m_remembered.followRename(selected, saved.nick);
+        m_context.refreshLists();
+    }
+    m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение инфы"),
+                              QStringLiteral("Сохранение удачно."), BoxIcon::Information);
 }

@@ -1,14 +1,25 @@
 #pragma once
 
+#include "members/ProfileRights.h"
+#include "members/ProfileSave.h"
+#include "members/RememberedSignIn.h"
+
 #include <QWidget>
 
+#include <array>
+
 class AppContext;
+class QCheckBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class TForm2;
 
-// The members tab "Соклановцы".
+// The members tab "Соклановцы": sign-in, the member list, one member's profile and the
+// account buttons.
 class MembersTab : public QWidget {
     Q_OBJECT
 public:
@@ -19,13 +30,73 @@ public:
     // Start-up: fills the sign-in fields from the remembered sign-in, if any.
     void readRememberedSignIn();
 
+    void LockProfileFields();
+    void UnlockProfileFields();
+
+    void Button1Click();  // sign in
+    void Button2Click();  // open the create-account window
+    void Button3Click();  // delete the selected member's local profile
+    void Button4Click();  // change the nick
+    void Button15Click(); // change the password
+    void Button11Click(); // save
+    void ListBox1Click(); // view
+
+    const MemberProfile& currentProfile() const { return m_held.record; }
+
+    QLineEdit* Edit1;      // nick for the sign-in
+    QCheckBox* CheckBox1;  // remember the sign-in
+    QLineEdit* Edit2;      // password for the sign-in
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QPushButton* Button15;
+    QPushButton* Button11;
     QListWidget* ListBox1;
     QPushButton* Button8;  // download all profiles
     QPushButton* Button9;  // refresh the lists
     QPushButton* Button13; // upload the signed-in member's profile
     QLabel* Label40;       // FTP status
 
+    QGroupBox* GroupBox1;  // "Экипировка"
+    QLineEdit* Edit6;
+    QLineEdit* Edit7;
+    QLineEdit* Edit8;
+    QLineEdit* Edit9;
+    QLineEdit* Edit10;
+    QLineEdit* Edit11;
+    QLineEdit* Edit12;
+    QLineEdit* Edit13;
+    QLineEdit* Edit14;
+    QLineEdit* Edit15;
+    QLineEdit* Edit16;
+    QLineEdit* Edit17;
+    QLineEdit* Edit18;
+    QGroupBox* GroupBox2;  // "Инфо"
+    QPlainTextEdit* Memo1; // about
+    QLineEdit* Edit5;      // profession
+    QLineEdit* Edit4;      // rank, always editable
+
 private:
+    void makeSignInFields();
+    void makeProfileFields();
+    void makeLayout();
+    void connectHandlers();
+
+    QString selectedMember() const; // list-index error without a selection
+    void holdProfile(const MemberProfile& record, const QString& readFrom);
+    void showProfile();
+    ShownProfileFields shownFields() const;
+    void setProfileFieldsReadOnly(bool readOnly);
+    void showSignedIn();
+    void showNotSignedIn();
+    bool refused(ProfileChange change, const std::function<QString()>& selected);
+    void tellPasswordNotRemembered();
+
     AppContext& m_context;
     TForm2* m_createWindow = nullptr;
+    RememberedSignIn m_remembered;
+    HeldProfile m_held; // CurrentProfile
+    bool m_toldStoreUnavailable = false;
+    std::array<QLineEdit*, MemberProfile::ShownEquipmentSlots> m_equipment{};
 };

@@ -3,12 +3,24 @@
 #include <QWidget>
 
 class AppContext;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 
-// The create-account window "Создать аккаунт".
+// The create-account window "Создать аккаунт". It only hides when closed, so its fields keep
+// their text between openings.
 class TForm2 : public QWidget {
     Q_OBJECT
 public:
     explicit TForm2(AppContext& context, QWidget* parent = nullptr);
+
+    void Button1Click(); // create
+
+    QLineEdit* Edit1;      // nick
+    QLineEdit* Edit2;      // password, digits
+    QLineEdit* Edit3;      // profession
+    QPlainTextEdit* Memo1; // about
+    QPushButton* Button1;
 
 private:
     AppContext& m_context;

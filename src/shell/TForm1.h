@@ -1,5 +1,7 @@
 #pragma once
 
+#include "members/MainCaptions.h"
+
 #include <QMainWindow>
 
 class AppContext;
@@ -18,10 +20,6 @@ class TForm3;
 class TForm4;
 class TForm5;
 
-namespace MainCaptions {
-inline const QString NotSignedIn = QStringLiteral("Tevrin 1.2  (Вход не выполнен)");
-inline const QString SignedInPrefix = QStringLiteral("Tevrin 1.2   Вы вошли как   ");
-}
 
 // The main window: owns the program state and composes one class per tab.
 class TForm1 : public QMainWindow {

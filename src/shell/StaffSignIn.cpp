@@ -1,8 +1,30 @@
 #include "shell/TForm1.h"
 
+#include "shell/SettingsTab.h"
+#include "shell/StaffAccounts.h"
 #include "ui/AppContext.h"
+#include "ui/Dialogs.h"
+
+#include <QLineEdit>
 
 void TForm1::Button39Click()
 {
-    ApplyAccessLevel(context().state.accessLevel);
+    // Read at every sign-in, so accounts set with tevrin-staff count without a restart.
+    const StaffAccounts accounts = StaffAccounts::load(StaffAccounts::fileIn(m_context.folder.root()));
+    const QString user = TabSheet7->Edit20->text();
+    const QString password = TabSheet7->Edit21->text();
+    if (accounts.matches(StaffRole::Moderator, user, password)) {
+        m_context.dialogs.message(this, QStringLiteral("Внимание! Все опции разрешены!"),
+                                  QStringLiteral("Вы вошли как Модератор, теперь вам доступны абсолютно все опции."),
+                                  BoxIcon::Information);
+        m_context.state.accessLevel = AccessLevels::Moderator;
+    }
+    if (accounts.matches(StaffRole::Administrator, user, password)) {
+        m_context.dialogs.message(this, QStringLiteral("Внимание! Некоторые опции разрешены!"),
+                                  QStringLiteral("Вы вошли как Администратор, теперь вам доступны все необходимые "
+                                                 "вам опции."),
+                                  BoxIcon::Information);
+        m_context.state.accessLevel = AccessLevels::Administrator;
+    }
+    ApplyAccessLevel(m_context.state.accessLevel);
 }

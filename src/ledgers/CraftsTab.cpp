@@ -1,5 +1,7 @@
 #include "ledgers/CraftsTab.h"
 
+#include "core/TextConversions.h"
+#include "ledgers/LineTable.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
@@ -70,4 +72,36 @@ CraftsTab::CraftsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
                             static_cast<QWidget*>(Label38)})
         layout->addWidget(widget, row++, 1);
     layout->setColumnStretch(0, 1);
+
+    m_table = std::make_unique<LineTable>(
+        context, *StringGrid3, QStringLiteral("\\database\\zakaz.txt"),
+        std::vector<LineTable::CellInput>{[this] { return dateToText(DateTimePicker1->date()); },
+                                          [this] { return ComboBox2->currentText(); },
+                                          [this] { return Edit3->text(); }, [this] { return Edit27->text(); }});
+    m_context.onClick(Button27, [this] { Button27Click(); });
+    m_context.onClick(Button28, [this] { Button28Click(); });
+    m_context.onClick(Button29, [this] { Button29Click(); });
+    m_context.onFileChangeClick(Button30, [this] { Button30Click(); });
+}
+
+CraftsTab::~CraftsTab() = default;
+
+void CraftsTab::Button27Click()
+{
+    m_table->add();
+}
+
+void CraftsTab::Button28Click()
+{
+    m_table->deleteSelected();
+}
+
+void CraftsTab::Button29Click()
+{
+    m_table->open();
+}
+
+void CraftsTab::Button30Click()
+{
+    m_table->save();
 }

@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class AppContext;
+class LineTable;
 class DatePicker;
 class QComboBox;
 class QLabel;
@@ -15,6 +18,12 @@ class CraftsTab : public QWidget {
     Q_OBJECT
 public:
     explicit CraftsTab(AppContext& context, QWidget* parent = nullptr);
+    ~CraftsTab() override;
+
+    void Button27Click(); // add
+    void Button28Click(); // delete
+    void Button29Click(); // open
+    void Button30Click(); // save
 
     StringGrid* StringGrid3;
     DatePicker* DateTimePicker1;
@@ -31,4 +40,5 @@ public:
 
 private:
     AppContext& m_context;
+    std::unique_ptr<LineTable> m_table; // zakaz.txt, four lines per entry
 };

@@ -1,5 +1,7 @@
 #include "ledgers/LoansTab.h"
 
+#include "core/TextConversions.h"
+#include "ledgers/LineTable.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
@@ -71,4 +73,37 @@ LoansTab::LoansTab(AppContext& context, QWidget* parent) : QWidget(parent), m_co
                             static_cast<QWidget*>(Label39)})
         layout->addWidget(widget, row++, 1);
     layout->setColumnStretch(0, 1);
+
+    m_table = std::make_unique<LineTable>(
+        context, *StringGrid4, QStringLiteral("\\database\\zaym.txt"),
+        std::vector<LineTable::CellInput>{[this] { return dateToText(DateTimePicker2->date()); },
+                                          [this] { return ComboBox3->currentText(); },
+                                          [this] { return Edit22->text(); }, [this] { return Edit23->text(); },
+                                          [this] { return Edit24->text(); }});
+    m_context.onClick(Button33, [this] { Button33Click(); });
+    m_context.onClick(Button34, [this] { Button34Click(); });
+    m_context.onClick(Button35, [this] { Button35Click(); });
+    m_context.onFileChangeClick(Button36, [this] { Button36Click(); });
+}
+
+LoansTab::~LoansTab() = default;
+
+void LoansTab::Button33Click()
+{
+    m_table->add();
+}
+
+void LoansTab::Button34Click()
+{
+    m_table->deleteSelected();
+}
+
+void LoansTab::Button35Click()
+{
+    m_table->open();
+}
+
+void LoansTab::Button36Click()
+{
+    m_table->save();
 }

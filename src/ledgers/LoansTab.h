@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <memory>
+
 class AppContext;
+class LineTable;
 class DatePicker;
 class QComboBox;
 class QLabel;
@@ -15,6 +18,12 @@ class LoansTab : public QWidget {
     Q_OBJECT
 public:
     explicit LoansTab(AppContext& context, QWidget* parent = nullptr);
+    ~LoansTab() override;
+
+    void Button33Click(); // add
+    void Button34Click(); // delete
+    void Button35Click(); // open
+    void Button36Click(); // save
 
     StringGrid* StringGrid4;
     QComboBox* ComboBox3; // member
@@ -32,4 +41,5 @@ public:
 
 private:
     AppContext& m_context;
+    std::unique_ptr<LineTable> m_table; // zaym.txt, five lines per entry
 };

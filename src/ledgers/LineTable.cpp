@@ -1,0 +1,50 @@
+#include "ledgers/LineTable.h"
+
+#include "ui/AppContext.h"
+#include "ui/Dialogs.h"
+#include "ui/GridLineFile.h"
+#include "ui/StringGrid.h"
+
+#include <QFileInfo>
+
+LineTable::LineTable(AppContext& context, StringGrid& grid, QString relativeFile, std::vector<CellInput> inputs)
+    : m_context(context), m_grid(grid), m_relativeFile(std::move(relativeFile)), m_inputs(std::move(inputs))
+{
+}
+
+QString LineTable::filePath() const
+{
+    return m_context.folder.path(m_relativeFile);
+}
+
+void LineTable::add()
+{
+    QStringList cells;
+    for (const CellInput& input : m_inputs)
+        cells.append(input());
+    m_grid.appendEntry(cells);
+}
+
+void LineTable::deleteSelected()
+{
+    m_grid.deleteRow(m_grid.selectedRow());
+}
+
+void LineTable::open()
+{
+    const QString path = filePath();
+    if (!QFileInfo(path).isFile())
+        return;
+    // Emptied before reading: a file that cannot be read leaves the heading and one empty row.
+    m_grid.clearCells();
+    m_context.refreshLists();
+    m_grid.resetRows();
+    m_grid.setEntries(readLineFileEntries(path, m_grid.colCount()));
+}
+
+void LineTable::save()
+{
+    writeGridLineFile(m_grid, filePath());
+    m_context.dialogs.message(m_context.mainWindow, SaveSuccessBox::Caption, SaveSuccessBox::Text,
+                              BoxIcon::Information);
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "support/TestProgram.h"
+
+#include "catalogue/TForm3.h"
+#include "core/Cp1251.h"
+#include "core/LineList.h"
+#include "ledgers/LedgerTab.h"
+#include "tax/TForm5.h"
+#include "tax/TaxTab.h"
+#include "ui/StringGrid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+// The whole program with the tax tab's controls at hand and small steps a collector takes.
+class TaxTestProgram : public TestProgram {
+public:
+    TaxTestProgram() { makeFolders(); }
+
+    void startShown()
+    {
+        start();
+        show();
+    }
+
+    TaxTab* tab() const { return form1()->TabSheet3; }
+    TForm3* picker() const { return find<TForm3>(QStringLiteral("TForm3")); }
+    TForm5* unmatched() const { return find<TForm5>(QStringLiteral("TForm5")); }
+    StringGrid* taxGrid() const { return tab()->StringGrid2; }
+    StringGrid* meritGrid() const { return form1()->TabSheet2->StringGrid1; }
+    QListWidget* memberList() const { return tab()->ListBox2; }
+
+    void writeProfiles(const QStringList& nicks) const
+    {
+        for (const QString& nick : nicks)
+            writeFile(QStringLiteral("\\soklan\\") + nick + QStringLiteral(".txt"), QByteArray(3168, '\0'));
+    }
+    void writeLines(const QString& relative, const QStringList& lines) const
+    {
+        writeFile(relative, formatLineList(lines));
+    }
+    void writeCatalogue(const QStringList& names, const QStringList& values) const
+    {
+        writeLines(QStringLiteral("\\database\\resi.txt"), names);
+        writeLines(QStringLiteral("\\database\\kp.txt"), values);
+    }
+
+    // Picks an item of the collection list as the user does in its drop-down.
+    void pickCollection(const QString& item) const
+    {
+        QComboBox* box = tab()->ComboBox1;
+        const int index = box->findText(item);
+        QVERIFY2(index >= 0, qPrintable(item));
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+    }
+    void typeCollectionName(const QString& name) const { tab()->ComboBox1->setEditText(name); }
+
+    void selectMember(int row) const
+    {
+        memberList()->setCurrentRow(-1);
+        memberList()->setCurrentRow(row);
+    }
+
+    // Rows as the collector types them into the tax grid, ending with the empty last row.
+    void typeRows(const QList<QStringList>& rows) const
+    {
+        StringGrid* grid = taxGrid();
+        grid->setRowCount(static_cast<int>(rows.size()) + 2);
+        for (int row = 0; row < rows.size(); ++row)
+            grid->setRowCells(row + 1, rows[row]);
+        grid->setRowCells(grid->rowCount() - 1, {});
+    }
+
+    // A new collection with each member's rows applied, as the collector makes one.
+    void makeCollection(const QString& name, const QList<QPair<QString, QList<QStringList>>>& members)
+    {
+        click(QStringLiteral("Button16"));
+        typeCollectionName(name);
+        QListWidget* list = memberList();
+        list->clear();
+        for (const auto& member : members)
+            list->addItem(member.first);
+        for (int row = 0; row < members.size(); ++row) {
+            selectMember(row);
+            typeRows(members[row].second);
+            click(QStringLiteral("Button21"));
+        }
+    }
+
+    // The tax grid's rows 1..last as "name|quantity".
+    static QStringList rowsOf(const StringGrid* grid)
+    {
+        QStringList rows;
+        for (int row = 1; row < grid->rowCount(); ++row)
+            rows.append(grid->rowCells(row).join(u'|'));
+        return rows;
+    }
+    QStringList taxRows() const { return rowsOf(taxGrid()); }
+
+    QStringList members() const
+    {
+        QStringList nicks;
+        for (int row = 0; row < memberList()->count(); ++row)
+            nicks.append(memberList()->item(row)->text());
+        return nicks;
+    }
+
+    QStringList messagesWithCaption(const QString& caption) const
+    {
+        QStringList texts;
+        for (const RecordingDialogs::Box& box : dialogs.boxes)
+            if (box.kind == RecordingDialogs::Kind::Message && box.caption == caption)
+                texts.append(box.text);
+        return texts;
+    }
+};

@@ -1,16 +1,195 @@
 #include "ftp/FtpExchange.h"
 
+#include "core/Failure.h"
+#include "ftp/FtpClient.h"
+#include "ftp/ServerSetup.h"
+#include "ftp/TransferRunner.h"
+#include "ftp/TransferTable.h"
 #include "ui/AppContext.h"
+#include "ui/Dialogs.h"
+#include "ui/ErrorBox.h"
+#include "ui/StatusLabel.h"
 
-FtpExchange::FtpExchange(AppContext& context, QObject* parent) : QObject(parent), m_context(context)
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+FtpExchange::FtpExchange(AppContext& context, QObject* parent)
+    : QObject(parent), m_context(context), m_client(new FtpClient(this))
 {
+}
+
+FtpExchange::~FtpExchange()
+{
+    // Closing the window mid-transfer: the connection drops, a half download is thrown away.
+    if (m_running) {
+        m_running->disconnect(this);
+        m_context.transferRunning = false;
+    }
+}
+
+bool FtpExchange::isRunning() const
+{
+    return m_running != nullptr;
 }
 
 void FtpExchange::loadSettings()
 {
+    const std::optional<FtpSettings> loaded = FtpSettingsFile(m_context.folder, m_context.credentials).load();
+    if (!loaded)
+        return;
+    m_settings = *loaded;
+    if (m_host) {
+        m_host->setText(m_settings.host);
+        m_login->setText(m_settings.login);
+        m_password->setText(m_settings.password);
+    }
 }
 
 void FtpExchange::bindButtons(QWidget* root)
 {
-    Q_UNUSED(root);
+    const bool catalogueEditor = root != m_context.mainWindow;
+    if (!catalogueEditor)
+        bindSettings(root);
+    for (const TransferOperation& operation : transferOperations()) {
+        if (operation.inCatalogueEditor != catalogueEditor)
+            continue;
+        if (auto* button = root->findChild<QAbstractButton*>(operation.button))
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, &operation, root] { m_context.run([&] { startTransfer(operation, root); }); });
+    }
+}
+
+void FtpExchange::bindSettings(QWidget* mainWindow)
+{
+    m_host = mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit31"));
+    m_login = mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit32"));
+    m_password = mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit33"));
+    if (auto* save = mainWindow->findChild<QAbstractButton*>(QStringLiteral("Button57")))
+        m_context.onClick(save, [this] { Button57Click(); });
+    if (auto* setup = mainWindow->findChild<QAbstractButton*>(QStringLiteral("Button58")))
+        m_context.onClick(setup, [this] { Button58Click(); });
+}
+
+void FtpExchange::Button57Click()
+{
+    const FtpSettings typed{m_host->text(), m_login->text(), m_password->text()};
+    const bool passwordStored = FtpSettingsFile(m_context.folder, m_context.credentials).save(typed);
+    m_settings = typed;
+    if (!passwordStored) {
+        m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение."),
+                                  QStringLiteral("Сервер и логин FTP сохранены, но пароль сохранить не удалось: "
+                                                 "хранилище паролей системы недоступно. До закрытия программы "
+                                                 "пароль действует; после перезапуска введите его снова."),
+                                  BoxIcon::Error);
+        return;
+    }
+    m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение."),
+                              QStringLiteral("Сохранение данных FTP произошло успешно."), BoxIcon::Information);
+}
+
+void FtpExchange::Button58Click()
+{
+    if (refuseWhileRunning())
+        return;
+    const auto announce = [this] {
+        m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Настройка FTP"),
+                                  QStringLiteral("Настройка FTP произошла успешно."), BoxIcon::Information);
+    };
+    const FtpLogin login{m_settings.host, m_port, m_settings.login, m_settings.password};
+    run(new ServerSetup(*m_client, login, announce, this), {});
+}
+
+bool FtpExchange::refuseWhileRunning() const
+{
+    if (!m_running)
+        return false;
+    return m_context.refuseWhileTransferRunning();
+}
+
+void FtpExchange::startTransfer(const TransferOperation& operation, QWidget* window)
+{
+    if (refuseWhileRunning())
+        return;
+    if (operation.needsSignIn && !m_context.state.signedIn()) {
+        m_context.dialogs.message(m_context.mainWindow,
+                                  QStringLiteral("Извините, но у вас нет прав выгружать инфу."),
+                                  QStringLiteral("Попробуйте зайти в программу под своим логином"), BoxIcon::Error);
+        return;
+    }
+    QWidget* main = m_context.mainWindow;
+    TransferSources sources;
+    sources.signedInNick = m_context.state.signedInNick();
+    if (auto* taxCombo = main->findChild<QComboBox*>(QStringLiteral("ComboBox1"))) {
+        sources.taxComboText = taxCombo->currentText();
+        for (int i = 0; i < taxCombo->count(); ++i)
+            sources.taxComboItems.append(taxCombo->itemText(i));
+    }
+    if (auto* orders = main->findChild<QListWidget*>(QStringLiteral("ListBox3"))) {
+        for (int i = 0; i < orders->count(); ++i)
+            sources.orderItems.append(orders->item(i)->text());
+        sources.selectedOrder = orders->currentRow();
+        if (orders->selectedItems().isEmpty())
+            sources.selectedOrder = -1;
+    }
+    const TransferPlan plan = planTransfer(operation, sources);
+
+    QPointer<QLabel> label = window->findChild<QLabel*>(operation.statusLabel);
+    const QString labelName = operation.statusLabel;
+    const auto showStatus = [this, label, labelName](const QString& text) {
+        if (label)
+            label->setText(text);
+        emit statusShown(labelName, text);
+    };
+    const FtpLogin login{m_settings.host, m_port, m_settings.login, m_settings.password};
+    run(new TransferRunner(*m_client, login, m_context.folder, plan, showStatus, this), [this, plan, showStatus] {
+        showStatus(StatusTexts::Free);
+        runFollowUp(plan);
+    });
+}
+
+void FtpExchange::run(FtpSequence* sequence, std::function<void()> followUp)
+{
+    m_running = sequence;
+    m_followUp = std::move(followUp);
+    m_context.transferRunning = true;
+    connect(sequence, &FtpSequence::finished, this, &FtpExchange::onFinished);
+    sequence->start();
+}
+
+void FtpExchange::onFinished(bool ok, const QString& message)
+{
+    if (m_running)
+        m_running->deleteLater();
+    m_running = nullptr;
+    m_context.transferRunning = false;
+    const std::function<void()> followUp = std::move(m_followUp);
+    m_followUp = nullptr;
+    if (!ok)
+        showStandardError(m_context.dialogs, m_context.mainWindow, message);
+    else if (followUp)
+        m_context.run(followUp);
+    emit finished(ok, message);
+}
+
+void FtpExchange::runFollowUp(const TransferPlan& plan)
+{
+    if (plan.followUp == FollowUp::None)
+        return;
+    if (plan.followUp == FollowUp::LocalDeleteThenRefresh && !plan.files.isEmpty()) {
+        // A local copy that is already gone is no error.
+        if (const std::optional<QString> path = m_context.folder.fileIn(plan.localFolder, plan.files.front().name)) {
+            QFile local(*path);
+            if (local.exists() && !local.remove()) {
+                m_context.refreshLists();
+                throw Failure(QStringLiteral("Заказ удалён с сервера, но файл «%1» на компьютере удалить не удалось: %2")
+                                  .arg(QDir::toNativeSeparators(*path), local.errorString()));
+            }
+        }
+    }
+    m_context.refreshLists();
 }

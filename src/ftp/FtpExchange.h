@@ -1,15 +1,27 @@
 #pragma once
 
+#include "ftp/FtpSettings.h"
+
 #include <QObject>
+#include <QPointer>
 
 class AppContext;
+class FtpClient;
+class FtpSequence;
+class QLabel;
+class QLineEdit;
 class QWidget;
+struct TransferOperation;
+struct TransferPlan;
 
-// The program's one FTP client and every button that uses it.
+// The program's one FTP client, its settings, the server set-up and every transfer button.
+// One exchange at a time: while it runs, AppContext::transferRunning is set and every other
+// FTP button is refused with a message.
 class FtpExchange : public QObject {
     Q_OBJECT
 public:
     explicit FtpExchange(AppContext& context, QObject* parent = nullptr);
+    ~FtpExchange() override;
 
     // Start-up: the FTP settings from "\FTP.txt", if it exists.
     void loadSettings();
@@ -17,6 +29,36 @@ public:
     // Connects the transfer buttons found under `root` (by their names) to their operations.
     void bindButtons(QWidget* root);
 
+    // The client's copies of the settings (they change only at load and save).
+    const FtpSettings& settings() const { return m_settings; }
+
+    // Only tests reach a server elsewhere than on port 21.
+    void setPort(quint16 port) { m_port = port; }
+
+    bool isRunning() const;
+
+    void Button57Click();
+    void Button58Click();
+
+signals:
+    void statusShown(const QString& labelName, const QString& text);
+    void finished(bool ok, const QString& message);
+
 private:
+    void bindSettings(QWidget* mainWindow);
+    void startTransfer(const TransferOperation& operation, QWidget* window);
+    bool refuseWhileRunning() const;
+    void run(FtpSequence* sequence, std::function<void()> followUp);
+    void onFinished(bool ok, const QString& message);
+    void runFollowUp(const TransferPlan& plan);
+
     AppContext& m_context;
+    FtpClient* m_client;
+    FtpSettings m_settings;
+    quint16 m_port = 21;
+    QPointer<FtpSequence> m_running;
+    std::function<void()> m_followUp;
+    QLineEdit* m_host = nullptr;
+    QLineEdit* m_login = nullptr;
+    QLineEdit* m_password = nullptr;
 };

@@ -1,0 +1,130 @@
+#include "ftp/FtpDataConnection.h"
+
+#include <QIODevice>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+namespace {
+const QString BrokenText = QStringLiteral("Соединение данных с сервером FTP разорвано.");
+}
+
+FtpDataConnection* FtpDataConnection::receiving(QIODevice* sink, QObject* parent)
+{
+    return new FtpDataConnection(sink, QByteArray(), parent);
+}
+
+FtpDataConnection* FtpDataConnection::sending(QByteArray bytes, QObject* parent)
+{
+    return new FtpDataConnection(nullptr, std::move(bytes), parent);
+}
+
+FtpDataConnection::FtpDataConnection(QIODevice* sink, QByteArray bytes, QObject* parent)
+    : QObject(parent), m_listener(new QTcpServer(this)), m_sink(sink), m_bytes(std::move(bytes))
+{
+    m_listener->setMaxPendingConnections(1);
+    connect(m_listener, &QTcpServer::newConnection, this, &FtpDataConnection::accept);
+}
+
+FtpDataConnection::~FtpDataConnection()
+{
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+}
+
+bool FtpDataConnection::listen(const QHostAddress& localAddress, const QHostAddress& serverAddress)
+{
+    m_serverAddress = serverAddress;
+    if (m_listener->listen(localAddress, 0))
+        return true;
+    m_error = QStringLiteral("Не удалось открыть порт для данных: %1").arg(m_listener->errorString());
+    return false;
+}
+
+QByteArray FtpDataConnection::portArgument() const
+{
+    const quint32 address = m_listener->serverAddress().toIPv4Address();
+    const quint16 port = m_listener->serverPort();
+    return QByteArray::number((address >> 24) & 0xFF) + ',' + QByteArray::number((address >> 16) & 0xFF) + ','
+           + QByteArray::number((address >> 8) & 0xFF) + ',' + QByteArray::number(address & 0xFF) + ','
+           + QByteArray::number(port >> 8) + ',' + QByteArray::number(port & 0xFF);
+}
+
+void FtpDataConnection::allowSending()
+{
+    m_sendAllowed = true;
+    startSendingIfReady();
+}
+
+void FtpDataConnection::accept()
+{
+    while (QTcpSocket* incoming = m_listener->nextPendingConnection()) {
+        // Only the server we talk to may hand us data; anyone else is turned away.
+        if (m_socket || !incoming->peerAddress().isEqual(m_serverAddress, QHostAddress::TolerantConversion)) {
+            incoming->abort();
+            incoming->deleteLater();
+            continue;
+        }
+        m_socket = incoming;
+        m_socket->setParent(this);
+        m_listener->close();
+        connect(m_socket, &QTcpSocket::readyRead, this, &FtpDataConnection::readAvailable);
+        connect(m_socket, &QTcpSocket::disconnected, this, &FtpDataConnection::onDisconnected);
+        connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+            if (m_socket->bytesToWrite() == 0)
+                m_socket->disconnectFromHost();
+        });
+        connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+            // The server closing its end is how a received transfer ends.
+            if (error != QAbstractSocket::RemoteHostClosedError && !m_finished) {
+                m_finished = true;
+                emit failed(BrokenText);
+            }
+        });
+        startSendingIfReady();
+        if (m_socket->bytesAvailable() > 0)
+            readAvailable();
+    }
+}
+
+void FtpDataConnection::startSendingIfReady()
+{
+    if (m_sink || !m_socket || !m_sendAllowed || m_sendStarted)
+        return;
+    m_sendStarted = true;
+    if (m_bytes.isEmpty())
+        m_socket->disconnectFromHost();
+    else
+        m_socket->write(m_bytes);
+}
+
+void FtpDataConnection::readAvailable()
+{
+    const QByteArray chunk = m_socket->readAll();
+    if (!m_sink || chunk.isEmpty() || m_finished)
+        return;
+    if (m_sink->write(chunk) != chunk.size()) {
+        m_finished = true;
+        m_socket->abort();
+        emit failed(QStringLiteral("Не удалось записать полученные данные: %1").arg(m_sink->errorString()));
+    }
+}
+
+void FtpDataConnection::onDisconnected()
+{
+    if (m_finished)
+        return;
+    if (m_sink) {
+        readAvailable();
+        if (m_finished)
+            return;
+    } else if (!m_sendStarted || m_socket->bytesToWrite() > 0) {
+        // The server hung up before taking all our bytes.
+        m_finished = true;
+        emit failed(BrokenText);
+        return;
+    }
+    m_finished = true;
+    emit done();
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "ftp/FtpClient.h"
+
+#include <QObject>
+
+// One whole exchange with the server on the program's client: connect, the steps, close.
+// It ends with exactly one finished(); a refusal, a broken connection or a Failure thrown by
+// a step ends it there, and the connection is closed either way.
+class FtpSequence : public QObject {
+    Q_OBJECT
+public:
+    FtpSequence(FtpClient& client, FtpLogin login, QObject* parent);
+
+    virtual void start() = 0;
+
+signals:
+    void finished(bool ok, const QString& message);
+
+protected:
+    // The client's callback for the next step: it runs only while the sequence is on and the
+    // request succeeded.
+    FtpClient::Done then(std::function<void(const FtpResult&)> next);
+    void runStep(const std::function<void()>& step);
+    void connectThen(std::function<void()> next);
+
+    void complete();
+    void fail(const QString& message);
+    // Runs while the connection is still open, just before it is closed after success.
+    virtual void beforeClose() {}
+
+    FtpClient& m_client;
+    FtpLogin m_login;
+
+private:
+    bool m_over = false;
+};

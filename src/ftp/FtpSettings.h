@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class CredentialStore;
+class ProgramFolder;
+
+// Server, login and password, as the user typed them; none of them is checked.
+struct FtpSettings {
+    QString host;
+    QString login;
+    QString password;
+
+    bool operator==(const FtpSettings&) const = default;
+};
+
+// "\FTP.txt" holds the server and the login; the password lives in the credential store and
+// its line in the file is written empty. An older file's non-empty third line still counts.
+class FtpSettingsFile {
+public:
+    FtpSettingsFile(const ProgramFolder& folder, CredentialStore& credentials);
+
+    // Nothing when the file does not exist; a file that cannot be read is a Failure.
+    std::optional<FtpSettings> load() const;
+
+    // Writes the file whole (a Failure leaves the old one) and stores the password.
+    // False when the credential store refused the password; the file is written all the same.
+    bool save(const FtpSettings& settings) const;
+
+    QString filePath() const;
+    QString passwordKey() const;
+
+private:
+    const ProgramFolder& m_folder;
+    CredentialStore& m_credentials;
+};

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace FtpStatus {
+inline const QString Connecting = QStringLiteral("Статус: соединяюсь...");
+inline const QString Downloading = QStringLiteral("Статус: загружаю...");
+inline const QString Uploading = QStringLiteral("Статус: выгружаю...");
+inline const QString Deleting = QStringLiteral("Статус: удаляю...");
+QString downloadingOf(qsizetype i, qsizetype n);
+QString uploadingOf(qsizetype i, qsizetype n);
+}
+
+enum class TransferKind { Download, Upload, Delete, FolderDownload, FolderUpload };
+
+// Where the server file names of an operation come from.
+enum class NameSource {
+    Fixed,          // the operation's own files
+    SignedInNick,   // nick + ".txt"
+    TaxComboText,   // the text of ComboBox1, unchanged
+    SelectedOrder,  // the selected item of ListBox3
+    TaxComboItems,  // every item of ComboBox1
+    OrderItems,     // every item of ListBox3
+    ServerEntries,  // the server's name list
+};
+
+enum class FollowUp { None, RefreshLists, LocalDeleteThenRefresh };
+
+struct TransferFile {
+    QString name;
+    QString statusText; // empty: the label keeps what it shows
+};
+
+// One of the transfer buttons.
+struct TransferOperation {
+    QString button;
+    bool inCatalogueEditor = false;
+    QString statusLabel;
+    TransferKind kind;
+    QString serverFolder;
+    QString localFolder;
+    NameSource names;
+    QList<TransferFile> fixedFiles; // NameSource::Fixed
+    QString statusText;             // before the one file of the other single-file sources
+    FollowUp followUp = FollowUp::None;
+    bool needsSignIn = false;
+};
+
+const QList<TransferOperation>& transferOperations();
+
+// What the operation's names are read from at the moment of the click.
+struct TransferSources {
+    QString signedInNick;
+    QString taxComboText;
+    QStringList taxComboItems;
+    QStringList orderItems;
+    int selectedOrder = -1;
+};
+
+// An operation with its names taken, ready to run.
+struct TransferPlan {
+    TransferKind kind;
+    QString serverFolder;
+    QString localFolder;
+    QList<TransferFile> files;         // filled from the name list for a folder download
+    std::optional<QString> nameError;  // raised at the transfer step, after connecting
+    FollowUp followUp = FollowUp::None;
+};
+
+TransferPlan planTransfer(const TransferOperation& operation, const TransferSources& sources);

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/CredentialStore.h"
+#include "core/ProgramState.h"
+#include "ftp/FtpExchange.h"
+#include "support/TestProgram.h"
+#include "ui/AppContext.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+// The whole program with its FTP settings pointing at a test server on loopback, at the
+// moderator level, recording every status text it shows.
+class FtpProgram : public TestProgram {
+public:
+    void startFor(quint16 port, const QString& user, const QString& password, bool withFolders = true)
+    {
+        if (withFolders)
+            makeFolders();
+        writeFile(QStringLiteral("\\FTP.txt"), "127.0.0.1\r\n" + user.toUtf8() + "\r\n\r\n");
+        credentials.secrets.insert(credentialKey(folder.path(), QStringLiteral("ftp-password")), password);
+        start();
+        QVERIFY2(dialogs.boxes.isEmpty(), qPrintable(dialogs.messageTexts().join(u'|')));
+        attach(port);
+    }
+
+    // After a (re)start: the test port, the moderator's buttons and the status log.
+    void attach(quint16 port)
+    {
+        exchange()->setPort(port);
+        form1()->context().state.accessLevel = AccessLevels::Moderator;
+        form1()->ApplyAccessLevel(AccessLevels::Moderator);
+        statuses.clear();
+        QObject::connect(exchange(), &FtpExchange::statusShown, exchange(),
+                         [this](const QString& label, const QString& text) { statuses.append(label + u' ' + text); });
+    }
+
+    FtpExchange* exchange() const { return form1()->IdFTP1; }
+    QWidget* catalogueEditor() const { return form1()->findChild<QWidget*>(QStringLiteral("TForm4")); }
+
+    QString labelText(const QString& name, QWidget* window = nullptr) const
+    {
+        QLabel* label = (window ? window : form1())->findChild<QLabel*>(name);
+        return label ? label->text() : QStringLiteral("<no label>");
+    }
+
+    // Presses an FTP button and waits for its exchange to end; nothing when none started.
+    std::optional<bool> press(const QString& button, QWidget* window = nullptr)
+    {
+        QSignalSpy finished(exchange(), &FtpExchange::finished);
+        clickIn(window ? window : form1(), button);
+        if (!exchange()->isRunning() && finished.isEmpty())
+            return std::nullopt;
+        if (finished.isEmpty() && !finished.wait(30000))
+            return std::nullopt;
+        return finished.first().first().toBool();
+    }
+
+    // The status texts shown on one label, in order.
+    QStringList statusesOf(const QString& label) const
+    {
+        QStringList texts;
+        for (const QString& line : statuses) {
+            if (line.startsWith(label + u' '))
+                texts.append(line.mid(label.size() + 1));
+        }
+        return texts;
+    }
+
+    QStringList errorTexts() const
+    {
+        QStringList texts;
+        for (const RecordingDialogs::Box& box : dialogs.boxes) {
+            if (box.kind == RecordingDialogs::Kind::Message && box.icon == BoxIcon::Error)
+                texts.append(box.text);
+        }
+        return texts;
+    }
+
+    QStringList statuses;
+};

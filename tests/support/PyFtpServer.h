@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A real FTP server for tests: Debian's pyftpdlib under /usr/bin/python3 on 127.0.0.1 and a
+// free port, one account whose login folder is a temporary root, active mode allowed, file
+// names in code page 1251 on the wire. Every command it receives is recorded.
+class PyFtpServer {
+public:
+    static inline const QString User = QStringLiteral("klan");
+    static inline const QString Password = QStringLiteral("pa ss-1");
+
+    PyFtpServer();
+    ~PyFtpServer();
+    PyFtpServer(const PyFtpServer&) = delete;
+    PyFtpServer& operator=(const PyFtpServer&) = delete;
+
+    bool isRunning() const { return m_port != 0; }
+    QString startError() const { return m_error; }
+    quint16 port() const { return m_port; }
+
+    // Paths inside the account, such as "/tevrin/database/tableKP.txt".
+    QString path(const QString& remote) const;
+    void writeFile(const QString& remote, const QByteArray& bytes) const; // makes the folders
+    QByteArray readFile(const QString& remote) const;
+    bool exists(const QString& remote) const;
+    void makeFolder(const QString& remote) const;
+    void makeLayout() const; // "/tevrin" with its four folders
+    QStringList entries(const QString& remote) const;
+
+    // Every command line received so far, in order, and forgetting them.
+    QStringList commands();
+    void clearCommands();
+
+private:
+    void readOutput();
+
+    QTemporaryDir m_root;
+    QProcess m_process;
+    quint16 m_port = 0;
+    QString m_error;
+    QByteArray m_output;
+    QStringList m_commands;
+};

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+// A tiny FTP server for tests of the exact dialogue: it answers from a script and records every
+// command line. By default it logs anyone in, serves `files` by RETR and `listing` by NLST,
+// keeps what STOR sends in `stored`, and opens the data connection to the address of PORT.
+class ScriptedFtpServer : public QObject {
+    Q_OBJECT
+public:
+    explicit ScriptedFtpServer(QObject* parent = nullptr);
+    ~ScriptedFtpServer() override;
+
+    quint16 port() const { return m_listener.serverPort(); }
+
+    QByteArray greeting = "220 Scripted FTP ready\r\n";
+    // Raw reply bytes for a command word ("CWD", "RETR", ...), replacing the default answer.
+    QHash<QString, QByteArray> replies;
+    QHash<QString, QByteArray> files;
+    QByteArray listing;
+    QHash<QString, QByteArray> stored;
+
+    // During RETR: send this many bytes of the file, then drop both connections.
+    qsizetype dropRetrAfter = -1;
+    // The first command with this word waits for release() before it is answered.
+    QString holdWord;
+    void release();
+
+    QStringList commands;          // every command line, decoded from code page 1251
+    QList<QByteArray> rawCommands; // the same lines as bytes
+    int sessions = 0;
+    int closedSessions = 0;
+
+signals:
+    void commandReceived(const QString& line);
+    void held();
+
+private:
+    void accept();
+    void readCommands();
+    void answer(const QByteArray& line);
+    void sendData(const QByteArray& bytes, const QByteArray& finalReply, qsizetype dropAfter);
+    void receiveData(const QString& name);
+    void send(const QByteArray& bytes);
+
+    QTcpServer m_listener;
+    QPointer<QTcpSocket> m_control;
+    QByteArray m_buffer;
+    QHostAddress m_dataAddress;
+    quint16 m_dataPort = 0;
+    QByteArray m_heldLine;
+    bool m_holding = false;
+    bool m_holdUsed = false;
+};

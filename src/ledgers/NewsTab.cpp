@@ -1,14 +1,18 @@
 #include "ledgers/NewsTab.h"
 
+#include "core/Failure.h"
+#include "core/MemoText.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 NewsTab::NewsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
@@ -40,4 +44,47 @@ NewsTab::NewsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_cont
         layout->addWidget(widget, row++, 1);
     layout->setRowStretch(row, 1);
     layout->setColumnStretch(0, 1);
+
+    m_context.onClick(Button47, [this] { Button47Click(); });
+    m_context.onFileChangeClick(Button48, [this] { Button48Click(); });
+}
+
+namespace {
+
+void refuseBeyondCapacity(const QString& text)
+{
+    if (text.size() > NewsCapacity)
+        throw Failure(QStringLiteral("Text exceeds memo capacity"));
+}
+
+} // namespace
+
+QString NewsTab::filePath() const
+{
+    return m_context.folder.path(u"\\database\\news.txt");
+}
+
+// The text exactly as typed: the plain-text view would turn no-break spaces into spaces.
+QString NewsTab::boxText() const
+{
+    QString text = Memo4->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+
+void NewsTab::Button47Click()
+{
+    const QString path = filePath();
+    if (!QFileInfo(path).isFile())
+        return;
+    const QString text = loadMemoText(path);
+    refuseBeyondCapacity(text);
+    Memo4->setPlainText(text);
+}
+
+void NewsTab::Button48Click()
+{
+    const QString text = boxText();
+    refuseBeyondCapacity(text);
+    saveMemoText(filePath(), text);
 }

@@ -2,16 +2,26 @@
 
 #include <QWidget>
 
+#include <QtGlobal>
+
 class AppContext;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+
+// The most characters the news box takes. Far beyond any clan notice; a text beyond it would
+// make the box sluggish, so it is refused whole, when opened and when saved alike, rather than
+// stored where no one could open it.
+constexpr qsizetype NewsCapacity = 1'000'000;
 
 // The news tab "Новости".
 class NewsTab : public QWidget {
     Q_OBJECT
 public:
     explicit NewsTab(AppContext& context, QWidget* parent = nullptr);
+
+    void Button47Click(); // open
+    void Button48Click(); // save
 
     QPlainTextEdit* Memo4;
     QPushButton* Button47; // open
@@ -21,5 +31,8 @@ public:
     QLabel* Label49;       // FTP status
 
 private:
+    QString filePath() const;
+    QString boxText() const;
+
     AppContext& m_context;
 };

@@ -1,11 +1,19 @@
 #include "orders/OrdersTab.h"
 
+#include "core/Failure.h"
+#include "core/FileErrors.h"
+#include "core/LineList.h"
+#include "core/Regional.h"
+#include "orders/OrderFile.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -86,8 +94,72 @@ OrdersTab::OrdersTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     layout->addWidget(Button54, 4, 0);
     layout->addWidget(Button55, 4, 1);
     layout->addWidget(Label55, 5, 0, 1, 3);
+
+    // The list is emptied by every refresh; only a real selection shows an order.
+    connect(ListBox3, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            m_context.run([this] { ListBox3Click(); });
+    });
+    m_context.onFileChangeClick(Button52, [this] { Button52Click(); });
+    m_context.onFileChangeClick(Button53, [this] { Button53Click(); });
 }
 
 void OrdersTab::enterTab()
 {
+    Edit28->setText(m_context.state.signedInNick());
+    const QString catalogue = m_context.folder.path(u"\\database\\resi.txt");
+    if (!QFileInfo(catalogue).isFile())
+        return;
+    const QStringList names = loadLineList(catalogue);
+    // What the member was typing survives the reload of the names.
+    const QString typed = ComboBox4->currentText();
+    ComboBox4->clear();
+    ComboBox4->addItems(names);
+    ComboBox4->setCurrentIndex(-1);
+    ComboBox4->setEditText(typed);
+}
+
+void OrdersTab::Button52Click()
+{
+    const QString name = OrderFile::fileName(Regional::current().today(), Edit28->text());
+    const std::optional<QString> path = m_context.folder.fileIn(u"\\zakazi", name);
+    if (!path) {
+        const QString shown = m_context.folder.path(u"\\zakazi") + u'/' + name;
+        throw lineFileError(lineFileErrorNumber(shown, invalidNameError()));
+    }
+    OrderFile{Edit28->text(), ComboBox4->currentText(), Edit29->text(), Edit30->text()}.write(*path);
+    m_context.refreshLists();
+}
+
+QString OrdersTab::selectedOrderPath() const
+{
+    const int row = ListBox3->currentRow();
+    if (row < 0 || row >= ListBox3->count())
+        throw listIndexError(row);
+    return m_context.folder.fileIn(u"\\zakazi", ListBox3->item(row)->text()).value_or(QString());
+}
+
+void OrdersTab::ListBox3Click()
+{
+    const QString path = selectedOrderPath();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return;
+    const OrderFile order = OrderFile::read(path);
+    Label57->setText(order.nick);
+    Label59->setText(order.item);
+    Label61->setText(order.quantity);
+    Memo5->setPlainText(order.note);
+}
+
+void OrdersTab::Button53Click()
+{
+    const QString path = selectedOrderPath();
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    // A file already gone is no failure; one that stays is reported, not passed over.
+    if (!file.remove() && QFileInfo::exists(path))
+        throw Failure(QStringLiteral("Не удалось удалить файл \"%1\". %2")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+    m_context.refreshLists();
 }

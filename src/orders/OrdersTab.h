@@ -16,8 +16,12 @@ class OrdersTab : public QWidget {
 public:
     explicit OrdersTab(AppContext& context, QWidget* parent = nullptr);
 
-    // Run when the tab becomes the active page.
+    // Run when the tab becomes the active page: the signed-in nick and the catalogue's names.
     void enterTab();
+
+    void Button52Click(); // file the order
+    void ListBox3Click(); // show the selected order
+    void Button53Click(); // delete the selected order here
 
     QLineEdit* Edit28;     // orderer's nick, read-only
     QComboBox* ComboBox4;  // ordered resource or item
@@ -37,5 +41,7 @@ public:
     QLabel* Label55;       // FTP status
 
 private:
+    QString selectedOrderPath() const; // empty for a name that is no plain file name
+
     AppContext& m_context;
 };

@@ -51,6 +51,7 @@ private slots:
     void serverNameThatIsNoPlainFileStopsFolderDownload();
     void windowStaysAliveAndRefusesSecondExchange();
     void noItemSelectedFailsAfterConnecting();
+    void closingTheProgramMidDownloadLeavesNoHalfFile();
 
 private:
     std::unique_ptr<ScriptedFtpServer> server;
@@ -367,6 +368,23 @@ void FtpDialogueTest::noItemSelectedFailsAfterConnecting()
     QCOMPARE(server->commands.back(), QStringLiteral("CWD /tevrin/zakazi"));
     QCOMPARE(program->labelText(QStringLiteral("Label55")), FtpStatus::Deleting);
     QVERIFY(program->exists(QStringLiteral("\\zakazi\\one.txt")));
+}
+
+void FtpDialogueTest::closingTheProgramMidDownloadLeavesNoHalfFile()
+{
+    server->holdWord = QStringLiteral("RETR");
+    QSignalSpy held(server.get(), &ScriptedFtpServer::held);
+    program->click(QStringLiteral("Button7"));
+    QVERIFY(held.wait(10000));
+
+    program->stop();
+    server->release();
+    QTRY_COMPARE(server->closedSessions, 1);
+    QTest::qWait(50);
+
+    QCOMPARE(program->readFile(Local), OldLocal);
+    QCOMPARE(QDir(program->path(QStringLiteral("\\database"))).entryList(QDir::Files),
+             QStringList{QStringLiteral("tableKP.txt")});
 }
 
 TEVRIN_TEST_MAIN(FtpDialogueTest)

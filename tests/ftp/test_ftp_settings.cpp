@@ -1,0 +1,246 @@
+#include "support/TestMain.h"
+
+#include "FtpTesting.h"
+
+#include "ftp/ServerSetup.h"
+#include "support/PyFtpServer.h"
+#include "ui/ErrorBox.h"
+
+#include <QDir>
+#include <QLineEdit>
+
+namespace {
+const QString SettingsFile = QStringLiteral("\\FTP.txt");
+}
+
+// The FTP settings on the settings tab and in "\FTP.txt", and the server set-up.
+class FtpSettingsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void loadAtStart_data();
+    void loadAtStart();
+    void saveMovesPasswordToStore_data();
+    void saveMovesPasswordToStore();
+    void typedSettingsWaitForSave();
+    void saveFailureKeepsClientSettings();
+    void saveWithStoreUnavailable();
+    void serverSetUp_data();
+    void serverSetUp();
+    void serverSetUpStopsAtRefusal();
+
+private:
+    QString passwordKey(const FtpProgram& program) const
+    {
+        return credentialKey(program.folder.path(), QStringLiteral("ftp-password"));
+    }
+    QLineEdit* edit(const FtpProgram& program, const char* name) const
+    {
+        return program.find<QLineEdit>(QString::fromLatin1(name));
+    }
+};
+
+void FtpSettingsTest::loadAtStart_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("file");
+    QTest::addColumn<std::optional<QString>>("stored");
+    QTest::addColumn<QStringList>("expected"); // host, login, password
+
+    QTest::newRow("no file") << std::optional<QByteArray>() << std::optional<QString>("kept away")
+                             << QStringList{"", "", ""};
+    QTest::newRow("three lines, password in the store")
+        << std::optional<QByteArray>("ftp.klan.example\r\nklan\r\n\r\n") << std::optional<QString>("s3cret")
+        << QStringList{"ftp.klan.example", "klan", "s3cret"};
+    QTest::newRow("an older file's password on line 3 wins")
+        << std::optional<QByteArray>("host\r\nuser\r\nold pass\r\nignored\r\n") << std::optional<QString>("newer")
+        << QStringList{"host", "user", "old pass"};
+    QTest::newRow("one line") << std::optional<QByteArray>("host") << std::optional<QString>("p")
+                              << QStringList{"host", "", "p"};
+    QTest::newRow("empty file, empty store") << std::optional<QByteArray>("") << std::optional<QString>()
+                                             << QStringList{"", "", ""};
+    QTest::newRow("code page 1251") << std::optional<QByteArray>("\xF1\xE5\xF0\xE2\xE5\xF0\n\xEB\xEE\xE3\xE8\xED\n")
+                                    << std::optional<QString>() << QStringList{"сервер", "логин", ""};
+}
+
+void FtpSettingsTest::loadAtStart()
+{
+    QFETCH(std::optional<QByteArray>, file);
+    QFETCH(std::optional<QString>, stored);
+    QFETCH(QStringList, expected);
+    FtpProgram program;
+    program.makeFolders();
+    if (file)
+        program.writeFile(SettingsFile, *file);
+    if (stored)
+        program.credentials.secrets.insert(passwordKey(program), *stored);
+    program.start();
+
+    QCOMPARE((QStringList{edit(program, "Edit31")->text(), edit(program, "Edit32")->text(),
+                          edit(program, "Edit33")->text()}),
+             expected);
+    const FtpSettings& client = program.exchange()->settings();
+    QCOMPARE((QStringList{client.host, client.login, client.password}), expected);
+    QCOMPARE(edit(program, "Edit33")->echoMode(), QLineEdit::Password);
+    QVERIFY(program.dialogs.boxes.isEmpty());
+}
+
+void FtpSettingsTest::saveMovesPasswordToStore_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("all three") << QStringList{"ftp.klan.example", "клан", "pass word"}
+                               << QByteArray("ftp.klan.example\r\n\xEA\xEB\xE0\xED\r\n\r\n");
+    QTest::newRow("all empty") << QStringList{"", "", ""} << QByteArray("\r\n\r\n\r\n");
+}
+
+void FtpSettingsTest::saveMovesPasswordToStore()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QByteArray, file);
+    FtpProgram program;
+    program.makeFolders();
+    program.writeFile(SettingsFile, "old host\r\nold user\r\nold password in clear\r\n");
+    program.start();
+    edit(program, "Edit31")->setText(fields[0]);
+    edit(program, "Edit32")->setText(fields[1]);
+    edit(program, "Edit33")->setText(fields[2]);
+
+    program.click(QStringLiteral("Button57"));
+
+    QCOMPARE(program.readFile(SettingsFile), file);
+    QCOMPARE(program.credentials.secrets.value(passwordKey(program)), fields[2]);
+    const FtpSettings& client = program.exchange()->settings();
+    QCOMPARE((QStringList{client.host, client.login, client.password}), fields);
+    QCOMPARE(program.dialogs.boxes.size(), 1);
+    QCOMPARE(program.dialogs.last().caption, QStringLiteral("Сохранение."));
+    QCOMPARE(program.dialogs.last().text, QStringLiteral("Сохранение данных FTP произошло успешно."));
+    QCOMPARE(program.dialogs.last().icon, BoxIcon::Information);
+
+    // And back at the next start.
+    program.start();
+    QCOMPARE(edit(program, "Edit33")->text(), fields[2]);
+}
+
+void FtpSettingsTest::typedSettingsWaitForSave()
+{
+    FtpProgram program;
+    program.makeFolders();
+    program.writeFile(SettingsFile, "saved host\r\nsaved user\r\n\r\n");
+    program.start();
+    edit(program, "Edit31")->setText(QStringLiteral("typed host"));
+    edit(program, "Edit33")->setText(QStringLiteral("typed"));
+    QCOMPARE(program.exchange()->settings().host, QStringLiteral("saved host"));
+    QCOMPARE(program.exchange()->settings().password, QString());
+}
+
+void FtpSettingsTest::saveFailureKeepsClientSettings()
+{
+    FtpProgram program;
+    program.makeFolders();
+    program.writeFile(SettingsFile, "saved host\r\nsaved user\r\n\r\n");
+    program.start();
+    // A folder where the file should be cannot be replaced.
+    QFile::remove(program.path(SettingsFile));
+    QDir().mkdir(program.path(SettingsFile));
+    edit(program, "Edit31")->setText(QStringLiteral("typed host"));
+
+    program.click(QStringLiteral("Button57"));
+
+    QCOMPARE(program.errorTexts(), QStringList{QStringLiteral("File access denied.")});
+    QCOMPARE(program.dialogs.boxes.size(), 1);
+    QCOMPARE(program.exchange()->settings().host, QStringLiteral("saved host"));
+    QVERIFY(QFileInfo(program.path(SettingsFile)).isDir());
+    QVERIFY(!program.credentials.secrets.contains(passwordKey(program)));
+}
+
+void FtpSettingsTest::saveWithStoreUnavailable()
+{
+    FtpProgram program;
+    program.makeFolders();
+    program.start();
+    program.credentials.available = false;
+    edit(program, "Edit31")->setText(QStringLiteral("host"));
+    edit(program, "Edit33")->setText(QStringLiteral("never in the file"));
+
+    program.click(QStringLiteral("Button57"));
+
+    // The password never lands in the file; the user learns it was not remembered.
+    QCOMPARE(program.readFile(SettingsFile), QByteArray("host\r\n\r\n\r\n"));
+    QCOMPARE(program.dialogs.boxes.size(), 1);
+    QCOMPARE(program.dialogs.last().icon, BoxIcon::Error);
+    QVERIFY(program.dialogs.last().text.contains(QStringLiteral("пароль сохранить не удалось")));
+    QCOMPARE(program.exchange()->settings().password, QStringLiteral("never in the file"));
+}
+
+void FtpSettingsTest::serverSetUp_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QStringList>("made");
+    QTest::newRow("empty account") << QStringList{}
+                                   << QStringList{"tevrin", "database", "nalogi", "soklan", "zakazi"};
+    QTest::newRow("some folders") << QStringList{"/tevrin/nalogi", "/tevrin/zakazi"}
+                                  << QStringList{"database", "soklan"};
+    QTest::newRow("set up before") << QStringList{"/tevrin/database", "/tevrin/nalogi", "/tevrin/soklan",
+                                                  "/tevrin/zakazi"}
+                                   << QStringList{};
+}
+
+void FtpSettingsTest::serverSetUp()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QStringList, made);
+    PyFtpServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.startError()));
+    for (const QString& folder : existing)
+        server.makeFolder(folder);
+    server.writeFile(QStringLiteral("/elsewhere.txt"), "other");
+    if (existing.contains(QStringLiteral("/tevrin/nalogi")))
+        server.writeFile(QStringLiteral("/tevrin/nalogi/kept.txt"), "kept");
+    FtpProgram program;
+    program.startFor(server.port(), PyFtpServer::User, PyFtpServer::Password);
+    server.clearCommands();
+
+    QCOMPARE(program.press(QStringLiteral("Button58")), std::optional<bool>(true));
+
+    QCOMPARE(server.entries(QStringLiteral("/tevrin")), ServerSetup::FolderNames);
+    if (existing.contains(QStringLiteral("/tevrin/nalogi")))
+        QCOMPARE(server.readFile(QStringLiteral("/tevrin/nalogi/kept.txt")), QByteArray("kept"));
+    QStringList madeCommands;
+    QStringList commands = server.commands();
+    for (const QString& line : commands) {
+        if (line.startsWith(QStringLiteral("MKD ")))
+            madeCommands.append(line.mid(4));
+    }
+    QCOMPARE(madeCommands, made);
+    commands.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("PORT ")); });
+    QCOMPARE(commands.mid(4, 2), (QStringList{"NLST", made.contains("tevrin") ? "MKD tevrin" : "CWD /tevrin"}));
+    QVERIFY(commands.contains(QStringLiteral("CWD /tevrin")));
+    QCOMPARE(commands.count(QStringLiteral("NLST")), 2);
+
+    QCOMPARE(program.dialogs.boxes.size(), 1);
+    QCOMPARE(program.dialogs.last().caption, QStringLiteral("Настройка FTP"));
+    QCOMPARE(program.dialogs.last().text, QStringLiteral("Настройка FTP произошла успешно."));
+    QCOMPARE(program.dialogs.last().icon, BoxIcon::Information);
+    QVERIFY(program.statuses.isEmpty());
+}
+
+void FtpSettingsTest::serverSetUpStopsAtRefusal()
+{
+    // A file named "tevrin" counts as present; changing into it is refused.
+    PyFtpServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.startError()));
+    server.writeFile(QStringLiteral("/tevrin"), "not a folder");
+    FtpProgram program;
+    program.startFor(server.port(), PyFtpServer::User, PyFtpServer::Password);
+
+    QCOMPARE(program.press(QStringLiteral("Button58")), std::optional<bool>(false));
+
+    QCOMPARE(program.dialogs.boxes.size(), 1);
+    QCOMPARE(program.dialogs.last().icon, BoxIcon::Error);
+    QCOMPARE(program.dialogs.last().caption, applicationTitle());
+    QVERIFY2(program.dialogs.last().text.contains(QStringLiteral("directory")),
+             qPrintable(program.dialogs.last().text));
+    QVERIFY(!server.commands().join(u'|').contains(QStringLiteral("MKD")));
+}
+
+TEVRIN_TEST_MAIN(FtpSettingsTest)
+#include "test_ftp_settings.moc"

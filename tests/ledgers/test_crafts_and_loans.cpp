@@ -2,6 +2,7 @@
 #include "support/TestProgram.h"
 
 #include "core/Cp1251.h"
+#include "ui/AppContext.h"
 #include "ui/DatePicker.h"
 #include "ui/StringGrid.h"
 
@@ -159,6 +160,8 @@ private slots:
     void openWithFileMissingKeepsGrid();
     void saveFailureShowsNoSuccess_data();
     void saveFailureShowsNoSuccess();
+    void saveRefusedWhileTransferRuns_data() { addTableRows(); }
+    void saveRefusedWhileTransferRuns();
 };
 
 void CraftsAndLoansTest::roundTripWithEmptyCells()
@@ -371,6 +374,20 @@ void CraftsAndLoansTest::saveFailureShowsNoSuccess()
     QCOMPARE(fixture.program.dialogs.last().text, message);
     QCOMPARE(fixture.program.dialogs.last().icon, BoxIcon::Error);
     QVERIFY(QDir(fixture.program.path("\\database")).entryList(QDir::Files).isEmpty());
+}
+
+void CraftsAndLoansTest::saveRefusedWhileTransferRuns()
+{
+    QFETCH(QString, table);
+    TablesFixture fixture(table);
+    fixture.program.writeFile(fixture.tab.file, "old");
+    fixture.add(QDate(2026, 1, 1), "Ник", {});
+    fixture.program.form1()->context().transferRunning = true;
+
+    fixture.press(fixture.tab.saveButton);
+
+    QCOMPARE(fixture.program.readFile(fixture.tab.file), QByteArray("old"));
+    QCOMPARE(fixture.program.dialogs.messageTexts(), QStringList{QString::fromUtf8(TransferRunningText)});
 }
 
 TEVRIN_TEST_MAIN(CraftsAndLoansTest)

@@ -2,6 +2,7 @@
 #include "support/TestProgram.h"
 
 #include "ledgers/NewsTab.h"
+#include "ui/AppContext.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -61,6 +62,7 @@ private slots:
     void capacity();
     void textBeyondCapacityIsNotSaved();
     void saveWithoutFolderKeepsNothing();
+    void saveRefusedWhileTransferRuns();
 };
 
 void NewsTest::openThenSave_data()
@@ -201,6 +203,19 @@ void NewsTest::saveWithoutFolderKeepsNothing()
     QVERIFY2(fixture.program.dialogs.last().text.startsWith("Cannot create file \"" + path + "\". "),
              qPrintable(fixture.program.dialogs.last().text));
     QVERIFY(!fixture.program.exists("\\database"));
+}
+
+void NewsTest::saveRefusedWhileTransferRuns()
+{
+    NewsFixture fixture;
+    fixture.program.writeFile(NewsFile, "old");
+    fixture.memo()->setPlainText("new");
+    fixture.program.form1()->context().transferRunning = true;
+
+    fixture.program.click("Button48");
+
+    QCOMPARE(fixture.program.readFile(NewsFile), QByteArray("old"));
+    QCOMPARE(fixture.program.dialogs.messageTexts(), QStringList{QString::fromUtf8(TransferRunningText)});
 }
 
 TEVRIN_TEST_MAIN(NewsTest)

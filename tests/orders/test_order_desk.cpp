@@ -105,6 +105,7 @@ private slots:
     void deleteFailure();
     void nameThatCannotBeAFileName_data();
     void nameThatCannotBeAFileName();
+    void fileChangesRefusedWhileTransferRuns();
 };
 
 void OrderDeskTest::orderWithoutSignIn()
@@ -282,6 +283,23 @@ void OrderDeskTest::nameThatCannotBeAFileName()
     QVERIFY(desk.zakazi().isEmpty());
     QCOMPARE(QDir(desk.program.path("\\database")).entryList(QDir::Files), QStringList());
     QCOMPARE(QDir(desk.program.path("")).entryList(QDir::Files), QStringList());
+}
+
+void OrderDeskTest::fileChangesRefusedWhileTransferRuns()
+{
+    DeskFixture desk;
+    desk.program.writeFile("\\zakazi\\a.txt", lines({"A"}));
+    desk.program.click("Button9");
+    desk.enterDesk();
+    desk.selectOrder("a.txt");
+    desk.program.form1()->context().transferRunning = true;
+
+    desk.fileOrder("Кожа", "1", "");
+    desk.program.click("Button53");
+
+    QCOMPARE(desk.zakazi(), QStringList{"a.txt"});
+    QCOMPARE(desk.program.dialogs.messageTexts(),
+             (QStringList{QString::fromUtf8(TransferRunningText), QString::fromUtf8(TransferRunningText)}));
 }
 
 TEVRIN_TEST_MAIN(OrderDeskTest)

@@ -49,6 +49,7 @@ private slots:
     void signIn_data();
     void signIn();
     void signInLeavesTheShownProfile();
+    void passwordNotANumberKeepsTheSignIn();
     void viewShowsTheProfile();
     void viewOfAVanishedFile();
     void deleteOwnProfile();
@@ -252,6 +253,19 @@ void MembersTabTest::signInLeavesTheShownProfile()
     QCOMPARE(f.caption(), SignedInAs + QStringLiteral("Лиса"));
     QCOMPARE(f.control("Edit6")->text(), QStringLiteral("Вещь 0"));
     QCOMPARE(f.control<QListWidget>("ListBox1")->currentItem()->text(), QStringLiteral("Ёжик"));
+}
+
+void MembersTabTest::passwordNotANumberKeepsTheSignIn()
+{
+    MembersFixture f;
+    f.addMember(QStringLiteral("Ёжик"), 1);
+    f.addMember(QStringLiteral("Лиса"), 2);
+    f.start();
+    f.signIn(QStringLiteral("Ёжик"), QStringLiteral("1"));
+    f.signIn(QStringLiteral("Лиса"), QStringLiteral("два"));
+    QCOMPARE(f.program.dialogs.last().text, QStringLiteral("'два' is not a valid integer value."));
+    QCOMPARE(f.caption(), SignedInAs + QStringLiteral("Ёжик"));
+    QCOMPARE(f.program.windows->context.state.signedInNick(), QStringLiteral("Ёжик"));
 }
 
 void MembersTabTest::viewShowsTheProfile()

@@ -13,14 +13,13 @@ constexpr LevelSwitch On = LevelSwitch::On;
 constexpr LevelSwitch Off = LevelSwitch::Off;
 constexpr LevelSwitch Kept = LevelSwitch::Kept;
 
-QWidget* findControl(QWidget* mainWindow, QWidget* catalogueEditor, const LevelControl& control)
+// Looked up under its own tab: the catalogue editor reuses names such as "Button5".
+QWidget* ownerOf(QWidget* mainWindow, QWidget* catalogueEditor, const LevelControl& control)
 {
-    // Looked up under its own tab: the catalogue editor reuses names such as "Button5".
     const QString owner = QString::fromLatin1(control.owner);
-    QWidget* parent = owner == u"TForm4" ? catalogueEditor
-                      : mainWindow       ? mainWindow->findChild<QWidget*>(owner)
-                                         : nullptr;
-    return parent ? parent->findChild<QWidget*>(QString::fromLatin1(control.name)) : nullptr;
+    if (owner == u"TForm4")
+        return catalogueEditor;
+    return mainWindow ? mainWindow->findChild<QWidget*>(owner) : nullptr;
 }
 
 void applySwitch(QWidget* widget, bool on)
@@ -86,7 +85,10 @@ void ApplyAccessLevel(QWidget* mainWindow, QWidget* catalogueEditor, quint8 leve
         }
         if (wanted == LevelSwitch::Kept)
             continue;
-        QWidget* widget = findControl(mainWindow, catalogueEditor, control);
+        QWidget* owner = ownerOf(mainWindow, catalogueEditor, control);
+        if (!owner)
+            continue; // a window not made yet
+        QWidget* widget = owner->findChild<QWidget*>(QString::fromLatin1(control.name));
         Q_ASSERT_X(widget, "ApplyAccessLevel", control.name);
         if (widget)
             applySwitch(widget, wanted == LevelSwitch::On);

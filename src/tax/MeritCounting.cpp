@@ -1,12 +1,19 @@
 #include "tax/MeritCounting.h"
 
 #include "core/Failure.h"
+#include "core/Regional.h"
 #include "core/TextConversions.h"
 #include "ui/StringGrid.h"
+
+#include <QScopeGuard>
+
+#include <charconv>
+#include <cmath>
 
 MeritCounting::MeritCounting(QStringList catalogueNames, QStringList catalogueValues, StringGrid& meritGrid)
     : m_names(std::move(catalogueNames)), m_values(std::move(catalogueValues)), m_grid(meritGrid)
 {
+    m_valueOf.resize(static_cast<size_t>(m_values.size()));
     m_positionsByName.reserve(m_names.size());
     for (int position = 0; position < m_names.size(); ++position)
         m_positionsByName[m_names[position]].append(position);
@@ -17,12 +24,13 @@ MeritCounting::MeritCounting(QStringList catalogueNames, QStringList catalogueVa
 
 void MeritCounting::countCollection(const QStringList& members,
                                     const std::function<std::vector<TaxEntry>(int position)>& showMember,
-                                    const std::function<void(const UnmatchedResource&)>& onUnmatched)
+                                    const std::function<void(const std::vector<UnmatchedResource>&)>& onUnmatched)
 {
     ensureRows(members);
     for (int position = 0; position < members.size(); ++position) {
-        for (const UnmatchedResource& row : countMember(members[position], showMember(position)))
-            onUnmatched(row);
+        const std::vector<UnmatchedResource> unmatched = countMember(members[position], showMember(position));
+        if (!unmatched.empty())
+            onUnmatched(unmatched);
     }
 }
 
@@ -44,42 +52,102 @@ void MeritCounting::ensureRows(const QStringList& members)
     }
 }
 
-double MeritCounting::catalogueValue(int position) const
+double pointsValue(const QString& text)
+{
+    // Digits with at most one separator, as the conversion would hand them to from_chars.
+    constexpr qsizetype MaxLength = 32;
+    if (text.isEmpty() || text.size() > MaxLength)
+        return textToReal(text);
+    const QChar separator = Regional::current().decimalSeparator();
+    char plain[MaxLength];
+    qsizetype length = 0;
+    qsizetype i = text.front() == u'-' ? 1 : 0;
+    bool seenSeparator = false;
+    bool seenDigit = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            plain[length++] = static_cast<char>(c.unicode());
+            seenDigit = true;
+        } else if (c == separator && !seenSeparator) {
+            plain[length++] = '.';
+            seenSeparator = true;
+        } else {
+            return textToReal(text);
+        }
+    }
+    double value = 0.0;
+    const auto parsed = std::from_chars(plain, plain + length, value);
+    if (!seenDigit || parsed.ec != std::errc() || parsed.ptr != plain + length)
+        return textToReal(text);
+    return text.front() == u'-' ? -value : value;
+}
+
+double pointsReadBack(double written)
+{
+    // A whole number below 10^15 is written with all its digits.
+    if (std::abs(written) < 1e15 && written == std::trunc(written))
+        return written == 0.0 ? 0.0 : written;
+    if (std::isfinite(written)) {
+        // The text holds 15 significant digits: the same decimal, printed and parsed directly.
+        char buffer[40];
+        const auto printed = std::to_chars(buffer, buffer + sizeof buffer, written, std::chars_format::scientific,
+                                           RealTextDigits - 1);
+        double value = 0.0;
+        const auto parsed = std::from_chars(buffer, printed.ptr, value);
+        if (printed.ec == std::errc() && parsed.ec == std::errc() && parsed.ptr == printed.ptr)
+            return value == 0.0 ? 0.0 : value;
+    }
+    // Infinities, and digits that overflow when read back, take the texts' own road and failures.
+    return textToReal(realToText(written));
+}
+
+double MeritCounting::catalogueValue(int position)
 {
     if (position >= m_values.size())
         throw listIndexError(position);
-    return textToReal(m_values[position]);
+    std::optional<double>& value = m_valueOf[static_cast<size_t>(position)];
+    if (!value)
+        value = pointsValue(m_values[position]);
+    return *value;
 }
 
 std::vector<UnmatchedResource> MeritCounting::countMember(const QString& member, const std::vector<TaxEntry>& taxRows)
 {
-    const QList<int> memberRows = m_rowsByNick.value(member);
-    if (!memberRows.isEmpty()) {
-        // Each tax row's catalogue positions, found once for all of the member's table rows.
-        std::vector<const QList<int>*> positions(taxRows.size(), nullptr);
+    // Each tax row's catalogue positions, found once for all of the member's table rows.
+    std::vector<const QList<int>*> positions(taxRows.size(), nullptr);
+    for (size_t g = 0; g < taxRows.size(); ++g) {
+        const auto found = m_positionsByName.constFind(taxRows[g].name);
+        if (found != m_positionsByName.constEnd())
+            positions[g] = &*found;
+    }
+
+    std::vector<std::optional<double>> quantities(taxRows.size());
+    for (const int row : m_rowsByNick.value(member)) {
+        // The additions to one row run on numbers; its text reaches the grid once, also
+        // when a conversion stops the counting, and reads back as the cell would.
+        std::optional<double> written;
+        const auto writeBack = qScopeGuard([&] {
+            if (written)
+                m_grid.setCell(1, row, realToText(*written));
+        });
         for (size_t g = 0; g < taxRows.size(); ++g) {
-            const auto found = m_positionsByName.constFind(taxRows[g].name);
-            if (found != m_positionsByName.constEnd())
-                positions[g] = &*found;
-        }
-        for (const int row : memberRows) {
-            for (size_t g = 0; g < taxRows.size(); ++g) {
-                if (!positions[g])
-                    continue;
-                for (const int position : *positions[g]) {
-                    const double value = catalogueValue(position);
-                    const double quantity = textToReal(taxRows[g].quantity);
-                    const double current = textToReal(m_grid.cell(1, row));
-                    m_grid.setCell(1, row, realToText(value * quantity + current));
-                }
+            if (!positions[g])
+                continue;
+            for (const int position : *positions[g]) {
+                const double value = catalogueValue(position);
+                if (!quantities[g])
+                    quantities[g] = pointsValue(taxRows[g].quantity);
+                const double current = written ? pointsReadBack(*written) : pointsValue(m_grid.cell(1, row));
+                written = value * *quantities[g] + current;
             }
         }
     }
 
     std::vector<UnmatchedResource> unmatched;
-    for (const TaxEntry& taxRow : taxRows) {
-        if (!taxRow.name.isEmpty() && !m_positionsByName.contains(taxRow.name))
-            unmatched.push_back({member, taxRow.name, taxRow.quantity});
+    for (size_t g = 0; g < taxRows.size(); ++g) {
+        if (!positions[g] && !taxRows[g].name.isEmpty())
+            unmatched.push_back({member, taxRows[g].name, taxRows[g].quantity});
     }
     return unmatched;
 }

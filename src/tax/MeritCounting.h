@@ -8,9 +8,18 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class StringGrid;
+
+// What a merit-points cell holds after `written` was put into it as text and read back:
+// textToReal(realToText(written)), without building the text.
+constexpr int RealTextDigits = 15;
+double pointsReadBack(double written);
+
+// textToReal, with the plain forms ("-12", "3,25") read without building a text first.
+double pointsValue(const QString& text);
 
 // A handed-in resource the catalogue does not know, for the unmatched-resources table.
 struct UnmatchedResource {
@@ -29,10 +38,11 @@ public:
     MeritCounting(QStringList catalogueNames, QStringList catalogueValues, StringGrid& meritGrid);
 
     // The whole collection: every member's row first, then member by member the rows that
-    // `showMember(position)` puts on show, each unmatched resource handed on as it is found.
+    // `showMember(position)` puts on show, each member's unmatched resources handed on once
+    // its additions are made.
     void countCollection(const QStringList& members,
                          const std::function<std::vector<TaxEntry>(int position)>& showMember,
-                         const std::function<void(const UnmatchedResource&)>& onUnmatched);
+                         const std::function<void(const std::vector<UnmatchedResource>&)>& onUnmatched);
 
     // A row with the nick and "0" for every member the grid lacks, in list order.
     void ensureRows(const QStringList& members);
@@ -43,11 +53,12 @@ public:
     std::vector<UnmatchedResource> countMember(const QString& member, const std::vector<TaxEntry>& taxRows);
 
 private:
-    double catalogueValue(int position) const;
+    double catalogueValue(int position); // converted at its first use only
 
     QStringList m_names;
     QStringList m_values;
     StringGrid& m_grid;
+    std::vector<std::optional<double>> m_valueOf;
     QHash<QString, QList<int>> m_positionsByName; // catalogue positions, ascending
     QHash<QString, QList<int>> m_rowsByNick;      // grid rows 1..last, ascending
 };

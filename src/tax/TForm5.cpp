@@ -64,6 +64,15 @@ void TForm5::appendRow(const UnmatchedResource& row)
     StringGrid1->appendEntry({row.nick, row.resource, row.quantity});
 }
 
+void TForm5::appendRows(const std::vector<UnmatchedResource>& rows)
+{
+    const int last = StringGrid1->rowCount() - 1;
+    const int first = StringGrid1->isRowEmpty(last) ? last : last + 1;
+    StringGrid1->setRowCount(first + static_cast<int>(rows.size()) + 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        StringGrid1->setRowCells(first + static_cast<int>(i), {rows[i].nick, rows[i].resource, rows[i].quantity});
+}
+
 void TForm5::Button1Click()
 {
     const QString path = m_context.dialogs.saveFileName(this, QStringLiteral("SaveDialog1"));

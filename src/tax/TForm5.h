@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <vector>
+
 class AppContext;
 class QPushButton;
 class StringGrid;
@@ -19,6 +21,7 @@ public:
     // The counting's part: an empty table, then its rows one by one.
     void emptyTable();
     void appendRow(const UnmatchedResource& row);
+    void appendRows(const std::vector<UnmatchedResource>& rows); // as appendRow for each, in one step
 
     void Button1Click(); // save
     void Button2Click(); // open

@@ -380,7 +380,7 @@ void TaxTab::Button24Click()
             selectMember(position);
             return shownRows();
         },
-        [this](const UnmatchedResource& row) { m_unmatched->appendRow(row); });
+        [this](const std::vector<UnmatchedResource>& rows) { m_unmatched->appendRows(rows); });
     m_unmatched->show();
     m_unmatched->raise();
     m_countedMarker = 1;

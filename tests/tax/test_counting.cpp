@@ -8,6 +8,8 @@
 
 #include <QLabel>
 
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <random>
 
@@ -72,6 +74,9 @@ private slots:
     void countingTwiceAsksFirst();
     void windowShownEmptyAfterAnEarlierCounting();
     void sameResultsAsTheNestedLoops();
+    void numbersReadAsTheConversionReadsThem_data();
+    void numbersReadAsTheConversionReadsThem();
+    void pointsReadBackAsTheirText();
 };
 
 void CountingTest::counting_data()
@@ -300,7 +305,9 @@ void CountingTest::sameResultsAsTheNestedLoops()
         std::optional<QString> literalError;
         try {
             MeritCounting(names, values, fastGrid)
-                .countCollection(members, showMember, [&](const UnmatchedResource& row) { fastUnmatched.push_back(row); });
+                .countCollection(members, showMember, [&](const std::vector<UnmatchedResource>& rows) {
+                    fastUnmatched.insert(fastUnmatched.end(), rows.begin(), rows.end());
+                });
         } catch (const Failure& failure) {
             fastError = failure.message();
         }
@@ -319,6 +326,63 @@ void CountingTest::sameResultsAsTheNestedLoops()
     // the generator reaches both the failures and the clean ends
     QVERIFY(failed > Collections / 20);
     QVERIFY(failed < Collections / 2);
+}
+
+namespace {
+
+// The conversion's value, or its message.
+template <typename Convert>
+QString outcome(Convert convert)
+{
+    try {
+        return QString::number(convert(), 'g', 17);
+    } catch (const Failure& failure) {
+        return failure.message();
+    }
+}
+
+} // namespace
+
+void CountingTest::numbersReadAsTheConversionReadsThem_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char* text : {"0", "-0", "7", "007", "-12", "3,25", "-0,1", ",5", "5,", "-", ",", "", " 1", "1 ", "+1",
+                             "1,2,3", "1.5", "1E3", "1e-2", "abc", "12345678901234567890123456789", "0,000000000000001",
+                             "123456789012345678901234567890123", "9,999999999999999999"})
+        QTest::newRow(text) << QString::fromLatin1(text);
+}
+
+void CountingTest::numbersReadAsTheConversionReadsThem()
+{
+    QFETCH(QString, text);
+    const FixedRegional regional(u',', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22));
+    const ScopedRegional regionalScope(regional);
+    QCOMPARE(outcome([&] { return pointsValue(text); }), outcome([&] { return textToReal(text); }));
+}
+
+void CountingTest::pointsReadBackAsTheirText()
+{
+    const FixedRegional regional(u',', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22));
+    const ScopedRegional regionalScope(regional);
+    std::mt19937_64 random(1222);
+    std::vector<double> values = {0.0, -0.0, 1e15, -1e15, 999999999999999.0, 1e15 + 1, 0.1 + 0.2, 1.0 / 3,
+                                  std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    for (int i = 0; i < 20000; ++i) {
+        quint64 bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+        // sums as the counting makes them: small decimals times whole numbers
+        values.push_back(std::uniform_int_distribution<int>(-500, 500)(random) * 0.1
+                         * std::uniform_int_distribution<int>(-50, 50)(random)
+                         + std::uniform_int_distribution<int>(0, 100000)(random) * 0.01);
+    }
+    for (const double value : values) {
+        const QString expected = outcome([&] { return textToReal(realToText(value)); });
+        QCOMPARE(outcome([&] { return pointsReadBack(value); }), expected);
+    }
 }
 
 TEVRIN_TEST_MAIN(CountingTest)

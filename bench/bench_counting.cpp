@@ -1,0 +1,157 @@
+// The merit-point counting at the model's limits beside only showing each member's entries,
+// at a tenth of that size beside the plain nested loops, and with catalogue and table doubled.
+#include "BenchReport.h"
+
+#include "support/TestProgram.h"
+#include "tax/LiteralCounting.h"
+#include "tax/TaxTestProgram.h"
+
+#include "tax/TaxCollection.h"
+
+#include <QListWidget>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <tuple>
+
+namespace {
+
+struct Size {
+    int members;
+    int entries;
+    int catalogue;
+    int table;
+};
+
+constexpr Size Full{100, 300, 5000, 2000};
+constexpr Size Tenth{10, 30, 500, 200};
+constexpr Size Doubled{100, 300, 10000, 4000};
+
+QString resourceName(int i)
+{
+    return QStringLiteral("Ресурс %1").arg(i, 5, 10, QChar(u'0'));
+}
+
+QString playerNick(int i)
+{
+    return QStringLiteral("Игрок %1").arg(i, 5, 10, QChar(u'0'));
+}
+
+// A program with a loaded collection of the given size, its catalogue and its merit-point table.
+std::unique_ptr<TaxTestProgram> makeProgram(const Size& size)
+{
+    auto program = std::make_unique<TaxTestProgram>();
+    std::mt19937 random(7);
+    QStringList names;
+    QStringList values;
+    for (int i = 0; i < size.catalogue; ++i) {
+        names.append(resourceName(i));
+        values.append(QStringLiteral("%1,%2").arg(i % 40).arg(i % 10));
+    }
+    program->writeCatalogue(names, values);
+
+    std::vector<TaxMemberBlock> blocks(static_cast<size_t>(size.members));
+    const int step = size.table / size.members;
+    for (int m = 0; m < size.members; ++m) {
+        TaxMemberBlock& block = blocks[static_cast<size_t>(m)];
+        block.setNick(playerNick(m * step));
+        for (int e = 0; e < size.entries; ++e) {
+            const int pick = std::uniform_int_distribution<int>(0, size.catalogue - 1)(random);
+            // one in twenty resources unknown to the catalogue
+            const QString name = e % 20 == 19 ? QStringLiteral("Неизвестный %1").arg(pick) : resourceName(pick);
+            block.setEntry(e, name, std::uniform_int_distribution<int>(1, 50)(random));
+        }
+    }
+    std::vector<const TaxMemberBlock*> pointers;
+    for (const TaxMemberBlock& block : blocks)
+        pointers.push_back(&block);
+    program->writeFile(QStringLiteral("\\nalogi\\bench.txt"),
+                       TaxCollectionFile::format(TaxCollectionFile::emptyHeader(), 0, QString(), pointers));
+
+    program->start();
+    std::vector<QStringList> rows;
+    for (int t = 0; t < size.table; ++t)
+        rows.push_back({playerNick(t), QStringLiteral("0"), QString()});
+    program->meritGrid()->setEntries(rows);
+    program->pickCollection(QStringLiteral("bench.txt"));
+    return program;
+}
+
+// Made once per size; let go before the application ends.
+std::map<std::tuple<int, int, int, int>, std::unique_ptr<TaxTestProgram>> programs;
+
+TaxTestProgram& programOf(const Size& size)
+{
+    auto& program = programs[{size.members, size.entries, size.catalogue, size.table}];
+    if (!program) {
+        program = makeProgram(size);
+        program->tab()->Button24Click(); // from now on every counting is a second one
+    }
+    return *program;
+}
+
+void countOnce(TaxTestProgram& program)
+{
+    program.dialogs.clear();
+    program.dialogs.questionAnswers.enqueue(true);
+    program.tab()->Button24Click();
+}
+
+void Counting(benchmark::State& state, Size size)
+{
+    TaxTestProgram& program = programOf(size);
+    for (auto _ : state)
+        countOnce(program);
+}
+
+void Showing(benchmark::State& state, Size size)
+{
+    TaxTestProgram& program = programOf(size);
+    for (auto _ : state) {
+        for (int m = 0; m < program.memberList()->count(); ++m)
+            program.selectMember(m);
+    }
+}
+
+void LiteralLoops(benchmark::State& state, Size size)
+{
+    TaxTestProgram& program = programOf(size);
+    QStringList members = program.members();
+    for (auto _ : state) {
+        program.selectMember(0);
+        program.unmatched()->emptyTable();
+        literalCounting(
+            members,
+            [&program](int position) {
+                program.selectMember(position);
+                std::vector<TaxEntry> rows;
+                for (int row = 1; row < program.taxGrid()->rowCount(); ++row)
+                    rows.push_back({program.taxGrid()->cell(0, row), program.taxGrid()->cell(1, row)});
+                return rows;
+            },
+            program.picker()->catalogueNames(), program.picker()->catalogueValues(), *program.meritGrid(),
+            [&program](const UnmatchedResource& row) { program.unmatched()->appendRow(row); });
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(Counting, full, Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Showing, full, Full)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Counting, tenth, Tenth)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LiteralLoops, tenth, Tenth)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(Counting, doubled, Doubled)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    return runBenchmarks(argc, argv, [](const CollectingReporter& times) {
+        printRatio("counting / showing each member's entries (100 x 300, 5,000 names, 2,000 rows)",
+                   times.of("Counting/full"), times.of("Showing/full"), "at most 2");
+        printRatio("plain nested loops / counting (a tenth of that size)", times.of("LiteralLoops/tenth/iterations:3"),
+                   times.of("Counting/tenth"), "at least 1000");
+        printRatio("counting with catalogue and table doubled / counting", times.of("Counting/doubled"),
+                   times.of("Counting/full"), "at most 1.3");
+        programs.clear();
+    });
+}

@@ -208,14 +208,18 @@ void TaxTab::ComboBox1Select()
 
 void TaxTab::ListBox2Click()
 {
-    StringGrid2->resetRows();
-    StringGrid2->setHeadings(TaxGridHeadings);
+    // The headings are written only when they changed: each write re-lays out the grid's header.
+    if (StringGrid2->rowCells(0) != TaxGridHeadings)
+        StringGrid2->setHeadings(TaxGridHeadings);
     const int position = ListBox2->currentRow();
-    if (position < 0)
+    if (position < 0) {
+        StringGrid2->resetRows();
         throw listIndexError(position);
+    }
     std::vector<QStringList> rows;
     for (const TaxEntry& entry : m_collection.entriesOf(ListBox2->item(position)->text()))
         rows.push_back({entry.name, entry.quantity});
+    // The heading, the member's rows and one empty row, in one step.
     StringGrid2->setEntries(rows);
 }
 

@@ -3,6 +3,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
+
 namespace {
 constexpr char substitute = 0x1A;
 }
@@ -28,8 +30,33 @@ QByteArray toCp1251(QStringView text)
     return bytes;
 }
 
+namespace {
+
+// Every byte of code page 1251 is one character of its own: the codec's answer for each byte,
+// asked once, decodes any text, and far faster than asking the codec per field.
+const std::array<char16_t, 256>& decodingTable()
+{
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> characters{};
+        QStringDecoder decoder("windows-1251");
+        for (int byte = 0; byte < 256; ++byte) {
+            const char c = static_cast<char>(byte);
+            const QString decoded = decoder.decode(QByteArrayView(&c, 1));
+            characters[static_cast<size_t>(byte)] = decoded.size() == 1 ? decoded.front().unicode() : u'\uFFFD';
+        }
+        return characters;
+    }();
+    return table;
+}
+
+} // namespace
+
 QString fromCp1251(QByteArrayView bytes)
 {
-    QStringDecoder decoder("windows-1251");
-    return decoder.decode(bytes);
+    const auto& table = decodingTable();
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        out[i] = QChar(table[static_cast<unsigned char>(bytes[i])]);
+    return text;
 }

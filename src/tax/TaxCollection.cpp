@@ -3,46 +3,8 @@
 #include "core/LittleEndian.h"
 #include "core/ShortText.h"
 
-#include "core/Cp1251.h"
-
 #include <algorithm>
 
-namespace {
-
-// Code page 1251 gives every byte one character of its own, so the codec's answer for each
-// byte, asked once, decodes every field; asking the codec per field costs more than the showing.
-const std::array<char16_t, 256>& cp1251Characters()
-{
-    static const std::array<char16_t, 256> characters = [] {
-        std::array<char16_t, 256> table{};
-        for (int byte = 0; byte < 256; ++byte) {
-            const char c = static_cast<char>(byte);
-            const QString decoded = fromCp1251(QByteArrayView(&c, 1));
-            table[static_cast<size_t>(byte)] = decoded.size() == 1 ? decoded.front().unicode() : u'\uFFFD';
-        }
-        return table;
-    }();
-    return characters;
-}
-
-QString decodeShortText(const QByteArray& record, int offset, int capacity)
-{
-    const int length = std::min<int>(static_cast<unsigned char>(record.at(offset)), capacity);
-    const auto& characters = cp1251Characters();
-    QString text(length, Qt::Uninitialized);
-    QChar* out = text.data();
-    const char* in = record.constData() + offset + 1;
-    for (int i = 0; i < length; ++i)
-        out[i] = QChar(characters[static_cast<unsigned char>(in[i])]);
-    return text;
-}
-
-} // namespace
-
-QString decodeCp1251Field(const QByteArray& record, int offset, int capacity)
-{
-    return decodeShortText(record, offset, capacity);
-}
 
 TaxMemberBlock::TaxMemberBlock(QByteArray bytes) : m_bytes(std::move(bytes))
 {
@@ -51,7 +13,7 @@ TaxMemberBlock::TaxMemberBlock(QByteArray bytes) : m_bytes(std::move(bytes))
 
 QString TaxMemberBlock::nick() const
 {
-    return decodeShortText(m_bytes, 0, TaxLimits::NickLength);
+    return readShortText(m_bytes, 0, TaxLimits::NickLength);
 }
 
 void TaxMemberBlock::setNick(QStringView nick)
@@ -61,7 +23,7 @@ void TaxMemberBlock::setNick(QStringView nick)
 
 QString TaxMemberBlock::entryName(int entry) const
 {
-    return decodeShortText(m_bytes, entryOffset(entry), TaxLimits::ResourceNameLength);
+    return readShortText(m_bytes, entryOffset(entry), TaxLimits::ResourceNameLength);
 }
 
 qint32 TaxMemberBlock::entryQuantity(int entry) const

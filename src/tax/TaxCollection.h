@@ -18,9 +18,6 @@ constexpr int ResourceNameLength = 70;
 constexpr int CommentLength = 254;
 }
 
-// A counted text field read as readShortText reads it, through a per-byte table of the codec.
-QString decodeCp1251Field(const QByteArray& record, int offset, int capacity);
-
 // One handed-in resource as the tax grid shows it: the name and the quantity as text.
 struct TaxEntry {
     QString name;

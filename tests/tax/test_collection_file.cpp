@@ -55,7 +55,6 @@ class CollectionFileTest : public QObject {
 private slots:
     void workedLayout();
     void blockOffsets();
-    void slotTextsDecodeAsTheCodec();
     void textsCutToTheirFields_data();
     void textsCutToTheirFields();
     void handBuiltFileWithGarbage();
@@ -106,17 +105,6 @@ void CollectionFileTest::blockOffsets()
     QCOMPARE(bytes.mid(104 + 76 * 299, 5), QByteArray("\x04") + cp("Нить"));
     QCOMPARE(bytes.mid(104 + 76 * 299 + 72, 4), QByteArray("\x04\x03\x02\x01", 4));
     QCOMPARE(block.entryQuantity(299), 0x01020304);
-}
-
-void CollectionFileTest::slotTextsDecodeAsTheCodec()
-{
-    QByteArray field(256, '\0');
-    field[0] = '\xFF';
-    for (int byte = 0; byte < 255; ++byte)
-        field[1 + byte] = static_cast<char>(byte + 1);
-    QCOMPARE(decodeCp1251Field(field, 0, 254), readShortText(field, 0, 254));
-    field[0] = '\x05';
-    QCOMPARE(decodeCp1251Field(field, 0, 3), readShortText(field, 0, 3)); // a length above the capacity
 }
 
 void CollectionFileTest::textsCutToTheirFields_data()

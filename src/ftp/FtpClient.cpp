@@ -336,6 +336,7 @@ void FtpClient::dropData()
     if (!m_data)
         return;
     m_data->disconnect(this);
+    m_data->stop();
     m_data->deleteLater();
     m_data = nullptr;
 }

@@ -19,7 +19,8 @@ FtpDataConnection* FtpDataConnection::sending(QByteArray bytes, QObject* parent)
 }
 
 FtpDataConnection::FtpDataConnection(QIODevice* sink, QByteArray bytes, QObject* parent)
-    : QObject(parent), m_listener(new QTcpServer(this)), m_sink(sink), m_bytes(std::move(bytes))
+    : QObject(parent), m_listener(new QTcpServer(this)), m_sink(sink), m_receiving(sink != nullptr),
+      m_bytes(std::move(bytes))
 {
     m_listener->setMaxPendingConnections(1);
     connect(m_listener, &QTcpServer::newConnection, this, &FtpDataConnection::accept);
@@ -27,6 +28,14 @@ FtpDataConnection::FtpDataConnection(QIODevice* sink, QByteArray bytes, QObject*
 
 FtpDataConnection::~FtpDataConnection()
 {
+    stop();
+}
+
+void FtpDataConnection::stop()
+{
+    m_finished = true;
+    m_sink = nullptr;
+    m_listener->close();
     if (m_socket) {
         m_socket->disconnect(this);
         m_socket->abort();
@@ -90,7 +99,7 @@ void FtpDataConnection::accept()
 
 void FtpDataConnection::startSendingIfReady()
 {
-    if (m_sink || !m_socket || !m_sendAllowed || m_sendStarted)
+    if (m_receiving || m_finished || !m_socket || !m_sendAllowed || m_sendStarted)
         return;
     m_sendStarted = true;
     if (m_bytes.isEmpty())
@@ -115,7 +124,7 @@ void FtpDataConnection::onDisconnected()
 {
     if (m_finished)
         return;
-    if (m_sink) {
+    if (m_receiving) {
         readAvailable();
         if (m_finished)
             return;

@@ -27,6 +27,9 @@ public:
     // The argument of "PORT": h1,h2,h3,h4,p1,p2.
     QByteArray portArgument() const;
 
+    // Drops the connection at once; nothing more reaches the sink.
+    void stop();
+
     // Sending waits for the server's go-ahead (its preliminary reply) before the first byte.
     void allowSending();
 
@@ -45,6 +48,7 @@ private:
     QPointer<QTcpSocket> m_socket;
     QHostAddress m_serverAddress;
     QIODevice* m_sink = nullptr;
+    bool m_receiving;
     QByteArray m_bytes;
     bool m_sendAllowed = false;
     bool m_sendStarted = false;

@@ -7,23 +7,25 @@
 
 namespace {
 
-// The server: prints "PORT n" once it listens, then "CMD line" for every command.
+// The server: prints "PORT n" once it listens and appends every command line to a log file
+// (a file, not the pipe, so a test that never reads it cannot stall the server).
 const char* const ServerScript = R"PY(
 import logging, sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
-root, user, password = sys.argv[1], sys.argv[2], sys.argv[3]
+root, user, password, log_path = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 logging.basicConfig(level=logging.CRITICAL)
+log = open(log_path, 'a', encoding='utf-8')
 
 class Handler(FTPHandler):
     def decode(self, raw):
         return raw.decode('cp1251')
 
     def pre_process_command(self, line, cmd, arg):
-        sys.stdout.write('CMD ' + line.encode('unicode_escape').decode('ascii') + '\n')
-        sys.stdout.flush()
+        log.write(line.encode('unicode_escape').decode('ascii') + '\n')
+        log.flush()
         return FTPHandler.pre_process_command(self, line, cmd, arg)
 
     def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
@@ -47,8 +49,10 @@ PyFtpServer::PyFtpServer()
 {
     m_process.setProgram(QStringLiteral("/usr/bin/python3"));
     m_process.setArguments({QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(ServerScript),
-                            m_root.path(), User, Password});
+                            root(), User, Password, logPath()});
+    QDir().mkpath(root());
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setStandardErrorFile(m_work.filePath(QStringLiteral("stderr.log")));
     m_process.start();
     if (!m_process.waitForStarted(10000)) {
         m_error = m_process.errorString();
@@ -65,8 +69,10 @@ PyFtpServer::PyFtpServer()
             m_output.remove(0, end + 1);
         }
     }
-    if (m_port == 0)
-        m_error = QString::fromLocal8Bit(m_process.readAllStandardError());
+    if (m_port == 0) {
+        QFile errors(m_work.filePath(QStringLiteral("stderr.log")));
+        m_error = errors.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(errors.readAll()) : m_process.errorString();
+    }
 }
 
 PyFtpServer::~PyFtpServer()
@@ -77,9 +83,19 @@ PyFtpServer::~PyFtpServer()
     }
 }
 
+QString PyFtpServer::root() const
+{
+    return m_work.filePath(QStringLiteral("root"));
+}
+
+QString PyFtpServer::logPath() const
+{
+    return m_work.filePath(QStringLiteral("commands.log"));
+}
+
 QString PyFtpServer::path(const QString& remote) const
 {
-    return m_root.path() + remote;
+    return root() + remote;
 }
 
 void PyFtpServer::writeFile(const QString& remote, const QByteArray& bytes) const
@@ -122,48 +138,52 @@ QStringList PyFtpServer::entries(const QString& remote) const
 
 QStringList PyFtpServer::commands()
 {
-    readOutput();
+    readLog();
     return m_commands;
 }
 
 void PyFtpServer::clearCommands()
 {
-    readOutput();
+    readLog();
     m_commands.clear();
 }
 
-void PyFtpServer::readOutput()
+void PyFtpServer::readLog()
 {
-    // The server writes each line before it answers, so what it answered is in the pipe.
-    while (m_process.waitForReadyRead(30))
-        m_output += m_process.readAllStandardOutput();
-    m_output += m_process.readAllStandardOutput();
-    qsizetype end;
-    while ((end = m_output.indexOf('\n')) >= 0) {
-        const QByteArray line = m_output.left(end);
-        m_output.remove(0, end + 1);
-        if (line.startsWith("CMD ")) {
-            // unicode_escape on the way out; back to text here
-            QString text;
-            const QByteArray escaped = line.mid(4);
-            for (qsizetype i = 0; i < escaped.size(); ++i) {
-                if (escaped[i] == '\\' && i + 1 < escaped.size()) {
-                    const char kind = escaped[i + 1];
-                    const int digits = kind == 'x' ? 2 : kind == 'u' ? 4 : kind == 'U' ? 8 : 0;
-                    if (digits > 0 && i + 1 + digits < escaped.size()) {
-                        text += QChar(char16_t(escaped.mid(i + 2, digits).toUInt(nullptr, 16)));
-                        i += 1 + digits;
-                        continue;
-                    }
-                    if (kind == '\\') {
-                        text += u'\\';
-                        ++i;
-                        continue;
-                    }
-                }
-                text += QChar(uchar(escaped[i]));
-            }
-            m_commands.append(text);
-        }
+    // The server logs each command before it answers, so what it answered is in the file.
+    QFile log(logPath());
+    if (!log.open(QIODevice::ReadOnly))
+        return;
+    log.seek(m_logRead);
+    const QByteArray bytes = log.readAll();
+    const qsizetype complete = bytes.lastIndexOf('\n') + 1;
+    m_logRead += complete;
+    for (const QByteArray& line : bytes.left(complete).split('\n')) {
+        if (!line.isEmpty())
+            m_commands.append(unescape(line));
     }
+}
+
+// The log holds each line in Python's unicode_escape form, so every line is plain ASCII.
+QString PyFtpServer::unescape(const QByteArray& escaped)
+{
+    QString text;
+    for (qsizetype i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] == '\\' && i + 1 < escaped.size()) {
+            const char kind = escaped[i + 1];
+            const int digits = kind == 'x' ? 2 : kind == 'u' ? 4 : kind == 'U' ? 8 : 0;
+            if (digits > 0 && i + 1 + digits < escaped.size()) {
+                text += QChar(char32_t(escaped.mid(i + 2, digits).toUInt(nullptr, 16)));
+                i += 1 + digits;
+                continue;
+            }
+            if (kind == '\\') {
+                text += u'\\';
+                ++i;
+                continue;
+            }
+        }
+        text += QChar(uchar(escaped[i]));
+    }
+    return text;
 }

@@ -35,13 +35,18 @@ public:
     QStringList commands();
     void clearCommands();
 
-private:
-    void readOutput();
+    QString root() const; // the login folder on disk
 
-    QTemporaryDir m_root;
+private:
+    QString logPath() const;
+    void readLog();
+    static QString unescape(const QByteArray& escaped);
+
+    QTemporaryDir m_work;
     QProcess m_process;
     quint16 m_port = 0;
     QString m_error;
     QByteArray m_output;
+    qint64 m_logRead = 0;
     QStringList m_commands;
 };

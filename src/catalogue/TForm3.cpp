@@ -5,6 +5,7 @@
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/StringGrid.h"
+#include "ui/ListItems.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -16,23 +17,6 @@
 #include <QSignalBlocker>
 
 namespace {
-
-QStringList itemsOf(const QListWidget* list)
-{
-    QStringList items;
-    items.reserve(list->count());
-    for (int row = 0; row < list->count(); ++row)
-        items.append(list->item(row)->text());
-    return items;
-}
-
-// The item at `row`, or the list's index error when it has none.
-QString itemAt(const QListWidget* list, int row)
-{
-    if (row < 0 || row >= list->count())
-        throw listIndexError(row);
-    return list->item(row)->text();
-}
 
 void loadIfExists(QListWidget* list, const QString& path)
 {

@@ -5,6 +5,7 @@
 #include "ui/Controls.h"
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
+#include "ui/ListItems.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -17,15 +18,6 @@
 #include <utility>
 
 namespace {
-
-QStringList itemsOf(const QListWidget* list)
-{
-    QStringList items;
-    items.reserve(list->count());
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
-}
 
 // Loading leaves a list without a selection.
 void replaceItems(QListWidget* list, const QStringList& items)

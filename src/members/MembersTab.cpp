@@ -10,6 +10,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
+#include "ui/ListItems.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -195,10 +196,7 @@ void MembersTab::setProfileFieldsReadOnly(bool readOnly)
 
 QString MembersTab::selectedMember() const
 {
-    const int row = ListBox1->currentRow();
-    if (row < 0 || row >= ListBox1->count())
-        throw listIndexError(row);
-    return ListBox1->item(row)->text();
+    return selectedItem(ListBox1);
 }
 
 void MembersTab::holdProfile(const MemberProfile& record, const QString& readFrom)

@@ -9,6 +9,7 @@
 #include "ui/Controls.h"
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
+#include "ui/ListItems.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -133,10 +134,7 @@ void OrdersTab::Button52Click()
 
 QString OrdersTab::selectedOrderPath() const
 {
-    const int row = ListBox3->currentRow();
-    if (row < 0 || row >= ListBox3->count())
-        throw listIndexError(row);
-    return m_context.folder.fileIn(u"\\zakazi", ListBox3->item(row)->text()).value_or(QString());
+    return m_context.folder.fileIn(u"\\zakazi", selectedItem(ListBox3)).value_or(QString());
 }
 
 void OrdersTab::ListBox3Click()

@@ -14,6 +14,7 @@
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
 #include "ui/StringGrid.h"
+#include "ui/ListItems.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -29,15 +30,6 @@ namespace {
 const QString ErrorCaption = QStringLiteral("Ошибка");
 
 const QStringList TaxGridHeadings = {QStringLiteral("Название ресурса"), QStringLiteral("Количество")};
-
-QStringList itemsOf(const QListWidget* list)
-{
-    QStringList items;
-    items.reserve(list->count());
-    for (int row = 0; row < list->count(); ++row)
-        items.append(list->item(row)->text());
-    return items;
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "ui/ListItems.h"
 #include "support/TestProgram.h"
 
 #include "catalogue/CatalogueFiles.h"
@@ -16,14 +17,6 @@ namespace {
 
 const QString NamesFile = QStringLiteral("\\database\\resi.txt");
 const QString ValuesFile = QStringLiteral("\\database\\kp.txt");
-
-QStringList itemsOf(const QListWidget* list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
-}
 
 // The program on a fresh folder with the catalogue editor open, its save button enabled
 // as the staff levels have it.

@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "support/TestMain.h"
 
 #include "core/Cp1251.h"
@@ -13,33 +14,6 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
-
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.message();
-    }
-    return QString();
-}
-
-} // namespace
 
 class FileFormatsTest : public QObject {
     Q_OBJECT
@@ -126,7 +100,7 @@ void FileFormatsTest::lineList()
     QFETCH(QStringList, items);
     QCOMPARE(parseLineList(bytes), items);
     QTemporaryDir dir;
-    writeAll(dir.filePath("list.txt"), bytes);
+    QVERIFY(writeAll(dir.filePath("list.txt"), bytes));
     QCOMPARE(loadLineList(dir.filePath("list.txt")), items);
 }
 
@@ -174,7 +148,7 @@ void FileFormatsTest::lineFile()
     QFETCH(QStringList, lines);
     QFETCH(bool, atEndAfter);
     QTemporaryDir dir;
-    writeAll(dir.filePath("f.txt"), bytes);
+    QVERIFY(writeAll(dir.filePath("f.txt"), bytes));
     LineFileReader reader(dir.filePath("f.txt"));
     QStringList read;
     for (int i = 0; i < reads; ++i)
@@ -221,7 +195,7 @@ void FileFormatsTest::recordFile()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("r.bin");
-    writeAll(path, QByteArray("abcdefg"));
+    QVERIFY(writeAll(path, QByteArray("abcdefg")));
     RecordFileReader reader(path);
     QCOMPARE(reader.read(3), QByteArray("abc"));
     QCOMPARE(reader.read(3), QByteArray("def"));
@@ -234,7 +208,7 @@ void FileFormatsTest::replaceFileKeepsOldFileOnFailure()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("keep.txt");
-    writeAll(path, "old");
+    QVERIFY(writeAll(path, "old"));
     replaceFile(path, "new");
     QCOMPARE(readAll(path), QByteArray("new"));
     QVERIFY(!failureOf([&] { replaceFile(dir.path(), "x"); }).isEmpty());

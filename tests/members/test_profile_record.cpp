@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "support/TestMain.h"
 
 #include "core/Cp1251.h"
@@ -9,33 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QString failureOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Failure& failure) {
-        return failure.message();
-    }
-    return QString();
-}
-
-} // namespace
 
 class ProfileRecordTest : public QObject {
     Q_OBJECT
@@ -123,7 +97,7 @@ void ProfileRecordTest::longFileIsReadAsItsFirstRecord()
     bytes[1] = 'A';
     bytes[2] = 'B';
     const QString path = m_dir->path() + "/soklan/AB.txt";
-    writeAll(path, bytes);
+    QVERIFY(writeAll(path, bytes));
     const MemberProfile profile = readMemberProfile(path);
     QCOMPARE(profile.nick(), QStringLiteral("AB"));
     writeMemberProfile(path, profile);
@@ -144,7 +118,7 @@ void ProfileRecordTest::hiddenBytesSurvive()
     bytes[2960 + 150] = char(0x77); // inside reserved text 4, past its length
     bytes[101 + 50] = char(0x11);   // after the (empty) text of slot 0
     const QString path = m_dir->path() + "/soklan/X.txt";
-    writeAll(path, bytes);
+    QVERIFY(writeAll(path, bytes));
 
     MemberProfile profile = readMemberProfile(path);
     QCOMPARE(profile.reserved(0), 0xDEADBEEFu);
@@ -183,7 +157,7 @@ void ProfileRecordTest::readErrors()
     QCOMPARE(failureOf([&] { readMemberProfile(missing); }),
              QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(QDir::toNativeSeparators(missing)));
     const QString shortFile = m_dir->path() + "/soklan/Short.txt";
-    writeAll(shortFile, QByteArray(3167, '\0'));
+    QVERIFY(writeAll(shortFile, QByteArray(3167, '\0')));
     QCOMPARE(failureOf([&] { readMemberProfile(shortFile); }), QStringLiteral("Stream read error"));
 }
 

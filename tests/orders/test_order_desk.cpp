@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "ui/ListItems.h"
 #include "support/TestProgram.h"
 
 #include "core/Cp1251.h"
@@ -21,22 +22,6 @@ QByteArray lines(const QStringList& values, const char* lineEnd = "\r\n")
     for (const QString& value : values)
         bytes += toCp1251(value) + lineEnd;
     return bytes;
-}
-
-QStringList itemsOf(QListWidget* list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
-}
-
-QStringList itemsOf(QComboBox* combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items.append(combo->itemText(i));
-    return items;
 }
 
 class DeskFixture {

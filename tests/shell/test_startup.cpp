@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "ui/ListItems.h"
 #include "support/TestProgram.h"
 
 #include "catalogue/TForm3.h"
@@ -20,22 +21,6 @@
 #include <QTabWidget>
 
 namespace {
-
-QStringList itemsOf(QListWidget* list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
-}
-
-QStringList itemsOf(QComboBox* combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items.append(combo->itemText(i));
-    return items;
-}
 
 QStringList headingsOf(StringGrid* grid)
 {

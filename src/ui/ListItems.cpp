@@ -1,0 +1,36 @@
+#include "ui/ListItems.h"
+
+#include "core/Failure.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+QStringList itemsOf(const QListWidget* list)
+{
+    QStringList items;
+    items.reserve(list->count());
+    for (int row = 0; row < list->count(); ++row)
+        items.append(list->item(row)->text());
+    return items;
+}
+
+QStringList itemsOf(const QComboBox* combo)
+{
+    QStringList items;
+    items.reserve(combo->count());
+    for (int index = 0; index < combo->count(); ++index)
+        items.append(combo->itemText(index));
+    return items;
+}
+
+QString itemAt(const QListWidget* list, int row)
+{
+    if (row < 0 || row >= list->count())
+        throw listIndexError(row);
+    return list->item(row)->text();
+}
+
+QString selectedItem(const QListWidget* list)
+{
+    return itemAt(list, list->currentRow());
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QStringList>
+
+class QComboBox;
+class QListWidget;
+
+// The items of a list as texts, and the selected one the way the program's lists give it.
+QStringList itemsOf(const QListWidget* list);
+QStringList itemsOf(const QComboBox* combo);
+
+// The item at `row`; "List index out of bounds (row)" when the list has none there.
+QString itemAt(const QListWidget* list, int row);
+
+// The selected item; the list's index error when nothing is selected.
+QString selectedItem(const QListWidget* list);

@@ -8,6 +8,7 @@
 #include "support/TestProgram.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -110,6 +111,10 @@ BENCHMARK(LftpMirror)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
+    // Both clients write into memory-backed folders when the machine has them, so the file
+    // system's inode bookkeeping after 1000 deletions per round does not swamp the transfer.
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        qputenv("TMPDIR", "/dev/shm");
     return runBenchmarks(argc, argv, [](const CollectingReporter& times) {
         const double tevrin = times.of("TevrinFolderDownload/iterations:5");
         const double lftp = times.of("LftpMirror/iterations:5");

@@ -18,10 +18,13 @@
 
 namespace {
 
-void loadIfExists(QListWidget* list, const QString& path)
+QStringList loadIfExists(QListWidget* list, const QString& path)
 {
-    if (QFileInfo(path).isFile())
-        list->addItems(loadLineList(path));
+    if (!QFileInfo(path).isFile())
+        return {};
+    const QStringList lines = loadLineList(path);
+    list->addItems(lines);
+    return lines;
 }
 
 } // namespace
@@ -89,19 +92,21 @@ void TForm3::loadCatalogue()
         const QSignalBlocker blocker(list);
         list->clear();
     }
+    m_names.clear();
+    m_values.clear();
     const QSignalBlocker namesBlocker(ListBox1);
-    loadIfExists(ListBox1, m_context.folder.path(u"\\database\\resi.txt"));
-    loadIfExists(ListBox2, m_context.folder.path(u"\\database\\kp.txt"));
+    m_names = loadIfExists(ListBox1, m_context.folder.path(u"\\database\\resi.txt"));
+    m_values = loadIfExists(ListBox2, m_context.folder.path(u"\\database\\kp.txt"));
 }
 
 QStringList TForm3::catalogueNames() const
 {
-    return itemsOf(ListBox1);
+    return m_names;
 }
 
 QStringList TForm3::catalogueValues() const
 {
-    return itemsOf(ListBox2);
+    return m_values;
 }
 
 void TForm3::ListBox1Click()

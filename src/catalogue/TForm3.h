@@ -46,4 +46,7 @@ private:
 
     AppContext& m_context;
     StringGrid* m_taxGrid = nullptr;
+    // The lists as loaded: they change only by loading, and the counting reads them whole.
+    QStringList m_names;
+    QStringList m_values;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Cp1251.h"
 #include "core/FileErrors.h"
+#include "core/LineList.h"
 #include "core/SafeWrite.h"
 
 #include <QFile>
@@ -54,12 +55,7 @@ QString LineFileReader::readLine()
 
 QByteArray formatLineFile(const QStringList& values)
 {
-    QByteArray bytes;
-    for (const QString& value : values) {
-        bytes += toCp1251(value);
-        bytes += "\r\n";
-    }
-    return bytes;
+    return formatLineList(values); // the same bytes: every value followed by CR LF
 }
 
 void writeLineFile(const QString& path, const QStringList& values)

@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "ui/ListItems.h"
 
 #include "FtpTesting.h"
 
@@ -19,22 +20,6 @@ QByteArray awkwardBytes(const QByteArray& tag)
     for (int i = 0; i < 300; ++i)
         bytes += char(255 - i % 256);
     return bytes;
-}
-
-QStringList itemsOf(QListWidget* list)
-{
-    QStringList items;
-    for (int i = 0; i < list->count(); ++i)
-        items.append(list->item(i)->text());
-    return items;
-}
-
-QStringList itemsOf(QComboBox* combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items.append(combo->itemText(i));
-    return items;
 }
 
 } // namespace

@@ -111,9 +111,11 @@ BENCHMARK(LftpMirror)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    // Both clients write into memory-backed folders when the machine has them, so the file
-    // system's inode bookkeeping after 1000 deletions per round does not swamp the transfer.
-    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+    // Both clients write into memory-backed folders when the machine has them. Tevrin flushes
+    // every downloaded file to disk before it replaces the old copy and lftp does not; on a
+    // memory-backed folder that flush costs nothing, so the two transfers are compared there.
+    // Run with TEVRIN_BENCH_ON_DISK=1 to measure on the disk, flushes included.
+    if (qEnvironmentVariableIsEmpty("TEVRIN_BENCH_ON_DISK") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
         qputenv("TMPDIR", "/dev/shm");
     return runBenchmarks(argc, argv, [](const CollectingReporter& times) {
         const double tevrin = times.of("TevrinFolderDownload/iterations:5");

@@ -16,12 +16,12 @@
 namespace {
 
 // "nick:name=quantity;name=quantity" for one member of a collection.
-TaxMemberBlock blockFrom(const QString& spec)
+TaxMemberBlock blockFrom(const QString& description)
 {
     TaxMemberBlock block;
-    const qsizetype colon = spec.indexOf(u':');
-    block.setNick(spec.left(colon));
-    const QStringList entries = spec.mid(colon + 1).split(u';', Qt::SkipEmptyParts);
+    const qsizetype colon = description.indexOf(u':');
+    block.setNick(description.left(colon));
+    const QStringList entries = description.mid(colon + 1).split(u';', Qt::SkipEmptyParts);
     for (int entry = 0; entry < entries.size(); ++entry) {
         const QStringList parts = entries[entry].split(u'=');
         block.setEntry(entry, parts[0], parts[1].toInt());

@@ -54,6 +54,19 @@ void MeritCounting::ensureRows(const QStringList& members)
 
 double pointsValue(const QString& text)
 {
+    // Whole numbers, as the tax grid shows quantities, are exact in a double up to 15 digits.
+    {
+        const qsizetype first = !text.isEmpty() && text.front() == u'-' ? 1 : 0;
+        const qsizetype digits = text.size() - first;
+        if (digits >= 1 && digits <= 15) {
+            qint64 whole = 0;
+            qsizetype i = first;
+            for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
+                whole = whole * 10 + (text[i].unicode() - u'0');
+            if (i == text.size())
+                return first ? -double(whole) : double(whole);
+        }
+    }
     // Digits with at most one separator, as the conversion would hand them to from_chars.
     constexpr qsizetype MaxLength = 32;
     if (text.isEmpty() || text.size() > MaxLength)
@@ -88,6 +101,14 @@ double pointsReadBack(double written)
     // A whole number below 10^15 is written with all its digits.
     if (std::abs(written) < 1e15 && written == std::trunc(written))
         return written == 0.0 ? 0.0 : written;
+    // The nearest double to a decimal n / 10^4 with at most 15 digits is what its text reads
+    // back as; division is correctly rounded, so when n / 10^4 gives `written` back, so does the text.
+    constexpr double Scale = 1e4;
+    if (std::abs(written) < 1e11) {
+        const double scaled = std::nearbyint(written * Scale);
+        if (scaled / Scale == written)
+            return written;
+    }
     if (std::isfinite(written)) {
         // The text holds 15 significant digits: the same decimal, printed and parsed directly.
         char buffer[40];

@@ -200,6 +200,11 @@ void TaxTab::ComboBox1Select()
 
 void TaxTab::ListBox2Click()
 {
+    showSelectedMember();
+}
+
+std::vector<TaxEntry> TaxTab::showSelectedMember()
+{
     // The headings are written only when they changed: each write re-lays out the grid's header.
     if (StringGrid2->rowCells(0) != TaxGridHeadings)
         StringGrid2->setHeadings(TaxGridHeadings);
@@ -208,29 +213,24 @@ void TaxTab::ListBox2Click()
         StringGrid2->resetRows();
         throw listIndexError(position);
     }
+    std::vector<TaxEntry> shown = m_collection.entriesOf(ListBox2->item(position)->text());
     std::vector<QStringList> rows;
-    for (const TaxEntry& entry : m_collection.entriesOf(ListBox2->item(position)->text()))
+    rows.reserve(shown.size());
+    for (const TaxEntry& entry : shown)
         rows.push_back({entry.name, entry.quantity});
     // The heading, the member's rows and one empty row, in one step.
     StringGrid2->setEntries(rows);
+    shown.push_back({});
+    return shown;
 }
 
-void TaxTab::selectMember(int position)
+std::vector<TaxEntry> TaxTab::selectMember(int position)
 {
     {
         const QSignalBlocker blocker(ListBox2);
         ListBox2->setCurrentRow(position < ListBox2->count() ? position : -1);
     }
-    ListBox2Click();
-}
-
-std::vector<TaxEntry> TaxTab::shownRows() const
-{
-    std::vector<TaxEntry> rows;
-    rows.reserve(static_cast<size_t>(StringGrid2->rowCount()));
-    for (int row = 1; row < StringGrid2->rowCount(); ++row)
-        rows.push_back({StringGrid2->cell(0, row), StringGrid2->cell(1, row)});
-    return rows;
+    return showSelectedMember();
 }
 
 void TaxTab::Button16Click()
@@ -372,10 +372,8 @@ void TaxTab::Button24Click()
     m_unmatched->emptyTable();
     counting.countCollection(
         memberNicks(),
-        [this](int position) {
-            selectMember(position);
-            return shownRows();
-        },
+        // The rows just put into the tax grid, as the grid holds them.
+        [this](int position) { return selectMember(position); },
         [this](const std::vector<UnmatchedResource>& rows) { m_unmatched->appendRows(rows); });
     m_unmatched->show();
     m_unmatched->raise();

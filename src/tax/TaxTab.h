@@ -63,8 +63,9 @@ public:
 
 private:
     void connectHandlers();
-    void selectMember(int position);
-    std::vector<TaxEntry> shownRows() const;
+    // Shows a member's entries in the tax grid; returns the grid's rows 1 to last.
+    std::vector<TaxEntry> selectMember(int position);
+    std::vector<TaxEntry> showSelectedMember();
     void showLockedError();
     void showError(const QString& text);
     QStringList memberNicks() const;

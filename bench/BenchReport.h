@@ -36,10 +36,23 @@ inline void printRatio(const char* what, double numerator, double denominator, c
 }
 
 // Runs the registered benchmarks inside a headless QApplication and hands the times to `report`.
+// The headless platform warns at every raise() of a window; printing that thousands of times
+// would be measured as the program's work.
+inline QtMessageHandler standardMessageHandler = nullptr;
+
+inline void quietHeadlessWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (standardMessageHandler)
+        standardMessageHandler(type, context, message);
+}
+
 template <typename Report>
 int runBenchmarks(int argc, char** argv, Report report)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    standardMessageHandler = qInstallMessageHandler(quietHeadlessWarnings);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     CollectingReporter reporter;

@@ -4,20 +4,27 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 
-// Prints Google Benchmark's table and keeps each benchmark's mean real time (seconds),
+// Prints Google Benchmark's table and keeps each benchmark's real time per iteration (seconds),
 // so a benchmark program can print the ratios it is about.
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
+        // A benchmark run several times keeps its fastest run: on a shared machine the other
+        // runs measure the neighbours as well.
         for (const Run& run : runs) {
-            if (run.iterations > 0 && run.run_type == Run::RT_Iteration)
-                seconds[run.benchmark_name()] = run.real_accumulated_time / double(run.iterations);
+            if (run.iterations <= 0 || run.run_type != Run::RT_Iteration)
+                continue;
+            const double perIteration = run.real_accumulated_time / double(run.iterations);
+            const auto [found, added] = seconds.emplace(run.benchmark_name(), perIteration);
+            if (!added)
+                found->second = std::min(found->second, perIteration);
         }
     }
 

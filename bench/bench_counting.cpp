@@ -137,21 +137,22 @@ void LiteralLoops(benchmark::State& state, Size size)
 
 } // namespace
 
-BENCHMARK_CAPTURE(Counting, full, Full)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Showing, full, Full)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Counting, tenth, Tenth)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LiteralLoops, tenth, Tenth)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(Counting, doubled, Doubled)->Unit(benchmark::kMillisecond);
+// Several runs of each: the ratios take each benchmark's fastest run, the least disturbed one.
+BENCHMARK_CAPTURE(Counting, full, Full)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(Showing, full, Full)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(Counting, tenth, Tenth)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(LiteralLoops, tenth, Tenth)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
+BENCHMARK_CAPTURE(Counting, doubled, Doubled)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
     return runBenchmarks(argc, argv, [](const CollectingReporter& times) {
         printRatio("counting / showing each member's entries (100 x 300, 5,000 names, 2,000 rows)",
-                   times.of("Counting/full"), times.of("Showing/full"), "at most 2");
-        printRatio("plain nested loops / counting (a tenth of that size)", times.of("LiteralLoops/tenth/iterations:3"),
-                   times.of("Counting/tenth"), "at least 1000");
-        printRatio("counting with catalogue and table doubled / counting", times.of("Counting/doubled"),
-                   times.of("Counting/full"), "at most 1.3");
+                   times.of("Counting/full/repeats:5"), times.of("Showing/full/repeats:5"), "at most 2");
+        printRatio("plain nested loops / counting (a tenth of that size)", times.of("LiteralLoops/tenth/iterations:3/repeats:3"),
+                   times.of("Counting/tenth/repeats:5"), "at least 1000");
+        printRatio("counting with catalogue and table doubled / counting", times.of("Counting/doubled/repeats:5"),
+                   times.of("Counting/full/repeats:5"), "at most 1.3");
         programs.clear();
     });
 }

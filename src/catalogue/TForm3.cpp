@@ -94,6 +94,7 @@ void TForm3::loadCatalogue()
     }
     m_names.clear();
     m_values.clear();
+    m_index.reset();
     const QSignalBlocker namesBlocker(ListBox1);
     m_names = loadIfExists(ListBox1, m_context.folder.path(u"\\database\\resi.txt"));
     m_values = loadIfExists(ListBox2, m_context.folder.path(u"\\database\\kp.txt"));
@@ -107,6 +108,13 @@ QStringList TForm3::catalogueNames() const
 QStringList TForm3::catalogueValues() const
 {
     return m_values;
+}
+
+std::shared_ptr<const CatalogueIndex> TForm3::catalogueIndex() const
+{
+    if (!m_index)
+        m_index = CatalogueIndex::of(m_names, m_values);
+    return m_index;
 }
 
 void TForm3::ListBox1Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/CatalogueIndex.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -26,6 +28,8 @@ public:
 
     QStringList catalogueNames() const;
     QStringList catalogueValues() const;
+    // The loaded catalogue with its names indexed, made at the first asking after a load.
+    std::shared_ptr<const CatalogueIndex> catalogueIndex() const;
 
     void ListBox1Click(); // select a resource
     void Button1Click();  // add it to the tax grid
@@ -49,4 +53,5 @@ private:
     // The lists as loaded: they change only by loading, and the counting reads them whole.
     QStringList m_names;
     QStringList m_values;
+    mutable std::shared_ptr<const CatalogueIndex> m_index;
 };

@@ -11,12 +11,14 @@
 #include <cmath>
 
 MeritCounting::MeritCounting(QStringList catalogueNames, QStringList catalogueValues, StringGrid& meritGrid)
-    : m_names(std::move(catalogueNames)), m_values(std::move(catalogueValues)), m_grid(meritGrid)
+    : MeritCounting(CatalogueIndex::of(std::move(catalogueNames), std::move(catalogueValues)), meritGrid)
 {
-    m_valueOf.resize(static_cast<size_t>(m_values.size()));
-    m_positionsByName.reserve(m_names.size());
-    for (int position = 0; position < m_names.size(); ++position)
-        m_positionsByName[m_names[position]].append(position);
+}
+
+MeritCounting::MeritCounting(std::shared_ptr<const CatalogueIndex> catalogue, StringGrid& meritGrid)
+    : m_catalogue(std::move(catalogue)), m_grid(meritGrid)
+{
+    m_valueOf.resize(static_cast<size_t>(m_catalogue->values.size()));
     m_rowsByNick.reserve(m_grid.rowCount());
     for (int row = 1; row < m_grid.rowCount(); ++row)
         m_rowsByNick[m_grid.cell(0, row)].append(row);
@@ -125,11 +127,11 @@ double pointsReadBack(double written)
 
 double MeritCounting::catalogueValue(int position)
 {
-    if (position >= m_values.size())
+    if (position >= m_catalogue->values.size())
         throw listIndexError(position);
     std::optional<double>& value = m_valueOf[static_cast<size_t>(position)];
     if (!value)
-        value = pointsValue(m_values[position]);
+        value = pointsValue(m_catalogue->values[position]);
     return *value;
 }
 
@@ -138,8 +140,8 @@ std::vector<UnmatchedResource> MeritCounting::countMember(const QString& member,
     // Each tax row's catalogue positions, found once for all of the member's table rows.
     std::vector<const QList<int>*> positions(taxRows.size(), nullptr);
     for (size_t g = 0; g < taxRows.size(); ++g) {
-        const auto found = m_positionsByName.constFind(taxRows[g].name);
-        if (found != m_positionsByName.constEnd())
+        const auto found = m_catalogue->positionsByName.constFind(taxRows[g].name);
+        if (found != m_catalogue->positionsByName.constEnd())
             positions[g] = &*found;
     }
 

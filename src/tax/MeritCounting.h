@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/CatalogueIndex.h"
 #include "tax/TaxCollection.h"
 
 #include <QHash>
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -36,6 +38,7 @@ struct UnmatchedResource {
 class MeritCounting {
 public:
     MeritCounting(QStringList catalogueNames, QStringList catalogueValues, StringGrid& meritGrid);
+    MeritCounting(std::shared_ptr<const CatalogueIndex> catalogue, StringGrid& meritGrid);
 
     // The whole collection: every member's row first, then member by member the rows that
     // `showMember(position)` puts on show, each member's unmatched resources handed on once
@@ -55,10 +58,8 @@ public:
 private:
     double catalogueValue(int position); // converted at its first use only
 
-    QStringList m_names;
-    QStringList m_values;
+    std::shared_ptr<const CatalogueIndex> m_catalogue;
     StringGrid& m_grid;
-    std::vector<std::optional<double>> m_valueOf;
-    QHash<QString, QList<int>> m_positionsByName; // catalogue positions, ascending
+    std::vector<std::optional<double>> m_valueOf; // converted at their first use in this counting
     QHash<QString, QList<int>> m_rowsByNick;      // grid rows 1..last, ascending
 };

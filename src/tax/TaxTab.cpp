@@ -25,6 +25,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 const QString ErrorCaption = QStringLiteral("Ошибка");
@@ -367,13 +370,18 @@ void TaxTab::Button24Click()
                                                       "Подсчитать и добавить их ещё раз?")))
         return;
 
-    selectMember(0);
-    MeritCounting counting(m_picker->catalogueNames(), m_picker->catalogueValues(), *m_meritGrid);
+    std::optional<std::vector<TaxEntry>> firstShown = selectMember(0);
+    MeritCounting counting(m_picker->catalogueIndex(), *m_meritGrid);
     m_unmatched->emptyTable();
     counting.countCollection(
         memberNicks(),
-        // The rows just put into the tax grid, as the grid holds them.
-        [this](int position) { return selectMember(position); },
+        // The rows just put into the tax grid, as the grid holds them. The first member is on
+        // show already and nothing has touched the tax grid since, so it is not shown twice.
+        [this, &firstShown](int position) {
+            if (position == 0 && firstShown)
+                return *std::exchange(firstShown, std::nullopt);
+            return selectMember(position);
+        },
         [this](const std::vector<UnmatchedResource>& rows) { m_unmatched->appendRows(rows); });
     m_unmatched->show();
     m_unmatched->raise();

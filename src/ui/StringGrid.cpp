@@ -36,6 +36,9 @@ void StringGridModel::setCell(int column, int row, const QString& text)
 {
     if (row < 0 || row >= gridRows() || column < 0 || column >= m_columns)
         return;
+    // An unchanged cell sends no signal: a heading written again would re-lay out the header.
+    if (m_rows[row][column] == text)
+        return;
     m_rows[row][column] = text;
     if (row == 0)
         emit headerDataChanged(Qt::Horizontal, column, column);

@@ -109,12 +109,18 @@ void PickerTest::savedCatalogueSeenAfterReload()
     program.startShown();
     program.writeCatalogue({QStringLiteral("Кожа"), QStringLiteral("Нить")}, {QStringLiteral("2")});
     QCOMPARE(program.picker()->catalogueNames(), QStringList({QStringLiteral("Руда")}));
+    QCOMPARE(program.picker()->catalogueIndex()->positionsByName.value(QStringLiteral("Руда")), QList<int>({0}));
     if (button == QStringLiteral("Button2"))
         program.clickIn(program.picker(), button);
     else
         program.click(button);
     QCOMPARE(program.picker()->catalogueNames(), QStringList({QStringLiteral("Кожа"), QStringLiteral("Нить")}));
     QCOMPARE(program.picker()->catalogueValues(), QStringList({QStringLiteral("2")}));
+    // the counting's index follows the reload
+    const auto index = program.picker()->catalogueIndex();
+    QCOMPARE(index->names, program.picker()->catalogueNames());
+    QVERIFY(!index->positionsByName.contains(QStringLiteral("Руда")));
+    QCOMPARE(index->positionsByName.value(QStringLiteral("Нить")), QList<int>({1}));
     // a file gone since: its list is empty, the other one still loads
     QFile::remove(program.path(QStringLiteral("\\database\\resi.txt")));
     program.clickIn(program.picker(), QStringLiteral("Button2"));

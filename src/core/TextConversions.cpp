@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -88,40 +87,67 @@ QString realToText(double value)
         return QStringLiteral("0");
 
     // Round to 15 significant digits first; the exponent of the rounded value picks the notation.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*e", significantDigits - 1, value);
-    const QString printed = QString::fromLatin1(buffer);
-    const qsizetype ePos = printed.indexOf(u'e');
-    const bool negative = printed.startsWith(u'-');
-    QString digits = printed.mid(negative ? 1 : 0, ePos - (negative ? 1 : 0));
-    digits.remove(u'.');
-    const int exponent = printed.mid(ePos + 1).toInt();
-    while (digits.size() > 1 && digits.endsWith(u'0'))
-        digits.chop(1);
+    char printed[64];
+    const auto [printedEnd, error] =
+        std::to_chars(printed, printed + sizeof printed, value, std::chars_format::scientific, significantDigits - 1);
+    Q_ASSERT(error == std::errc());
+    const char* p = printed;
+    const bool negative = *p == '-';
+    if (negative)
+        ++p;
+    char digits[significantDigits];
+    int digitCount = 0;
+    for (; p < printedEnd && *p != 'e'; ++p)
+        if (*p != '.')
+            digits[digitCount++] = *p;
+    int exponent = 0;
+    ++p; // 'e'
+    if (p < printedEnd && *p == '+')
+        ++p;
+    std::from_chars(p, printedEnd, exponent);
+    while (digitCount > 1 && digits[digitCount - 1] == '0')
+        --digitCount;
 
-    const QChar separator = Regional::current().decimalSeparator();
-    QString text = negative ? QStringLiteral("-") : QString();
+    const char16_t separator = Regional::current().decimalSeparator().unicode();
+    char16_t text[64];
+    int length = 0;
+    const auto put = [&](char16_t c) { text[length++] = c; };
+    if (negative)
+        put(u'-');
     if (exponent >= -4 && exponent < significantDigits) {
         if (exponent >= 0) {
-            const qsizetype integerDigits = exponent + 1;
-            if (digits.size() <= integerDigits) {
-                text += digits + QString(integerDigits - digits.size(), u'0');
-            } else {
-                text += digits.left(integerDigits) + separator + digits.mid(integerDigits);
+            const int integerDigits = exponent + 1;
+            for (int i = 0; i < integerDigits; ++i)
+                put(i < digitCount ? char16_t(digits[i]) : u'0');
+            if (digitCount > integerDigits) {
+                put(separator);
+                for (int i = integerDigits; i < digitCount; ++i)
+                    put(char16_t(digits[i]));
             }
         } else {
-            text += QStringLiteral("0") + separator + QString(-exponent - 1, u'0') + digits;
+            put(u'0');
+            put(separator);
+            for (int i = 0; i < -exponent - 1; ++i)
+                put(u'0');
+            for (int i = 0; i < digitCount; ++i)
+                put(char16_t(digits[i]));
         }
     } else {
-        text += digits.front();
-        if (digits.size() > 1)
-            text += separator + digits.mid(1);
-        text += u'E';
+        put(char16_t(digits[0]));
+        if (digitCount > 1) {
+            put(separator);
+            for (int i = 1; i < digitCount; ++i)
+                put(char16_t(digits[i]));
+        }
+        put(u'E');
         if (exponent < 0)
-            text += u'-';
-        text += QString::number(std::abs(exponent));
+            put(u'-');
+        char exponentText[8];
+        const auto written = std::to_chars(exponentText, exponentText + sizeof exponentText, std::abs(exponent));
+        for (const char* e = exponentText; e < written.ptr; ++e)
+            put(char16_t(*e));
     }
-    return text;
+    return QString(reinterpret_cast<const QChar*>(text), length);
 }
 
 double textToReal(const QString& text)

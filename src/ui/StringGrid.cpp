@@ -58,6 +58,16 @@ void StringGridModel::setAll(std::vector<QStringList> rows)
     emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
 }
 
+void StringGridModel::clearAll()
+{
+    for (QStringList& row : m_rows)
+        for (QString& cell : row)
+            cell.clear();
+    emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+    if (gridRows() > 1)
+        emit dataChanged(index(0, 0), index(gridRows() - 2, m_columns - 1));
+}
+
 int StringGridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : gridRows() - 1;
@@ -168,9 +178,7 @@ void StringGrid::setHeadings(const QStringList& headings)
 
 void StringGrid::clearCells()
 {
-    for (int row = 0; row < rowCount(); ++row)
-        for (int column = 0; column < colCount(); ++column)
-            setCell(column, row, QString());
+    m_model->clearAll();
 }
 
 void StringGrid::resetRows()

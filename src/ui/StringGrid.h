@@ -19,6 +19,7 @@ public:
     QString cell(int column, int row) const;
     void setCell(int column, int row, const QString& text);
     void setAll(std::vector<QStringList> rows);
+    void clearAll(); // every cell empty, with one signal for all of them
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

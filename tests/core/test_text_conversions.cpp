@@ -5,6 +5,9 @@
 #include "core/TextConversions.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <limits>
 
 class TextConversionsTest : public QObject {
@@ -12,6 +15,7 @@ class TextConversionsTest : public QObject {
 private slots:
     void realToText_data();
     void realToText();
+    void realToTextAgreesWithPrintedDigits();
     void textToReal_data();
     void textToReal();
     void textToRealFailure_data();
@@ -56,6 +60,55 @@ void TextConversionsTest::realToText()
     const FixedRegional regional(separator, QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22));
     const ScopedRegional scope(regional);
     QCOMPARE(::realToText(value), text);
+}
+
+// The digits as the C library prints them, laid out by the rules of the general format.
+QString referenceRealToText(double value, QChar separator)
+{
+    if (value == 0.0)
+        return QStringLiteral("0");
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.14e", value);
+    const QString printed = QString::fromLatin1(buffer);
+    const bool negative = printed.startsWith(u'-');
+    const qsizetype ePos = printed.indexOf(u'e');
+    QString digits = printed.mid(negative ? 1 : 0, ePos - (negative ? 1 : 0)).remove(u'.');
+    const int exponent = printed.mid(ePos + 1).toInt();
+    while (digits.size() > 1 && digits.endsWith(u'0'))
+        digits.chop(1);
+    QString text = negative ? QStringLiteral("-") : QString();
+    if (exponent >= -4 && exponent < 15) {
+        if (exponent >= 0)
+            text += digits.size() <= exponent + 1 ? digits + QString(exponent + 1 - digits.size(), u'0')
+                                                  : digits.left(exponent + 1) + separator + digits.mid(exponent + 1);
+        else
+            text += QStringLiteral("0") + separator + QString(-exponent - 1, u'0') + digits;
+        return text;
+    }
+    text += digits.front();
+    if (digits.size() > 1)
+        text += separator + digits.mid(1);
+    return text + QStringLiteral("E") + QString::number(exponent);
+}
+
+void TextConversionsTest::realToTextAgreesWithPrintedDigits()
+{
+    const FixedRegional regional(u',', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22));
+    const ScopedRegional scope(regional);
+    std::mt19937_64 random(2212);
+    for (int i = 0; i < 200000; ++i) {
+        double value;
+        if (i % 2 == 0) {
+            const quint64 bits = random();
+            std::memcpy(&value, &bits, sizeof value);
+            if (!std::isfinite(value))
+                continue;
+        } else {
+            // sums as a ledger holds them: decimals of a few places, small and large
+            value = double(std::int64_t(random() % 2000000001) - 1000000000) / std::pow(10.0, double(random() % 12));
+        }
+        QCOMPARE(::realToText(value), referenceRealToText(value, u','));
+    }
 }
 
 void TextConversionsTest::textToReal_data()

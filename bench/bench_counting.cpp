@@ -143,6 +143,7 @@ BENCHMARK_CAPTURE(Showing, full, Full)->Unit(benchmark::kMillisecond)->Repetitio
 BENCHMARK_CAPTURE(Counting, tenth, Tenth)->Unit(benchmark::kMillisecond)->Repetitions(5);
 BENCHMARK_CAPTURE(LiteralLoops, tenth, Tenth)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
 BENCHMARK_CAPTURE(Counting, doubled, Doubled)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK_CAPTURE(Showing, doubled, Doubled)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 int main(int argc, char** argv)
 {
@@ -153,6 +154,9 @@ int main(int argc, char** argv)
                    times.of("Counting/tenth/repeats:5"), "at least 1000");
         printRatio("counting with catalogue and table doubled / counting", times.of("Counting/doubled/repeats:5"),
                    times.of("Counting/full/repeats:5"), "at most 1.3");
+        // Context for the growth: how much of it the showing alone has.
+        printRatio("showing with catalogue and table doubled / showing", times.of("Showing/doubled/repeats:5"),
+                   times.of("Showing/full/repeats:5"), "context only");
         programs.clear();
     });
 }

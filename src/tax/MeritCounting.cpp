@@ -19,15 +19,31 @@ MeritCounting::MeritCounting(std::shared_ptr<const CatalogueIndex> catalogue, St
     : m_catalogue(std::move(catalogue)), m_grid(meritGrid)
 {
     m_valueOf.resize(static_cast<size_t>(m_catalogue->values.size()));
-    m_rowsByNick.reserve(m_grid.rowCount());
+}
+
+void MeritCounting::indexRows(const QStringList& members)
+{
+    // Only the members' rows are ever looked up, so only they are indexed.
+    m_rowsByNick.clear();
+    m_rowsByNick.reserve(members.size());
+    for (const QString& member : members)
+        m_rowsByNick.insert(member, {});
     for (int row = 1; row < m_grid.rowCount(); ++row)
-        m_rowsByNick[m_grid.cell(0, row)].append(row);
+        indexRow(row);
+}
+
+void MeritCounting::indexRow(int row)
+{
+    const auto found = m_rowsByNick.find(m_grid.cell(0, row));
+    if (found != m_rowsByNick.end())
+        found->append(row);
 }
 
 void MeritCounting::countCollection(const QStringList& members,
                                     const std::function<std::vector<TaxEntry>(int position)>& showMember,
                                     const std::function<void(const std::vector<UnmatchedResource>&)>& onUnmatched)
 {
+    indexRows(members);
     ensureRows(members);
     for (int position = 0; position < members.size(); ++position) {
         const std::vector<UnmatchedResource> unmatched = countMember(members[position], showMember(position));
@@ -46,11 +62,11 @@ void MeritCounting::ensureRows(const QStringList& members)
         const QString oldNick = m_grid.cell(0, oldLast);
         m_grid.appendEntry({member, QStringLiteral("0")});
         // The entry went into the old last row when it was empty, else into a new row after it.
-        QList<int>& oldRows = m_rowsByNick[oldNick];
-        if (!oldRows.isEmpty() && oldRows.back() == oldLast)
-            oldRows.removeLast();
+        const auto oldRows = m_rowsByNick.find(oldNick);
+        if (oldRows != m_rowsByNick.end() && !oldRows->isEmpty() && oldRows->back() == oldLast)
+            oldRows->removeLast();
         for (int row = oldLast; row < m_grid.rowCount(); ++row)
-            m_rowsByNick[m_grid.cell(0, row)].append(row);
+            indexRow(row);
     }
 }
 

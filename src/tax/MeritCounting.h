@@ -47,6 +47,7 @@ public:
                          const std::function<std::vector<TaxEntry>(int position)>& showMember,
                          const std::function<void(const std::vector<UnmatchedResource>&)>& onUnmatched);
 
+private:
     // A row with the nick and "0" for every member the grid lacks, in list order.
     void ensureRows(const QStringList& members);
 
@@ -55,11 +56,12 @@ public:
     // the rows whose non-empty name the catalogue lacks.
     std::vector<UnmatchedResource> countMember(const QString& member, const std::vector<TaxEntry>& taxRows);
 
-private:
+    void indexRows(const QStringList& members);
+    void indexRow(int row);
     double catalogueValue(int position); // converted at its first use only
 
     std::shared_ptr<const CatalogueIndex> m_catalogue;
     StringGrid& m_grid;
     std::vector<std::optional<double>> m_valueOf; // converted at their first use in this counting
-    QHash<QString, QList<int>> m_rowsByNick;      // grid rows 1..last, ascending
+    QHash<QString, QList<int>> m_rowsByNick;      // the members' grid rows, ascending
 };

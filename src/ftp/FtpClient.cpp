@@ -3,6 +3,7 @@
 #include "core/Cp1251.h"
 #include "core/Failure.h"
 #include "ftp/FtpDataConnection.h"
+#include "ftp/FtpPassiveReply.h"
 
 #include <QBuffer>
 #include <QTcpSocket>
@@ -12,8 +13,11 @@ namespace {
 const QString LostText = QStringLiteral("Сервер FTP разорвал соединение.");
 const QString NotConnectedText = QStringLiteral("Нет соединения с сервером FTP.");
 const QString BusyText = QStringLiteral("Клиент FTP занят другим запросом.");
+constexpr qint64 ControlReadBufferBytes = 64 * 1024;
 
-QStringList splitListing(const QByteArray& bytes)
+// The names of a listing, or nothing when it holds more than `mostNames`. "." and ".." name
+// the folder itself and its parent, never a file.
+std::optional<QStringList> splitListing(const QByteArray& bytes, qsizetype mostNames)
 {
     QStringList names;
     qsizetype start = 0;
@@ -24,8 +28,13 @@ QStringList splitListing(const QByteArray& bytes)
         qsizetype textEnd = end;
         if (textEnd > start && bytes[textEnd - 1] == '\r')
             --textEnd;
-        names.append(fromCp1251(QByteArrayView(bytes).sliced(start, textEnd - start)));
+        const QByteArrayView line = QByteArrayView(bytes).sliced(start, textEnd - start);
         start = end + 1;
+        if (line == "." || line == "..")
+            continue;
+        if (names.size() == mostNames)
+            return std::nullopt;
+        names.append(fromCp1251(line));
     }
     return names;
 }
@@ -46,6 +55,8 @@ FtpClient::FtpClient(QObject* parent) : QObject(parent)
     m_connectTimer.setSingleShot(true);
     m_connectTimer.setInterval(ConnectTimeLimitMs);
     connect(&m_connectTimer, &QTimer::timeout, this, &FtpClient::onConnectTimeout);
+    m_silenceTimer.setSingleShot(true);
+    connect(&m_silenceTimer, &QTimer::timeout, this, &FtpClient::onSilence);
 }
 
 FtpClient::~FtpClient()
@@ -80,9 +91,14 @@ void FtpClient::connectAndLogin(const FtpLogin& login, Done done)
     if (!isSafeFtpArgument(login.user) || !isSafeFtpArgument(login.password))
         return fail(QStringLiteral("Логин или пароль FTP содержит перевод строки; исправьте настройки FTP."));
     m_login = login;
+    m_passive = login.passive;
+    m_epsvRefused = false;
+    m_folderKnown = false;
+    m_awaiting.clear();
     m_lostText.clear();
     m_reader = FtpReplyReader();
     m_socket = new QTcpSocket(this);
+    m_socket->setReadBufferSize(ControlReadBufferBytes);
     connect(m_socket, &QTcpSocket::connected, this, &FtpClient::onConnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &FtpClient::onReadyRead);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &FtpClient::onSocketError);
@@ -95,8 +111,13 @@ void FtpClient::connectAndLogin(const FtpLogin& login, Done done)
             return fail(greeting.text());
         sendCommand(QStringLiteral("USER"), m_login.user, [this](const FtpReply& reply) {
             const auto loggedIn = [this] {
+                m_folderKnown = true;
                 sendCommand(QStringLiteral("TYPE"), QStringLiteral("I"), expectPositive([this] {
-                    sendCommand(QStringLiteral("SYST"), QString(), expectPositive([this] { succeed(); }));
+                    // Only informational: many servers and proxies refuse it.
+                    sendCommand(QStringLiteral("SYST"), QString(), [this](const FtpReply& syst) {
+                        if (!syst.isPreliminary())
+                            succeed();
+                    });
                 }));
             };
             if (reply.isPreliminary())
@@ -114,7 +135,13 @@ void FtpClient::connectAndLogin(const FtpLogin& login, Done done)
 
 void FtpClient::changeFolder(const QString& path, Done done)
 {
-    simpleCommand(QStringLiteral("CWD"), path, std::move(done));
+    if (!begin(std::move(done)))
+        return;
+    m_folderKnown = false;
+    sendCommand(QStringLiteral("CWD"), path, expectPositive([this] {
+        m_folderKnown = true;
+        succeed();
+    }));
 }
 
 void FtpClient::makeFolder(const QString& name, Done done)
@@ -141,7 +168,11 @@ void FtpClient::listNames(Done done)
     m_listing.clear();
     auto* buffer = new QBuffer(&m_listing);
     buffer->open(QIODevice::WriteOnly);
-    FtpDataConnection* data = FtpDataConnection::receiving(buffer, this);
+    FtpDataConnection* data = FtpDataConnection::receiving(
+        buffer, m_limits.listingBytes,
+        QStringLiteral("Сервер FTP прислал список имён больше %1; операция остановлена.")
+            .arg(sizeText(m_limits.listingBytes)),
+        this);
     buffer->setParent(data);
     m_listingWanted = true;
     startTransfer(QStringLiteral("NLST"), QString(), data);
@@ -151,7 +182,11 @@ void FtpClient::download(const QString& name, QIODevice* sink, Done done)
 {
     if (!begin(std::move(done)))
         return;
-    startTransfer(QStringLiteral("RETR"), name, FtpDataConnection::receiving(sink, this));
+    const QString limitText = QStringLiteral("Файл «%1» на сервере FTP больше %2; загрузка остановлена, "
+                                             "файл на компьютере не изменён.")
+                                  .arg(shownServerText(name), sizeText(m_limits.downloadBytes));
+    startTransfer(QStringLiteral("RETR"), name,
+                  FtpDataConnection::receiving(sink, m_limits.downloadBytes, limitText, this));
 }
 
 void FtpClient::upload(const QString& name, const QByteArray& bytes, Done done)
@@ -164,6 +199,7 @@ void FtpClient::upload(const QString& name, const QByteArray& bytes, Done done)
 void FtpClient::close()
 {
     m_connectTimer.stop();
+    m_silenceTimer.stop();
     m_onReply = nullptr;
     m_done = nullptr;
     m_listingWanted = false;
@@ -175,15 +211,17 @@ void FtpClient::sendCommand(const QString& verb, const QString& argument, ReplyH
 {
     if (!isSafeFtpArgument(argument))
         return fail(QStringLiteral("Имя «%1» нельзя передать серверу FTP: в нём есть перевод строки.")
-                        .arg(QString(argument).replace(u'\r', u' ').replace(u'\n', u' ')));
+                        .arg(shownServerText(QString(argument).replace(u'\r', u' ').replace(u'\n', u' '))));
     if (!isConnected())
         return fail(m_lostText.isEmpty() ? NotConnectedText : m_lostText);
     QByteArray line = verb.toLatin1();
     if (!argument.isEmpty())
         line += ' ' + toCp1251(argument);
     line += "\r\n";
+    m_awaiting = verb;
     m_onReply = std::move(handler);
     m_socket->write(line);
+    watch();
 }
 
 FtpClient::ReplyHandler FtpClient::expectPositive(std::function<void()> next)
@@ -201,23 +239,90 @@ void FtpClient::startTransfer(const QString& verb, const QString& argument, FtpD
 {
     dropData();
     m_data = data;
+    m_transferVerb = verb;
+    m_transferArgument = argument;
+    m_transferSent = false;
     m_transferReplied = false;
     m_transferDataDone = false;
     if (!isSafeFtpArgument(argument))
         return sendCommand(verb, argument, {}); // refused before anything is sent
     if (!isConnected())
         return fail(m_lostText.isEmpty() ? NotConnectedText : m_lostText);
-    if (!data->listen(m_socket->localAddress(), m_socket->peerAddress()))
-        return fail(data->errorText());
     connect(data, &FtpDataConnection::done, this, [this] {
         m_transferDataDone = true;
         finishTransferIfDone();
     });
-    connect(data, &FtpDataConnection::failed, this, &FtpClient::fail);
-    sendCommand(QStringLiteral("PORT"), QString::fromLatin1(data->portArgument()),
-                expectPositive([this, verb, argument] {
-                    sendCommand(verb, argument, [this](const FtpReply& reply) { onTransferReply(reply); });
-                }));
+    connect(data, &FtpDataConnection::opened, this, &FtpClient::watch);
+    connect(data, &FtpDataConnection::progressed, this, &FtpClient::watch);
+    // After a broken data connection the server's next replies belong to it: the control
+    // connection is no use any more.
+    connect(data, &FtpDataConnection::failed, this, [this](const QString& text) { failAndDrop(text); });
+    if (m_passive)
+        openPassive();
+    else
+        openActive();
+}
+
+void FtpClient::openActive()
+{
+    if (!m_data->listen(m_socket->localAddress(), m_socket->peerAddress()))
+        return fail(m_data->errorText());
+    sendCommand(QStringLiteral("PORT"), QString::fromLatin1(m_data->portArgument()), [this](const FtpReply& reply) {
+        if (reply.isPreliminary())
+            return;
+        if (reply.isPositive())
+            return sendTransferCommand();
+        learnPassive();
+        openPassive();
+    });
+}
+
+void FtpClient::openPassive()
+{
+    if (m_epsvRefused)
+        return askPasv();
+    sendCommand(QStringLiteral("EPSV"), QString(), [this](const FtpReply& reply) {
+        if (reply.isPreliminary())
+            return;
+        if (!reply.isPositive()) {
+            m_epsvRefused = true;
+            return askPasv();
+        }
+        const std::optional<quint16> port = extendedPassivePort(reply);
+        if (!port)
+            return failAndDrop(QStringLiteral("Сервер FTP прислал непонятный ответ на EPSV: %1").arg(reply.text()));
+        m_data->connectTo(m_socket->peerAddress(), *port);
+        sendTransferCommand();
+    });
+}
+
+void FtpClient::askPasv()
+{
+    sendCommand(QStringLiteral("PASV"), QString(), [this](const FtpReply& reply) {
+        if (reply.isPreliminary())
+            return;
+        if (!reply.isPositive())
+            return fail(reply.text());
+        const std::optional<quint16> port = passivePort(reply);
+        if (!port)
+            return failAndDrop(QStringLiteral("Сервер FTP прислал непонятный ответ на PASV: %1").arg(reply.text()));
+        m_data->connectTo(m_socket->peerAddress(), *port);
+        sendTransferCommand();
+    });
+}
+
+void FtpClient::sendTransferCommand()
+{
+    m_transferSent = true;
+    sendCommand(m_transferVerb, m_transferArgument, [this](const FtpReply& reply) { onTransferReply(reply); });
+}
+
+void FtpClient::learnPassive()
+{
+    if (m_passive)
+        return;
+    m_passive = true;
+    emit passiveLearned();
 }
 
 void FtpClient::onTransferReply(const FtpReply& reply)
@@ -227,10 +332,24 @@ void FtpClient::onTransferReply(const FtpReply& reply)
             m_data->allowSending();
         return;
     }
-    if (!reply.isPositive())
-        return fail(reply.text());
-    m_transferReplied = true;
-    finishTransferIfDone();
+    m_awaiting.clear();
+    if (reply.isPositive()) {
+        m_transferReplied = true;
+        return finishTransferIfDone();
+    }
+    // The server could not reach us: nothing has travelled, so the same command goes again.
+    if (reply.code == 425 && !m_passive && m_data && !m_data->isOpen()) {
+        learnPassive();
+        return openPassive();
+    }
+    // Some servers call an empty folder an error; in a folder we know exists it is no more than that.
+    if (m_listingWanted && m_folderKnown && (reply.code == 450 || reply.code == 550)) {
+        m_listing.clear();
+        m_listingWanted = false;
+        dropData();
+        return succeed();
+    }
+    fail(reply.text());
 }
 
 void FtpClient::finishTransferIfDone()
@@ -238,8 +357,13 @@ void FtpClient::finishTransferIfDone()
     if (!m_transferReplied || !m_transferDataDone)
         return;
     FtpResult result;
-    if (m_listingWanted)
-        result.names = splitListing(m_listing);
+    if (m_listingWanted) {
+        const std::optional<QStringList> names = splitListing(m_listing, m_limits.listingNames);
+        if (!names)
+            return failAndDrop(QStringLiteral("Сервер FTP прислал список из более чем %1 имён; операция остановлена.")
+                                   .arg(m_limits.listingNames));
+        result.names = *names;
+    }
     m_listingWanted = false;
     dropData();
     succeed(result);
@@ -249,6 +373,7 @@ void FtpClient::onConnected()
 {
     m_connectTimer.stop();
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    watch();
 }
 
 void FtpClient::onReadyRead()
@@ -257,11 +382,9 @@ void FtpClient::onReadyRead()
     try {
         replies = m_reader.append(m_socket->readAll());
     } catch (const Failure& failure) {
-        const QString text = failure.message();
-        dropSocket();
-        m_lostText = text;
-        return fail(text);
+        return failAndDrop(failure.message());
     }
+    watch();
     for (const FtpReply& reply : replies) {
         if (!m_onReply)
             continue; // nothing asked: an unsolicited line
@@ -303,25 +426,78 @@ void FtpClient::onSocketError()
 void FtpClient::onConnectTimeout()
 {
     dropSocket();
-    fail(QStringLiteral("Сервер FTP «%1» не ответил за %2 секунд.").arg(m_login.host).arg(ConnectTimeLimitMs / 1000));
+    fail(QStringLiteral("Сервер FTP «%1» не ответил за %2 секунд.").arg(m_login.host).arg(ConnectTimeLimitMs / 1000),
+         true);
+}
+
+// Every sign of life from the server starts the wait again, so a slow but steady transfer
+// goes on and only silence ends it.
+void FtpClient::watch()
+{
+    if (m_done && isConnected())
+        m_silenceTimer.start(m_limits.waitMs);
+}
+
+void FtpClient::onSilence()
+{
+    if (!m_done || !m_socket)
+        return;
+    const bool activeNeverOpened = !m_passive && m_data && m_transferSent && !m_data->isOpen();
+    QString text = silenceText();
+    if (activeNeverOpened) {
+        text += QStringLiteral(" Видимо, роутер или брандмауэр не пропускает соединение от сервера: следующие "
+                               "передачи пойдут в пассивном режиме.");
+        learnPassive();
+    }
+    failAndDrop(text, true);
+}
+
+QString FtpClient::silenceText() const
+{
+    const QString wait = secondsText(m_limits.waitMs);
+    if (m_data && m_transferSent && !m_transferDataDone) {
+        const bool sending = m_transferVerb == u"STOR";
+        if (!m_data->isOpen())
+            return QStringLiteral("Сервер FTP не открыл соединение для данных за %1.").arg(wait);
+        if (m_data->bytesMoved() == 0)
+            return sending ? QStringLiteral("Сервер FTP не принял данные за %1.").arg(wait)
+                           : QStringLiteral("Сервер FTP открыл соединение для данных, но не прислал ни одного "
+                                            "байта за %1.")
+                                 .arg(wait);
+        return sending ? QStringLiteral("Передача остановилась: сервер FTP не принимает данные уже %1.").arg(wait)
+                       : QStringLiteral("Передача остановилась: сервер FTP ничего не присылает уже %1.").arg(wait);
+    }
+    if (m_awaiting.isEmpty())
+        return QStringLiteral("Сервер FTP не прислал приветствие за %1.").arg(wait);
+    return QStringLiteral("Сервер FTP не ответил на команду «%1» за %2.").arg(m_awaiting, wait);
 }
 
 void FtpClient::succeed(const FtpResult& result)
 {
+    m_silenceTimer.stop();
     m_onReply = nullptr;
+    m_awaiting.clear();
     Done done = std::move(m_done);
     m_done = nullptr;
     deliver(std::move(done), result);
 }
 
-void FtpClient::fail(const QString& text)
+void FtpClient::fail(const QString& text, bool silence)
 {
+    m_silenceTimer.stop();
     m_onReply = nullptr;
     m_listingWanted = false;
     dropData();
     Done done = std::move(m_done);
     m_done = nullptr;
-    deliver(std::move(done), FtpResult::failure(text));
+    deliver(std::move(done), FtpResult::failure(text, silence));
+}
+
+void FtpClient::failAndDrop(const QString& text, bool silence)
+{
+    dropSocket();
+    m_lostText = text;
+    fail(text, silence);
 }
 
 void FtpClient::deliver(Done done, const FtpResult& result)
@@ -343,6 +519,7 @@ void FtpClient::dropData()
 
 void FtpClient::dropSocket()
 {
+    m_silenceTimer.stop();
     if (!m_socket)
         return;
     m_socket->disconnect(this);

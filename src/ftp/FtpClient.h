@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftp/FtpLimits.h"
 #include "ftp/FtpReply.h"
 
 #include <QObject>
@@ -19,6 +20,7 @@ struct FtpLogin {
     quint16 port = 21;
     QString user;
     QString password;
+    bool passive = false; // EPSV/PASV from the start instead of PORT
 };
 
 // The outcome of one request: success, or the text to show; a name list carries its names.
@@ -26,13 +28,16 @@ struct FtpResult {
     bool ok = true;
     QString error;
     QStringList names;
+    bool silence = false; // the server stopped answering within the wait limit
 
-    static FtpResult failure(const QString& text) { return {false, text, {}}; }
+    static FtpResult failure(const QString& text, bool silence = false) { return {false, text, {}, silence}; }
 };
 
 // A small client of the file transfer protocol, driven by the event loop: each request
 // returns at once and calls its `done` exactly once, later. One request at a time;
-// transfers use active data connections in image type.
+// transfers in image type, over active data connections unless the login asks for passive
+// ones or the server cannot make an active one. Every wait and every amount taken from the
+// server is bounded by the limits.
 class FtpClient : public QObject {
     Q_OBJECT
 public:
@@ -43,12 +48,16 @@ public:
     explicit FtpClient(QObject* parent = nullptr);
     ~FtpClient() override;
 
+    void setLimits(const FtpLimits& limits) { m_limits = limits; }
+    const FtpLimits& limits() const { return m_limits; }
+
     // TCP connection over IPv4, greeting, USER, PASS when asked for, TYPE I, SYST.
     void connectAndLogin(const FtpLogin& login, Done done);
     void changeFolder(const QString& path, Done done);
     void makeFolder(const QString& name, Done done);
     void deleteFile(const QString& name, Done done);
-    // NLST of the current folder: one name per line, in the server's order.
+    // NLST of the current folder: one name per line, in the server's order, without "." and "..".
+    // A folder just entered that the server calls empty (450, 550) gives no names.
     void listNames(Done done);
     // RETR into `sink`, which the caller keeps open and commits or drops afterwards.
     void download(const QString& name, QIODevice* sink, Done done);
@@ -59,6 +68,10 @@ public:
 
     bool isConnected() const;
 
+signals:
+    // An active data connection could not be made, so passive ones serve from now on.
+    void passiveLearned();
+
 private:
     using ReplyHandler = std::function<void(const FtpReply&)>;
 
@@ -67,6 +80,11 @@ private:
     void simpleCommand(const QString& verb, const QString& argument, Done done);
     ReplyHandler expectPositive(std::function<void()> next);
     void startTransfer(const QString& verb, const QString& argument, FtpDataConnection* data);
+    void openActive();
+    void openPassive();
+    void askPasv();
+    void sendTransferCommand();
+    void learnPassive();
     void onTransferReply(const FtpReply& reply);
     void finishTransferIfDone();
 
@@ -74,24 +92,37 @@ private:
     void onReadyRead();
     void onSocketError();
     void onConnectTimeout();
+    void watch();
+    void onSilence();
+    QString silenceText() const;
 
     void succeed(const FtpResult& result = FtpResult());
-    void fail(const QString& text);
+    void fail(const QString& text, bool silence = false);
+    void failAndDrop(const QString& text, bool silence = false);
     void deliver(Done done, const FtpResult& result);
     void dropData();
     void dropSocket();
 
     QPointer<QTcpSocket> m_socket;
     QTimer m_connectTimer;
+    QTimer m_silenceTimer;
+    FtpLimits m_limits;
     FtpReplyReader m_reader;
     FtpLogin m_login;
     Done m_done;
     ReplyHandler m_onReply;
     QString m_lostText; // why the connection went away while no request waited
+    QString m_awaiting; // the command whose reply is awaited, empty for the greeting
+    bool m_folderKnown = false; // the login folder, or one that CWD has just entered
+    bool m_passive = false;
+    bool m_epsvRefused = false;
 
     QPointer<FtpDataConnection> m_data;
+    QString m_transferVerb;
+    QString m_transferArgument;
     QByteArray m_listing;
     bool m_listingWanted = false;
+    bool m_transferSent = false;
     bool m_transferReplied = false;
     bool m_transferDataDone = false;
 };

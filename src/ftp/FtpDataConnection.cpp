@@ -6,11 +6,17 @@
 
 namespace {
 const QString BrokenText = QStringLiteral("Соединение данных с сервером FTP разорвано.");
+// What one read may hold: an endless sender is noticed before memory fills.
+constexpr qint64 ReadBufferBytes = 256 * 1024;
 }
 
-FtpDataConnection* FtpDataConnection::receiving(QIODevice* sink, QObject* parent)
+FtpDataConnection* FtpDataConnection::receiving(QIODevice* sink, qint64 byteLimit, QString limitText,
+                                                QObject* parent)
 {
-    return new FtpDataConnection(sink, QByteArray(), parent);
+    auto* data = new FtpDataConnection(sink, QByteArray(), parent);
+    data->m_byteLimit = byteLimit;
+    data->m_limitText = std::move(limitText);
+    return data;
 }
 
 FtpDataConnection* FtpDataConnection::sending(QByteArray bytes, QObject* parent)
@@ -60,6 +66,14 @@ QByteArray FtpDataConnection::portArgument() const
            + QByteArray::number(port >> 8) + ',' + QByteArray::number(port & 0xFF);
 }
 
+void FtpDataConnection::connectTo(const QHostAddress& address, quint16 port)
+{
+    auto* socket = new QTcpSocket(this);
+    adopt(socket);
+    connect(socket, &QTcpSocket::connected, this, &FtpDataConnection::onOpened);
+    socket->connectToHost(address, port);
+}
+
 void FtpDataConnection::allowSending()
 {
     m_sendAllowed = true;
@@ -75,31 +89,53 @@ void FtpDataConnection::accept()
             incoming->deleteLater();
             continue;
         }
-        m_socket = incoming;
-        m_socket->setParent(this);
         m_listener->close();
-        connect(m_socket, &QTcpSocket::readyRead, this, &FtpDataConnection::readAvailable);
-        connect(m_socket, &QTcpSocket::disconnected, this, &FtpDataConnection::onDisconnected);
-        connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
-            if (m_socket->bytesToWrite() == 0)
-                m_socket->disconnectFromHost();
-        });
-        connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
-            // The server closing its end is how a received transfer ends.
-            if (error != QAbstractSocket::RemoteHostClosedError && !m_finished) {
-                m_finished = true;
-                emit failed(BrokenText);
-            }
-        });
-        startSendingIfReady();
-        if (m_socket->bytesAvailable() > 0)
-            readAvailable();
+        adopt(incoming);
+        onOpened();
     }
+}
+
+void FtpDataConnection::adopt(QTcpSocket* socket)
+{
+    m_socket = socket;
+    m_socket->setParent(this);
+    m_socket->setReadBufferSize(ReadBufferBytes);
+    connect(m_socket, &QTcpSocket::readyRead, this, &FtpDataConnection::readAvailable);
+    connect(m_socket, &QTcpSocket::disconnected, this, &FtpDataConnection::onDisconnected);
+    connect(m_socket, &QTcpSocket::bytesWritten, this, [this](qint64 written) {
+        m_moved += written;
+        emit progressed();
+        if (m_socket && m_socket->bytesToWrite() == 0)
+            m_socket->disconnectFromHost();
+    });
+    connect(m_socket, &QTcpSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError error) { onError(int(error)); });
+}
+
+void FtpDataConnection::onOpened()
+{
+    if (m_finished)
+        return;
+    m_open = true;
+    emit opened();
+    startSendingIfReady();
+    if (m_socket && m_socket->bytesAvailable() > 0)
+        readAvailable();
+}
+
+void FtpDataConnection::onError(int error)
+{
+    // The server closing its end is how a received transfer ends.
+    if (error == QAbstractSocket::RemoteHostClosedError || m_finished)
+        return;
+    m_finished = true;
+    emit failed(m_open ? BrokenText
+                       : QStringLiteral("Сервер FTP не принял соединение для данных: %1").arg(m_socket->errorString()));
 }
 
 void FtpDataConnection::startSendingIfReady()
 {
-    if (m_receiving || m_finished || !m_socket || !m_sendAllowed || m_sendStarted)
+    if (m_receiving || m_finished || !m_open || !m_sendAllowed || m_sendStarted)
         return;
     m_sendStarted = true;
     if (m_bytes.isEmpty())
@@ -110,14 +146,25 @@ void FtpDataConnection::startSendingIfReady()
 
 void FtpDataConnection::readAvailable()
 {
-    const QByteArray chunk = m_socket->readAll();
-    if (!m_sink || chunk.isEmpty() || m_finished)
+    if (!m_socket || m_finished)
         return;
+    const QByteArray chunk = m_socket->readAll();
+    if (!m_sink || chunk.isEmpty())
+        return;
+    if (m_byteLimit >= 0 && m_moved + chunk.size() > m_byteLimit) {
+        m_finished = true;
+        m_socket->abort();
+        emit failed(m_limitText);
+        return;
+    }
+    m_moved += chunk.size();
     if (m_sink->write(chunk) != chunk.size()) {
         m_finished = true;
         m_socket->abort();
         emit failed(QStringLiteral("Не удалось записать полученные данные: %1").arg(m_sink->errorString()));
+        return;
     }
+    emit progressed();
 }
 
 void FtpDataConnection::onDisconnected()

@@ -9,23 +9,27 @@ class QIODevice;
 class QTcpServer;
 class QTcpSocket;
 
-// One active-mode data connection: we listen, the server connects to us. It either receives
-// everything the server sends until it closes, or sends our bytes once allowed and closes.
+// One data connection, active (we listen, the server connects to us) or passive (we connect to
+// the server). It either receives everything the server sends until it closes, or sends our
+// bytes once allowed and closes.
 class FtpDataConnection : public QObject {
     Q_OBJECT
 public:
-    // Receives into `sink`, which must stay open while the connection lives.
-    static FtpDataConnection* receiving(QIODevice* sink, QObject* parent);
+    // Receives into `sink`, which must stay open while the connection lives. More than
+    // `byteLimit` bytes end it with `limitText`.
+    static FtpDataConnection* receiving(QIODevice* sink, qint64 byteLimit, QString limitText, QObject* parent);
     static FtpDataConnection* sending(QByteArray bytes, QObject* parent);
     ~FtpDataConnection() override;
 
-    // Listens on a free port of `localAddress`; only `serverAddress` may connect.
+    // Active: listens on a free port of `localAddress`; only `serverAddress` may connect.
     // False with errorText() when no port can be opened.
     bool listen(const QHostAddress& localAddress, const QHostAddress& serverAddress);
     QString errorText() const { return m_error; }
-
     // The argument of "PORT": h1,h2,h3,h4,p1,p2.
     QByteArray portArgument() const;
+
+    // Passive: connects to the port the server opened.
+    void connectTo(const QHostAddress& address, quint16 port);
 
     // Drops the connection at once; nothing more reaches the sink.
     void stop();
@@ -33,16 +37,25 @@ public:
     // Sending waits for the server's go-ahead (its preliminary reply) before the first byte.
     void allowSending();
 
+    bool isOpen() const { return m_open; }
+    qint64 bytesMoved() const { return m_moved; }
+    bool isFinished() const { return m_finished; }
+
 signals:
+    void opened();
+    void progressed();                // bytes arrived or left
     void done();                      // everything received or sent, the connection closed
     void failed(const QString& text);
 
 private:
     FtpDataConnection(QIODevice* sink, QByteArray bytes, QObject* parent);
     void accept();
+    void adopt(QTcpSocket* socket);
+    void onOpened();
     void startSendingIfReady();
     void readAvailable();
     void onDisconnected();
+    void onError(int error);
 
     QTcpServer* m_listener = nullptr;
     QPointer<QTcpSocket> m_socket;
@@ -50,6 +63,10 @@ private:
     QIODevice* m_sink = nullptr;
     bool m_receiving;
     QByteArray m_bytes;
+    qint64 m_byteLimit = -1;
+    QString m_limitText;
+    qint64 m_moved = 0;
+    bool m_open = false;
     bool m_sendAllowed = false;
     bool m_sendStarted = false;
     bool m_finished = false;

@@ -11,16 +11,24 @@
 #include "ui/StatusLabel.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
+namespace {
+const QString CancelButtonName = QStringLiteral("FtpCancelButton");
+}
+
 FtpExchange::FtpExchange(AppContext& context, QObject* parent)
     : QObject(parent), m_context(context), m_client(new FtpClient(this))
 {
+    connect(m_client, &FtpClient::passiveLearned, this, &FtpExchange::rememberPassive);
 }
 
 FtpExchange::~FtpExchange()
@@ -37,6 +45,38 @@ bool FtpExchange::isRunning() const
     return m_running != nullptr;
 }
 
+void FtpExchange::setLimits(const FtpLimits& limits)
+{
+    m_client->setLimits(limits);
+}
+
+void FtpExchange::cancel()
+{
+    if (m_running && m_cancelButton)
+        m_running->cancel();
+}
+
+FtpLogin FtpExchange::login() const
+{
+    return FtpLogin{m_settings.host, m_port, m_settings.login, m_settings.password, m_settings.passive};
+}
+
+// A server that cannot reach this computer will not reach it next time either: the choice
+// is kept, for this run and in the settings file.
+void FtpExchange::rememberPassive()
+{
+    if (m_settings.passive)
+        return;
+    m_settings.passive = true;
+    if (m_passive)
+        m_passive->setChecked(true);
+    try {
+        FtpSettingsFile(m_context.folder, m_context.credentials).save(m_settings);
+    } catch (const Failure&) {
+        // Not kept on disk: the next start tries active mode once more and learns again.
+    }
+}
+
 void FtpExchange::loadSettings()
 {
     const std::optional<FtpSettings> loaded = FtpSettingsFile(m_context.folder, m_context.credentials).load();
@@ -48,6 +88,8 @@ void FtpExchange::loadSettings()
         m_login->setText(m_settings.login);
         m_password->setText(m_settings.password);
     }
+    if (m_passive)
+        m_passive->setChecked(m_settings.passive);
 }
 
 void FtpExchange::bindButtons(QWidget* root)
@@ -58,10 +100,30 @@ void FtpExchange::bindButtons(QWidget* root)
     for (const TransferOperation& operation : transferOperations()) {
         if (operation.inCatalogueEditor != catalogueEditor)
             continue;
+        if (operation.kind == TransferKind::FolderDownload || operation.kind == TransferKind::FolderUpload)
+            addCancelButton(root, operation.statusLabel);
         if (auto* button = root->findChild<QAbstractButton*>(operation.button))
             connect(button, &QAbstractButton::clicked, this,
                     [this, &operation, root] { m_context.run([&] { startTransfer(operation, root); }); });
     }
+}
+
+// Shown at the right end of the status label while a folder operation on its tab runs.
+void FtpExchange::addCancelButton(QWidget* root, const QString& labelName)
+{
+    auto* label = root->findChild<QLabel*>(labelName);
+    if (!label || label->findChild<QAbstractButton*>(CancelButtonName))
+        return;
+    auto* button = new QToolButton(label);
+    button->setObjectName(CancelButtonName);
+    button->setText(QStringLiteral("Отменить"));
+    button->setToolTip(QStringLiteral("Остановить обмен: уже полученные файлы останутся, остальные не изменятся"));
+    button->hide();
+    auto* layout = new QHBoxLayout(label);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    layout->addWidget(button);
+    connect(button, &QAbstractButton::clicked, this, &FtpExchange::cancel);
 }
 
 void FtpExchange::bindSettings(QWidget* mainWindow)
@@ -69,6 +131,7 @@ void FtpExchange::bindSettings(QWidget* mainWindow)
     m_host = mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit31"));
     m_login = mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit32"));
     m_password = mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit33"));
+    m_passive = mainWindow->findChild<QCheckBox*>(QStringLiteral("CheckBox2"));
     if (auto* save = mainWindow->findChild<QAbstractButton*>(QStringLiteral("Button57")))
         m_context.onClick(save, [this] { Button57Click(); });
     if (auto* setup = mainWindow->findChild<QAbstractButton*>(QStringLiteral("Button58")))
@@ -77,7 +140,8 @@ void FtpExchange::bindSettings(QWidget* mainWindow)
 
 void FtpExchange::Button57Click()
 {
-    const FtpSettings typed{m_host->text(), m_login->text(), m_password->text()};
+    const FtpSettings typed{m_host->text(), m_login->text(), m_password->text(),
+                            m_passive && m_passive->isChecked()};
     const bool passwordStored = FtpSettingsFile(m_context.folder, m_context.credentials).save(typed);
     m_settings = typed;
     if (!passwordStored) {
@@ -100,8 +164,7 @@ void FtpExchange::Button58Click()
         m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Настройка FTP"),
                                   QStringLiteral("Настройка FTP произошла успешно."), BoxIcon::Information);
     };
-    const FtpLogin login{m_settings.host, m_port, m_settings.login, m_settings.password};
-    run(new ServerSetup(*m_client, login, announce, this), {});
+    run(new ServerSetup(*m_client, login(), announce, this), {});
 }
 
 bool FtpExchange::refuseWhileRunning() const
@@ -145,17 +208,31 @@ void FtpExchange::startTransfer(const TransferOperation& operation, QWidget* win
             label->setText(text);
         emit statusShown(labelName, text);
     };
-    const FtpLogin login{m_settings.host, m_port, m_settings.login, m_settings.password};
-    run(new TransferRunner(*m_client, login, m_context.folder, plan, showStatus, this), [this, plan, showStatus] {
+    const bool folderOperation = plan.kind == TransferKind::FolderDownload || plan.kind == TransferKind::FolderUpload;
+    QAbstractButton* cancelButton =
+        folderOperation && label ? label->findChild<QAbstractButton*>(CancelButtonName) : nullptr;
+    const auto afterSuccess = [this, plan, showStatus] {
         showStatus(StatusTexts::Free);
         runFollowUp(plan);
-    });
+    };
+    // Files already fetched are new on disk, so the lists show them.
+    const auto afterCancel = [this, plan, showStatus] {
+        showStatus(FtpStatus::Cancelled);
+        runFollowUp(plan);
+    };
+    run(new TransferRunner(*m_client, login(), m_context.folder, plan, showStatus, this), afterSuccess, afterCancel,
+        cancelButton);
 }
 
-void FtpExchange::run(FtpSequence* sequence, std::function<void()> followUp)
+void FtpExchange::run(FtpSequence* sequence, std::function<void()> followUp, std::function<void()> afterCancel,
+                      QAbstractButton* cancelButton)
 {
     m_running = sequence;
     m_followUp = std::move(followUp);
+    m_afterCancel = std::move(afterCancel);
+    m_cancelButton = cancelButton;
+    if (m_cancelButton)
+        m_cancelButton->show();
     m_context.transferRunning = true;
     connect(sequence, &FtpSequence::finished, this, &FtpExchange::onFinished);
     sequence->start();
@@ -163,13 +240,18 @@ void FtpExchange::run(FtpSequence* sequence, std::function<void()> followUp)
 
 void FtpExchange::onFinished(bool ok, const QString& message)
 {
+    const bool cancelled = m_running && m_running->wasCancelled();
     if (m_running)
         m_running->deleteLater();
     m_running = nullptr;
+    if (m_cancelButton)
+        m_cancelButton->hide();
+    m_cancelButton = nullptr;
     m_context.transferRunning = false;
-    const std::function<void()> followUp = std::move(m_followUp);
+    const std::function<void()> followUp = std::move(cancelled ? m_afterCancel : m_followUp);
     m_followUp = nullptr;
-    if (!ok)
+    m_afterCancel = nullptr;
+    if (!ok && !cancelled)
         showStandardError(m_context.dialogs, m_context.mainWindow, message);
     else if (followUp)
         m_context.run(followUp);

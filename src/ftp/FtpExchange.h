@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ftp/FtpLimits.h"
 #include "ftp/FtpSettings.h"
 
 #include <QObject>
@@ -7,7 +8,10 @@
 
 class AppContext;
 class FtpClient;
+class QAbstractButton;
+class QCheckBox;
 class FtpSequence;
+struct FtpLogin;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -34,8 +38,11 @@ public:
 
     // Only tests reach a server elsewhere than on port 21.
     void setPort(quint16 port) { m_port = port; }
+    void setLimits(const FtpLimits& limits);
 
     bool isRunning() const;
+    // Stops a folder operation under way; what was transferred stays.
+    void cancel();
 
     void Button57Click();
     void Button58Click();
@@ -46,11 +53,15 @@ signals:
 
 private:
     void bindSettings(QWidget* mainWindow);
+    void addCancelButton(QWidget* root, const QString& labelName);
     void startTransfer(const TransferOperation& operation, QWidget* window);
     bool refuseWhileRunning() const;
-    void run(FtpSequence* sequence, std::function<void()> followUp);
+    FtpLogin login() const;
+    void run(FtpSequence* sequence, std::function<void()> followUp, std::function<void()> afterCancel = {},
+             QAbstractButton* cancelButton = nullptr);
     void onFinished(bool ok, const QString& message);
     void runFollowUp(const TransferPlan& plan);
+    void rememberPassive();
 
     AppContext& m_context;
     FtpClient* m_client;
@@ -58,7 +69,10 @@ private:
     quint16 m_port = 21;
     QPointer<FtpSequence> m_running;
     std::function<void()> m_followUp;
+    std::function<void()> m_afterCancel;
+    QPointer<QAbstractButton> m_cancelButton;
     QLineEdit* m_host = nullptr;
     QLineEdit* m_login = nullptr;
     QLineEdit* m_password = nullptr;
+    QCheckBox* m_passive = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "core/Cp1251.h"
 #include "core/Failure.h"
+#include "ftp/FtpLimits.h"
 
 namespace {
 
@@ -23,7 +24,28 @@ int codeOf(QByteArrayView line)
     return (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0');
 }
 
+bool isControl(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u < 0xA0);
+}
+
 } // namespace
+
+QString shownServerText(const QString& text)
+{
+    QStringList lines = text.split(u'\n');
+    if (lines.size() > ShownLines)
+        lines = lines.mid(lines.size() - ShownLines);
+    QString shown = lines.join(u'\n');
+    for (QChar& c : shown) {
+        if (c != u'\n' && isControl(c))
+            c = u'?';
+    }
+    if (shown.size() > ShownCharacters)
+        shown = QStringLiteral("…") + shown.right(ShownCharacters - 1);
+    return shown;
+}
 
 QString FtpReply::text() const
 {
@@ -31,7 +53,7 @@ QString FtpReply::text() const
     while (kept.size() > 1 && kept.back().trimmed().isEmpty())
         kept.removeLast();
     const QString joined = kept.join(u'\n').trimmed();
-    return joined.isEmpty() ? QString::number(code) : joined;
+    return joined.isEmpty() ? QString::number(code) : shownServerText(joined);
 }
 
 QList<FtpReply> FtpReplyReader::append(QByteArrayView bytes)
@@ -64,23 +86,29 @@ void FtpReplyReader::takeLine(QByteArrayView line, QList<FtpReply>& complete)
     const int code = codeOf(line);
     const bool hasCode = code >= 0 && (line.size() == 3 || line[3] == ' ' || line[3] == '-');
     if (m_open) {
-        // Inside a multi-line reply only "code SP" ends it; every other line is text.
-        if (hasCode && code == m_open->code && (line.size() == 3 || line[3] == ' ')) {
-            m_open->lines.append(fromCp1251(line.size() > 4 ? line.sliced(4) : QByteArrayView()));
+        m_openBytes += line.size() + 2;
+        if (m_openBytes > LongestReply)
+            throw Failure(QStringLiteral("Сервер FTP прислал ответ длиннее %1.").arg(sizeText(LongestReply)));
+        // Inside a multi-line reply only "code SP" ends it; every other line is text. Many
+        // servers repeat "code-" on the inner lines: that prefix is no part of the text.
+        const bool ownCode = hasCode && code == m_open->code;
+        const bool last = ownCode && (line.size() == 3 || line[3] == ' ');
+        m_open->lines.append(fromCp1251(!ownCode ? line : line.size() > 4 ? line.sliced(4) : QByteArrayView()));
+        if (last) {
             complete.append(*m_open);
             m_open.reset();
-        } else {
-            m_open->lines.append(fromCp1251(line));
         }
         return;
     }
     if (!hasCode)
-        throw Failure(QStringLiteral("Сервер FTP прислал непонятный ответ: %1").arg(fromCp1251(line)));
+        throw Failure(QStringLiteral("Сервер FTP прислал непонятный ответ: %1").arg(shownServerText(fromCp1251(line))));
     FtpReply reply;
     reply.code = code;
     reply.lines.append(fromCp1251(line.size() > 4 ? line.sliced(4) : QByteArrayView()));
-    if (line.size() > 3 && line[3] == '-')
+    if (line.size() > 3 && line[3] == '-') {
         m_open = reply;
+        m_openBytes = line.size() + 2;
+    }
     else
         complete.append(reply);
 }

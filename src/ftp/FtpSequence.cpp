@@ -14,8 +14,11 @@ FtpClient::Done FtpSequence::then(std::function<void(const FtpResult&)> next)
     return [self = QPointer<FtpSequence>(this), next = std::move(next)](const FtpResult& result) {
         if (!self || self->m_over)
             return;
-        if (!result.ok)
+        if (!result.ok) {
+            if (result.silence)
+                self->showSilence();
             return self->fail(result.error);
+        }
         self->runStep([&] { next(result); });
     };
 }
@@ -53,4 +56,12 @@ void FtpSequence::fail(const QString& message)
     m_over = true;
     m_client.close();
     emit finished(false, message);
+}
+
+void FtpSequence::cancel()
+{
+    if (m_over)
+        return;
+    m_cancelled = true;
+    fail(QStringLiteral("Операция FTP отменена."));
 }

@@ -14,6 +14,11 @@ public:
 
     virtual void start() = 0;
 
+    // Stops at once, between files or in the middle of one: the connection is closed, a file
+    // under way is dropped, and finished() says so.
+    void cancel();
+    bool wasCancelled() const { return m_cancelled; }
+
 signals:
     void finished(bool ok, const QString& message);
 
@@ -28,10 +33,13 @@ protected:
     void fail(const QString& message);
     // Runs while the connection is still open, just before it is closed after success.
     virtual void beforeClose() {}
+    // Runs when the server stopped answering, before the sequence ends.
+    virtual void showSilence() {}
 
     FtpClient& m_client;
     FtpLogin m_login;
 
 private:
     bool m_over = false;
+    bool m_cancelled = false;
 };

@@ -6,6 +6,10 @@
 
 #include <QFileInfo>
 
+namespace {
+const QString PassiveLine = QStringLiteral("passive");
+}
+
 FtpSettingsFile::FtpSettingsFile(const ProgramFolder& folder, CredentialStore& credentials)
     : m_folder(folder), m_credentials(credentials)
 {
@@ -30,6 +34,7 @@ std::optional<FtpSettings> FtpSettingsFile::load() const
     settings.host = reader.readLine();
     settings.login = reader.readLine();
     settings.password = reader.readLine();
+    settings.passive = reader.readLine() == PassiveLine;
     if (settings.password.isEmpty())
         settings.password = m_credentials.read(passwordKey()).value_or(QString());
     return settings;
@@ -37,6 +42,9 @@ std::optional<FtpSettings> FtpSettingsFile::load() const
 
 bool FtpSettingsFile::save(const FtpSettings& settings) const
 {
-    writeLineFile(filePath(), {settings.host, settings.login, QString()});
+    QStringList lines{settings.host, settings.login, QString()};
+    if (settings.passive)
+        lines.append(PassiveLine);
+    writeLineFile(filePath(), lines);
     return m_credentials.write(passwordKey(), settings.password);
 }

@@ -7,17 +7,21 @@
 class CredentialStore;
 class ProgramFolder;
 
-// Server, login and password, as the user typed them; none of them is checked.
+// Server, login and password, as the user typed them; none of them is checked. Passive
+// data connections when the user asks for them or active ones proved impossible.
 struct FtpSettings {
     QString host;
     QString login;
     QString password;
+    bool passive = false;
 
     bool operator==(const FtpSettings&) const = default;
 };
 
 // "\FTP.txt" holds the server and the login; the password lives in the credential store and
 // its line in the file is written empty. An older file's non-empty third line still counts.
+// Passive mode adds a fourth line, which older copies of the program skip; without it the
+// file is the three lines they write themselves.
 class FtpSettingsFile {
 public:
     FtpSettingsFile(const ProgramFolder& folder, CredentialStore& credentials);

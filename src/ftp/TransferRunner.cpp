@@ -99,3 +99,8 @@ void TransferRunner::upload(const QString& name)
     file.close();
     m_client.upload(name, bytes, then([this](const FtpResult&) { transferNext(); }));
 }
+
+void TransferRunner::showSilence()
+{
+    m_showStatus(FtpStatus::NoAnswer);
+}

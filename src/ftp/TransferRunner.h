@@ -24,6 +24,7 @@ private:
     void transferNext();
     void download(const QString& name);
     void upload(const QString& name);
+    void showSilence() override;
 
     ProgramFolder m_folder;
     TransferPlan m_plan;

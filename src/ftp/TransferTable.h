@@ -11,6 +11,8 @@ inline const QString Connecting = QStringLiteral("Статус: соединяю
 inline const QString Downloading = QStringLiteral("Статус: загружаю...");
 inline const QString Uploading = QStringLiteral("Статус: выгружаю...");
 inline const QString Deleting = QStringLiteral("Статус: удаляю...");
+inline const QString NoAnswer = QStringLiteral("Статус: сервер не отвечает");
+inline const QString Cancelled = QStringLiteral("Статус: отменено");
 QString downloadingOf(qsizetype i, qsizetype n);
 QString uploadingOf(qsizetype i, qsizetype n);
 }

@@ -4,6 +4,7 @@
 #include "ui/Controls.h"
 #include "ui/Hints.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -57,6 +58,9 @@ SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent)
     Label63 = makeLabel(GroupBox10, QStringLiteral("Label63"), QStringLiteral("Сервер FTP"), Edit31);
     Label64 = makeLabel(GroupBox10, QStringLiteral("Label64"), QStringLiteral("Логин"), Edit32);
     Label65 = makeLabel(GroupBox10, QStringLiteral("Label65"), QStringLiteral("Пароль"), Edit33);
+    CheckBox2 = makeCheckBox(GroupBox10, QStringLiteral("CheckBox2"), QStringLiteral("Пассивный режим"));
+    setHint(CheckBox2, QStringLiteral("Включите, если загрузка и выгрузка не проходят из-за роутера или брандмауэра: "
+                                      "тогда соединение для данных открывает программа, а не сервер"));
     Button57 = makeButton(GroupBox10, QStringLiteral("Button57"), QStringLiteral("Сохранить"));
     setHint(Button57, QStringLiteral("Сохраняет автозаполнение полей настройки сервера"));
     Button58 = makeButton(GroupBox10, QStringLiteral("Button58"), QStringLiteral("Настроить FTP сервер"));
@@ -69,8 +73,9 @@ SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent)
     ftpLayout->addWidget(Edit32, 1, 1);
     ftpLayout->addWidget(Label65, 2, 0);
     ftpLayout->addWidget(Edit33, 2, 1);
-    ftpLayout->addWidget(Button57, 3, 0);
-    ftpLayout->addWidget(Button58, 3, 1);
+    ftpLayout->addWidget(CheckBox2, 3, 1);
+    ftpLayout->addWidget(Button57, 4, 0);
+    ftpLayout->addWidget(Button58, 4, 1);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(GroupBox4, 0, 0, 3, 1);

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppContext;
+class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,6 +31,7 @@ public:
     QLabel* Label63;
     QLabel* Label64;
     QLabel* Label65;
+    QCheckBox* CheckBox2;       // passive data connections
     QPushButton* Button57;      // save FTP settings
     QPushButton* Button58;      // set up the server
 

@@ -77,7 +77,7 @@ void FtpDialogueTest::cleanup()
 void FtpDialogueTest::replyReader_data()
 {
     QTest::addColumn<QList<QByteArray>>("chunks");
-    QTest::addColumn<QStringList>("replies"); // "code|text", or "!" for a failure
+    QTest::addColumn<QStringList>("replies"); // "code|lines", or "!" for a failure
     const QString tooLong(FtpReplyReader::LongestLine + 1, u'x');
     const QString longest(FtpReplyReader::LongestLine - 4, u'x');
 
@@ -87,14 +87,31 @@ void FtpDialogueTest::replyReader_data()
     QTest::newRow("split across chunks")
         << QList<QByteArray>{"22", "0 Rea", "dy\r", "\n"} << QStringList{"220|Ready"};
     QTest::newRow("lone LF") << QList<QByteArray>{"200 OK\n"} << QStringList{"200|OK"};
-    QTest::newRow("code only") << QList<QByteArray>{"200\r\n"} << QStringList{"200|200"};
+    QTest::newRow("code only") << QList<QByteArray>{"200\r\n"} << QStringList{"200|"};
     QTest::newRow("multi-line")
         << QList<QByteArray>{"220-Welcome\r\n  to the clan\r\n220 Ready\r\n"}
         << QStringList{"220|Welcome\n  to the clan\nReady"};
-    // Inside a multi-line reply a line with another code, or the code and a hyphen, is text.
+    // Inside a multi-line reply a line with another code is text; the reply's own code with a
+    // hyphen, as many servers put on every line, is dropped.
     QTest::newRow("multi-line with coded inner lines")
         << QList<QByteArray>{"550-First\r\n226 inner\r\n550-still inner\r\n550 Last\r\n"}
-        << QStringList{"550|First\n226 inner\n550-still inner\nLast"};
+        << QStringList{"550|First\n226 inner\nstill inner\nLast"};
+    // A reply of exactly `bytes` bytes, in lines of at most 1000 characters.
+    const auto replyOf = [](qsizetype bytes) {
+        QByteArray wire = "220-first\r\n";
+        QString lines = QStringLiteral("first");
+        const QByteArray last = "220 end\r\n";
+        while (wire.size() + last.size() < bytes) {
+            const qsizetype length = std::min<qsizetype>(1000, bytes - last.size() - wire.size() - 2);
+            wire += QByteArray(length, 'g') + "\r\n";
+            lines += u'\n' + QString(length, u'g');
+        }
+        return std::pair{QList<QByteArray>{wire + last}, lines + QStringLiteral("\nend")};
+    };
+    const auto [atBound, atBoundLines] = replyOf(FtpReplyReader::LongestReply);
+    QTest::newRow("multi-line reply at its bound") << atBound << QStringList{"220|" + atBoundLines};
+    QTest::newRow("multi-line reply past its bound") << replyOf(FtpReplyReader::LongestReply + 1).first
+                                                     << QStringList{"!"};
     QTest::newRow("not yet complete") << QList<QByteArray>{"220-Welcome\r\n"} << QStringList{};
     QTest::newRow("longest line") << QList<QByteArray>{"220 " + longest.toLatin1() + "\r\n"}
                                   << QStringList{"220|" + longest};
@@ -114,7 +131,7 @@ void FtpDialogueTest::replyReader()
     try {
         for (const QByteArray& chunk : chunks) {
             for (const FtpReply& reply : reader.append(chunk))
-                seen.append(QString::number(reply.code) + u'|' + reply.text());
+                seen.append(QString::number(reply.code) + u'|' + reply.lines.join(u'\n'));
         }
     } catch (const Failure&) {
         seen.append(QStringLiteral("!"));
@@ -171,11 +188,11 @@ void FtpDialogueTest::refusalStopsAtThatStep_data()
                                            << "Need account for login." << connecting;
     QTest::newRow("TYPE") << "TYPE" << QByteArray("504 Type not supported\r\n") << "Type not supported."
                           << connecting;
-    QTest::newRow("SYST") << "SYST" << QByteArray("500 Unknown command\r\n") << "Unknown command." << connecting;
     QTest::newRow("CWD") << "CWD" << QByteArray("550 /tevrin/database: No such directory\r\n")
                          << "/tevrin/database: No such directory." << connecting;
-    QTest::newRow("PORT") << "PORT" << QByteArray("500 Illegal PORT command\r\n") << "Illegal PORT command."
-                          << FtpStatus::Downloading;
+    // Refused in both modes: the passive refusal is the last word.
+    QTest::newRow("PASV after PORT and EPSV") << "PASV" << QByteArray("500 Passive mode off\r\n")
+                                              << "Passive mode off." << FtpStatus::Downloading;
     QTest::newRow("RETR") << "RETR" << QByteArray("550 tableKP.txt: Permission denied\r\n")
                           << "tableKP.txt: Permission denied." << FtpStatus::Downloading;
     QTest::newRow("RETR after opening") << "RETR" << QByteArray("150 Opening\r\n426 Transfer aborted\r\n")
@@ -194,6 +211,10 @@ void FtpDialogueTest::refusalStopsAtThatStep()
         server->greeting = reply;
     else
         server->replies.insert(word, reply);
+    if (word == u"PASV") {
+        server->replies.insert(QStringLiteral("PORT"), "500 Illegal PORT command\r\n");
+        server->replies.insert(QStringLiteral("EPSV"), "502 Not implemented\r\n");
+    }
 
     QCOMPARE(program->press(QStringLiteral("Button7")), std::optional<bool>(false));
 

@@ -3,6 +3,9 @@
 #include "core/Cp1251.h"
 
 #include <QTcpSocket>
+#include <QTimer>
+
+#include <memory>
 
 ScriptedFtpServer::ScriptedFtpServer(QObject* parent) : QObject(parent)
 {
@@ -28,7 +31,10 @@ void ScriptedFtpServer::accept()
             ++closedSessions;
             socket->deleteLater();
         });
-        send(greeting);
+        if (!endlessLine.isEmpty() && endlessAfter.isEmpty())
+            pump(socket, endlessLine);
+        else
+            send(greeting);
     }
 }
 
@@ -75,6 +81,8 @@ void ScriptedFtpServer::answer(const QByteArray& line)
     const qsizetype space = line.indexOf(' ');
     const QString word = fromCp1251(space < 0 ? line : line.left(space)).toUpper();
     const QByteArray argument = space < 0 ? QByteArray() : line.mid(space + 1);
+    if (!endlessLine.isEmpty() && word == endlessAfter)
+        return pump(m_control, endlessLine);
     if (replies.contains(word))
         return send(replies.value(word));
 
@@ -98,26 +106,92 @@ void ScriptedFtpServer::answer(const QByteArray& line)
             return send("501 Bad PORT\r\n");
         m_dataAddress = QHostAddress(QString::fromLatin1(parts[0] + '.' + parts[1] + '.' + parts[2] + '.' + parts[3]));
         m_dataPort = quint16(parts[4].toUInt() * 256 + parts[5].toUInt());
+        m_passive = false;
         return send("200 PORT ok\r\n");
     }
-    if (word == u"NLST")
-        return sendData(listing, "226 Listing sent\r\n", -1);
+    if (word == u"EPSV") {
+        listenPassive();
+        return send("229 Entering Extended Passive Mode (|||" + QByteArray::number(m_passiveListener.serverPort())
+                    + "|)\r\n");
+    }
+    if (word == u"PASV") {
+        listenPassive();
+        const quint16 port = m_passiveListener.serverPort();
+        return send("227 Entering Passive Mode (" + pasvAddress + ',' + QByteArray::number(port >> 8) + ','
+                    + QByteArray::number(port & 0xFF) + ")\r\n");
+    }
+    if (word == u"NLST") {
+        if (!endlessListing.isEmpty())
+            return sendData(endlessListing, {}, -1, Data::Endless);
+        return sendData(listing, "226 Listing sent\r\n", -1, Data::Whole);
+    }
     if (word == u"RETR") {
         const QString name = fromCp1251(argument);
         if (!files.contains(name))
             return send("550 " + argument + ": No such file\r\n");
-        return sendData(files.value(name), "226 Transfer complete\r\n", dropRetrAfter);
+        return sendData(files.value(name), "226 Transfer complete\r\n", dropRetrAfter, retrData);
     }
     if (word == u"STOR")
         return receiveData(fromCp1251(argument));
     send("502 Not implemented\r\n");
 }
 
-void ScriptedFtpServer::sendData(const QByteArray& bytes, const QByteArray& finalReply, qsizetype dropAfter)
+void ScriptedFtpServer::listenPassive()
+{
+    m_passiveListener.close();
+    if (!m_passiveListener.listen(QHostAddress::LocalHost, 0))
+        qFatal("scripted FTP server cannot listen for data");
+    m_passive = true;
+}
+
+void ScriptedFtpServer::withDataSocket(std::function<void(QTcpSocket*)> ready)
+{
+    if (!m_passive) {
+        auto* data = new QTcpSocket(this);
+        connect(data, &QTcpSocket::connected, this, [data, ready] { ready(data); });
+        data->connectToHost(m_dataAddress, m_dataPort);
+        return;
+    }
+    const auto take = [this, ready] {
+        QTcpSocket* data = m_passiveListener.nextPendingConnection();
+        data->setParent(this);
+        m_passiveListener.close();
+        ready(data);
+    };
+    if (m_passiveListener.hasPendingConnections())
+        return take();
+    auto* once = new QObject(this);
+    connect(&m_passiveListener, &QTcpServer::newConnection, once, [once, take] {
+        delete once;
+        take();
+    });
+}
+
+// Writes `chunk` again and again, as fast as the peer takes it, until the connection goes.
+void ScriptedFtpServer::pump(QTcpSocket* socket, const QByteArray& chunk)
+{
+    const auto refill = [socket, chunk] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024)
+            socket->write(chunk);
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, refill);
+    refill();
+}
+
+void ScriptedFtpServer::sendData(const QByteArray& bytes, const QByteArray& finalReply, qsizetype dropAfter,
+                                 Data mode)
 {
     send("150 Opening data connection\r\n");
-    auto* data = new QTcpSocket(this);
-    connect(data, &QTcpSocket::connected, this, [this, data, bytes, finalReply, dropAfter] {
+    if (mode == Data::NeverOpened)
+        return;
+    withDataSocket([this, bytes, finalReply, dropAfter, mode](QTcpSocket* data) {
+        const auto finish = [this, data, finalReply] {
+            connect(data, &QTcpSocket::disconnected, this, [this, data, finalReply] {
+                send(finalReply);
+                data->deleteLater();
+            });
+            data->disconnectFromHost();
+        };
         if (dropAfter >= 0) {
             data->write(bytes.left(dropAfter));
             data->flush();
@@ -128,30 +202,47 @@ void ScriptedFtpServer::sendData(const QByteArray& bytes, const QByteArray& fina
             }
             return;
         }
-        data->write(bytes);
-        data->disconnectFromHost();
-        connect(data, &QTcpSocket::disconnected, this, [this, data, finalReply] {
-            send(finalReply);
-            data->deleteLater();
-        });
-        if (data->state() == QAbstractSocket::UnconnectedState) {
-            send(finalReply);
-            data->deleteLater();
+        switch (mode) {
+        case Data::NeverOpened:
+        case Data::Silent:
+            return;
+        case Data::StallAfter:
+            data->write(bytes.left(stallAfter));
+            return;
+        case Data::Endless:
+            return pump(data, bytes);
+        case Data::Trickle: {
+            auto* timer = new QTimer(data);
+            auto sent = std::make_shared<qsizetype>(0);
+            connect(timer, &QTimer::timeout, data, [this, data, bytes, sent, timer, finish] {
+                data->write(bytes.mid(*sent, trickleBytes));
+                *sent += trickleBytes;
+                if (*sent >= bytes.size()) {
+                    timer->stop();
+                    finish();
+                }
+            });
+            timer->start(trickleMs);
+            return;
+        }
+        case Data::Whole:
+            data->write(bytes);
+            return finish();
         }
     });
-    data->connectToHost(m_dataAddress, m_dataPort);
 }
 
 void ScriptedFtpServer::receiveData(const QString& name)
 {
     send("150 Ready to receive\r\n");
-    auto* data = new QTcpSocket(this);
     stored.insert(name, QByteArray());
-    connect(data, &QTcpSocket::readyRead, this, [this, data, name] { stored[name] += data->readAll(); });
-    connect(data, &QTcpSocket::disconnected, this, [this, data, name] {
+    withDataSocket([this, name](QTcpSocket* data) {
+        connect(data, &QTcpSocket::readyRead, this, [this, data, name] { stored[name] += data->readAll(); });
+        connect(data, &QTcpSocket::disconnected, this, [this, data, name] {
+            stored[name] += data->readAll();
+            send("226 Stored\r\n");
+            data->deleteLater();
+        });
         stored[name] += data->readAll();
-        send("226 Stored\r\n");
-        data->deleteLater();
     });
-    data->connectToHost(m_dataAddress, m_dataPort);
 }

@@ -8,11 +8,14 @@
 #include <QStringList>
 #include <QTcpServer>
 
+#include <functional>
+
 class QTcpSocket;
 
 // A tiny FTP server for tests of the exact dialogue: it answers from a script and records every
 // command line. By default it logs anyone in, serves `files` by RETR and `listing` by NLST,
-// keeps what STOR sends in `stored`, and opens the data connection to the address of PORT.
+// keeps what STOR sends in `stored`, and opens the data connection to the address of PORT, or
+// takes it on the port that EPSV or PASV announced. It can also misbehave as servers do.
 class ScriptedFtpServer : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +33,28 @@ public:
 
     // During RETR: send this many bytes of the file, then drop both connections.
     qsizetype dropRetrAfter = -1;
+
+    // How RETR's data connection behaves.
+    enum class Data {
+        Whole,       // the file, then close
+        NeverOpened, // "150", but no connection
+        Silent,      // connected, nothing sent, never closed
+        StallAfter,  // `stallAfter` bytes, then silence with the connection open
+        Trickle,     // `trickleBytes` every `trickleMs`, then close as usual
+        Endless,     // the file again and again
+    };
+    Data retrData = Data::Whole;
+    qsizetype stallAfter = 0;
+    qsizetype trickleBytes = 100;
+    int trickleMs = 50;
+    // When set, NLST sends these bytes again and again.
+    QByteArray endlessListing;
+    // When set, this line is sent again and again after the command `endlessAfter` (the
+    // greeting when empty) instead of its answer.
+    QByteArray endlessLine;
+    QString endlessAfter;
+    // The address PASV names (the server's own by default).
+    QByteArray pasvAddress = "127,0,0,1";
     // The first command with this word waits for release() before it is answered.
     QString holdWord;
     void release();
@@ -47,15 +72,20 @@ private:
     void accept();
     void readCommands();
     void answer(const QByteArray& line);
-    void sendData(const QByteArray& bytes, const QByteArray& finalReply, qsizetype dropAfter);
+    void sendData(const QByteArray& bytes, const QByteArray& finalReply, qsizetype dropAfter, Data mode);
     void receiveData(const QString& name);
     void send(const QByteArray& bytes);
+    void withDataSocket(std::function<void(QTcpSocket*)> ready);
+    void listenPassive();
+    static void pump(QTcpSocket* socket, const QByteArray& chunk);
 
     QTcpServer m_listener;
     QPointer<QTcpSocket> m_control;
     QByteArray m_buffer;
     QHostAddress m_dataAddress;
     quint16 m_dataPort = 0;
+    QTcpServer m_passiveListener;
+    bool m_passive = false;
     QByteArray m_heldLine;
     bool m_holding = false;
     bool m_holdUsed = false;

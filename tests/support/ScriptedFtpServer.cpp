@@ -55,7 +55,7 @@ void ScriptedFtpServer::readCommands()
         commands.append(fromCp1251(line));
         emit commandReceived(commands.back());
         const QString word = fromCp1251(line.left(line.indexOf(' '))).toUpper();
-        if (!holdWord.isEmpty() && word == holdWord && !m_holdUsed) {
+        if (!holdWord.isEmpty() && (word == holdWord || commands.back() == holdWord) && !m_holdUsed) {
             m_holdUsed = true;
             m_holding = true;
             m_heldLine = line;

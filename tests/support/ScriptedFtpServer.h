@@ -55,7 +55,7 @@ public:
     QString endlessAfter;
     // The address PASV names (the server's own by default).
     QByteArray pasvAddress = "127,0,0,1";
-    // The first command with this word waits for release() before it is answered.
+    // The first command with this word, or this whole line, waits for release() before it is answered.
     QString holdWord;
     void release();
 

@@ -6,6 +6,7 @@
 #include "support/PyFtpServer.h"
 #include "ui/ErrorBox.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 
@@ -86,15 +87,20 @@ void FtpSettingsTest::loadAtStart()
 void FtpSettingsTest::saveMovesPasswordToStore_data()
 {
     QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<bool>("passive");
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("all three") << QStringList{"ftp.klan.example", "клан", "pass word"}
+    // Active mode writes the three lines older copies write; passive adds a line they skip.
+    QTest::newRow("all three") << QStringList{"ftp.klan.example", "клан", "pass word"} << false
                                << QByteArray("ftp.klan.example\r\n\xEA\xEB\xE0\xED\r\n\r\n");
-    QTest::newRow("all empty") << QStringList{"", "", ""} << QByteArray("\r\n\r\n\r\n");
+    QTest::newRow("all empty") << QStringList{"", "", ""} << false << QByteArray("\r\n\r\n\r\n");
+    QTest::newRow("passive") << QStringList{"host", "user", "pw"} << true
+                             << QByteArray("host\r\nuser\r\n\r\npassive\r\n");
 }
 
 void FtpSettingsTest::saveMovesPasswordToStore()
 {
     QFETCH(QStringList, fields);
+    QFETCH(bool, passive);
     QFETCH(QByteArray, file);
     FtpProgram program;
     program.makeFolders();
@@ -103,6 +109,7 @@ void FtpSettingsTest::saveMovesPasswordToStore()
     edit(program, "Edit31")->setText(fields[0]);
     edit(program, "Edit32")->setText(fields[1]);
     edit(program, "Edit33")->setText(fields[2]);
+    program.find<QCheckBox>(QStringLiteral("CheckBox2"))->setChecked(passive);
 
     program.click(QStringLiteral("Button57"));
 
@@ -110,6 +117,7 @@ void FtpSettingsTest::saveMovesPasswordToStore()
     QCOMPARE(program.credentials.secrets.value(passwordKey(program)), fields[2]);
     const FtpSettings& client = program.exchange()->settings();
     QCOMPARE((QStringList{client.host, client.login, client.password}), fields);
+    QCOMPARE(client.passive, passive);
     QCOMPARE(program.dialogs.boxes.size(), 1);
     QCOMPARE(program.dialogs.last().caption, QStringLiteral("Сохранение."));
     QCOMPARE(program.dialogs.last().text, QStringLiteral("Сохранение данных FTP произошло успешно."));
@@ -118,6 +126,8 @@ void FtpSettingsTest::saveMovesPasswordToStore()
     // And back at the next start.
     program.start();
     QCOMPARE(edit(program, "Edit33")->text(), fields[2]);
+    QCOMPARE(program.find<QCheckBox>(QStringLiteral("CheckBox2"))->isChecked(), passive);
+    QCOMPARE(program.exchange()->settings().passive, passive);
 }
 
 void FtpSettingsTest::typedSettingsWaitForSave()

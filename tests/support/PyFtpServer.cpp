@@ -16,6 +16,7 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 root, user, password, log_path = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+refuse_port, refuse_epsv, pasv_address = sys.argv[5] == '1', sys.argv[6] == '1', sys.argv[7]
 logging.basicConfig(level=logging.CRITICAL)
 log = open(log_path, 'a', encoding='utf-8')
 
@@ -33,10 +34,22 @@ class Handler(FTPHandler):
             data = data.decode('utf8').encode('cp1251')
         return FTPHandler.push_dtp_data(self, data, isproducer, file, cmd)
 
+    def ftp_PORT(self, line):
+        if refuse_port:
+            return self.respond('500 Active mode is not allowed here.')
+        return FTPHandler.ftp_PORT(self, line)
+
+    def ftp_EPSV(self, line):
+        if refuse_epsv:
+            return self.respond('502 EPSV not implemented.')
+        return FTPHandler.ftp_EPSV(self, line)
+
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, root, perm='elradfmwMT')
 Handler.authorizer = authorizer
 Handler.permit_foreign_addresses = False
+if pasv_address:
+    Handler.masquerade_address = pasv_address
 server = FTPServer(('127.0.0.1', 0), Handler)
 sys.stdout.write('PORT %d\n' % server.socket.getsockname()[1])
 sys.stdout.flush()
@@ -45,11 +58,13 @@ server.serve_forever(timeout=0.2)
 
 } // namespace
 
-PyFtpServer::PyFtpServer()
+PyFtpServer::PyFtpServer(const Options& options)
 {
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-    m_process.setArguments({QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(ServerScript),
-                            root(), User, Password, logPath()});
+    m_process.setArguments({QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(ServerScript), root(),
+                            User, Password, logPath(), flag(options.refusePort), flag(options.refuseEpsv),
+                            options.pasvAddress});
     QDir().mkpath(root());
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setStandardErrorFile(m_work.filePath(QStringLiteral("stderr.log")));

@@ -13,7 +13,15 @@ public:
     static inline const QString User = QStringLiteral("klan");
     static inline const QString Password = QStringLiteral("pa ss-1");
 
-    PyFtpServer();
+    // Ways real servers and their networks differ.
+    struct Options {
+        bool refusePort = false;  // "PORT" refused, as when the server cannot reach the client
+        bool refuseEpsv = false;  // only "PASV" for passive mode
+        QString pasvAddress;      // the address PASV announces instead of its own
+    };
+
+    explicit PyFtpServer(const Options& options);
+    PyFtpServer() : PyFtpServer(Options{}) {}
     ~PyFtpServer();
     PyFtpServer(const PyFtpServer&) = delete;
     PyFtpServer& operator=(const PyFtpServer&) = delete;

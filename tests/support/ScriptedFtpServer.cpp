@@ -83,6 +83,8 @@ void ScriptedFtpServer::answer(const QByteArray& line)
     const QByteArray argument = space < 0 ? QByteArray() : line.mid(space + 1);
     if (!endlessLine.isEmpty() && word == endlessAfter)
         return pump(m_control, endlessLine);
+    if (firstReplies.contains(word))
+        return send(firstReplies.take(word));
     if (replies.contains(word))
         return send(replies.value(word));
 

@@ -27,6 +27,8 @@ public:
     QByteArray greeting = "220 Scripted FTP ready\r\n";
     // Raw reply bytes for a command word ("CWD", "RETR", ...), replacing the default answer.
     QHash<QString, QByteArray> replies;
+    // The same, for the first such command only.
+    QHash<QString, QByteArray> firstReplies;
     QHash<QString, QByteArray> files;
     QByteArray listing;
     QHash<QString, QByteArray> stored;

@@ -1,0 +1,75 @@
+#pragma once
+
+// What the FTP benchmarks share: the program on a loopback pyftpdlib server, and lftp beside it.
+#include "core/CredentialStore.h"
+#include "ftp/FtpExchange.h"
+#include "support/PyFtpServer.h"
+#include "support/TestProgram.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+
+#include <cstdio>
+
+inline PyFtpServer* startBenchServer()
+{
+    auto* server = new PyFtpServer;
+    if (!server->isRunning())
+        qFatal("FTP server did not start: %s", qPrintable(server->startError()));
+    server->makeLayout();
+    return server;
+}
+
+// Started once; local files written before it are in the lists.
+inline TestProgram* startBenchProgram(const PyFtpServer& server, const std::function<void(TestProgram&)>& prepare)
+{
+    auto* program = new TestProgram;
+    program->makeFolders();
+    prepare(*program);
+    program->writeFile(QStringLiteral("\\FTP.txt"), "127.0.0.1\r\n" + PyFtpServer::User.toUtf8() + "\r\n\r\n");
+    program->credentials.secrets.insert(credentialKey(program->folder.path(), QStringLiteral("ftp-password")),
+                                        PyFtpServer::Password);
+    program->start();
+    program->form1()->IdFTP1->setPort(server.port());
+    return program;
+}
+
+// One press of an FTP button, to its end; false when it failed.
+inline bool pressAndWait(TestProgram& program, const QString& button)
+{
+    QSignalSpy finished(program.form1()->IdFTP1, &FtpExchange::finished);
+    program.click(button);
+    return finished.wait(300000) && finished.first().first().toBool();
+}
+
+inline void emptyFolder(const QString& path)
+{
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+}
+
+// lftp in active mode, as Tevrin connects by default.
+inline bool runLftp(const PyFtpServer& server, const QString& commands)
+{
+    const QString script =
+        QStringLiteral("set ftp:passive-mode off; set ftp:ssl-allow no; set cmd:fail-exit yes; %1; quit").arg(commands);
+    QProcess lftp;
+    lftp.start(QStringLiteral("/usr/bin/lftp"),
+               {QStringLiteral("-u"), PyFtpServer::User + u',' + PyFtpServer::Password, QStringLiteral("-p"),
+                QString::number(server.port()), QStringLiteral("-e"), script, QStringLiteral("127.0.0.1")});
+    lftp.closeWriteChannel();
+    if (lftp.waitForFinished(300000) && lftp.exitCode() == 0)
+        return true;
+    std::fprintf(stderr, "lftp: %s %s\n", qPrintable(lftp.errorString()), lftp.readAllStandardError().constData());
+    return false;
+}
+
+// Both clients work in memory-backed folders when the machine has them, unless
+// TEVRIN_BENCH_ON_DISK is set: the flushes of a disk would measure the disk.
+inline void preferMemoryFolders()
+{
+    if (qEnvironmentVariableIsEmpty("TEVRIN_BENCH_ON_DISK") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        qputenv("TMPDIR", "/dev/shm");
+}

@@ -1,6 +1,7 @@
 #include "ftp/TransferRunner.h"
 
 #include "core/FileErrors.h"
+#include "ftp/FtpReply.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,7 +62,7 @@ void TransferRunner::download(const QString& name)
     if (!path)
         return fail(QStringLiteral("Сервер FTP прислал имя «%1», которое не может быть именем файла в папке "
                                    "программы; загрузка остановлена.")
-                        .arg(name));
+                        .arg(shownServerText(name)));
     const QFileInfo existing(*path);
     if (existing.exists() && (!existing.isFile() || !existing.isWritable()))
         throw cannotCreateFile(*path, existing.isDir() ? EISDIR : EACCES);

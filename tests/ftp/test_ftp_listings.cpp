@@ -35,6 +35,7 @@ private slots:
     void emptyFolderRefusal_data();
     void emptyFolderRefusal();
     void otherListingRefusalStaysAnError();
+    void nameWithControlCharactersIsShownVisibly();
     void cancelFolderDownload();
 
 private:
@@ -112,6 +113,17 @@ void FtpListingsTest::otherListingRefusalStaysAnError()
 
     QCOMPARE(program->errorTexts(), QStringList{QStringLiteral("Not allowed to list.")});
     QVERIFY(!server->commands.contains(QStringLiteral("MKD tevrin")));
+}
+
+void FtpListingsTest::nameWithControlCharactersIsShownVisibly()
+{
+    server->listing = QByteArray("a\x07\x1b[2Jb.txt\r\n");
+
+    QCOMPARE(program->press(FolderDownload), std::optional<bool>(false));
+
+    QCOMPARE(program->errorTexts().size(), 1);
+    QVERIFY2(program->errorTexts().first().contains(QStringLiteral("«a??[2Jb.txt»")),
+             qPrintable(program->errorTexts().first()));
 }
 
 void FtpListingsTest::cancelFolderDownload()

@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 #include "core/LineList.h"
+#include "ui/WindowPlacement.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/StringGrid.h"
@@ -81,8 +82,7 @@ void TForm3::attachTaxGrid(StringGrid* taxGrid)
 
 void TForm3::showAndLoad()
 {
-    show();
-    raise();
+    showOwnedWindow(this);
     loadCatalogue();
 }
 

@@ -1,6 +1,7 @@
 #include "catalogue/TForm4.h"
 
 #include "catalogue/CatalogueFiles.h"
+#include "ui/WindowPlacement.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
@@ -101,8 +102,7 @@ void TForm4::FormCreate()
 
 void TForm4::showAndLoad()
 {
-    show();
-    raise();
+    showOwnedWindow(this);
     Button1Click();
 }
 

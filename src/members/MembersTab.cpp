@@ -4,6 +4,7 @@
 #include "core/TextConversions.h"
 #include "members/MainCaptions.h"
 #include "members/TForm2.h"
+#include "ui/WindowPlacement.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
@@ -302,8 +303,7 @@ void MembersTab::tellPasswordNotRemembered()
 void MembersTab::Button2Click()
 {
     if (m_createWindow) {
-        m_createWindow->show();
-        m_createWindow->raise();
+        showOwnedWindow(m_createWindow);
         m_createWindow->activateWindow();
     }
     m_held.record.clearContents();

@@ -20,7 +20,9 @@
 #include "ui/AppContext.h"
 #include "ui/DatePicker.h"
 #include "ui/ErrorBox.h"
+#include "ui/Keyboard.h"
 #include "ui/StringGrid.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -61,8 +64,14 @@ TForm1::TForm1(AppContext& context) : m_context(context)
     PageControl1->addTab(TabSheet8, QStringLiteral("Стол заказов"));
     PageControl1->addTab(TabSheet7, QStringLiteral("Настройки"));
     PageControl1->setCurrentWidget(TabSheet7);
+    // Every tab one click away: no scroll arrows, and the tab bar's width is part of the
+    // window's minimum width.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->tabBar()->setElideMode(Qt::ElideNone);
     setCentralWidget(PageControl1);
     resize(1040, 680);
+    restoreWindowGeometry(this, geometryFile());
+    switchPagesFromAnywhere(this, PageControl1);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
     IdFTP1 = new FtpExchange(context, this);
@@ -175,9 +184,16 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
+QString TForm1::geometryFile() const
+{
+    return m_context.folder.path(u"\\window.ini");
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
-    if (event->isAccepted())
-        QApplication::quit();
+    if (!event->isAccepted())
+        return;
+    saveWindowGeometry(this, geometryFile());
+    QApplication::quit();
 }

@@ -1,6 +1,7 @@
 #include "tax/TForm5.h"
 
 #include "tax/MeritCounting.h"
+#include "ui/WindowPlacement.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
@@ -54,8 +55,7 @@ void TForm5::emptyTable()
 
 void TForm5::showEmptyTable()
 {
-    show();
-    raise();
+    showOwnedWindow(this);
     emptyTable();
 }
 
@@ -87,8 +87,7 @@ void TForm5::Button2Click()
     const QString path = m_context.dialogs.openFileName(m_context.mainWindow, QStringLiteral("OpenDialog1"));
     if (path.isEmpty())
         return;
-    show();
-    raise();
+    showOwnedWindow(this);
     emptyTable();
     StringGrid1->setEntries(readLineFileEntries(path, LinesPerRow));
 }

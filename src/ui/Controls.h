@@ -16,6 +16,11 @@ class QWidget;
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, bool bold = false);
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QWidget* buddy = nullptr);
 QLineEdit* makeEdit(QWidget* parent, const QString& name, bool masked = false);
+// Every typed character shows as "*".
+void maskWithStars(QLineEdit* edit);
+// A read-only text can still be selected with the mouse, but Tab passes it by.
+void setReadOnlyText(QLineEdit* edit, bool readOnly);
+void setReadOnlyText(QPlainTextEdit* memo, bool readOnly);
 QComboBox* makeComboBox(QWidget* parent, const QString& name);
 QListWidget* makeListBox(QWidget* parent, const QString& name);
 QPlainTextEdit* makeMemo(QWidget* parent, const QString& name);

@@ -4,14 +4,15 @@
 #include "core/TextConversions.h"
 #include "members/MainCaptions.h"
 #include "members/TForm2.h"
-#include "ui/WindowPlacement.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
 #include "ui/Hints.h"
-#include "ui/StatusLabel.h"
+#include "ui/Keyboard.h"
 #include "ui/ListItems.h"
+#include "ui/StatusLabel.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -153,6 +154,7 @@ void MembersTab::makeLayout()
     layout->addWidget(GroupBox1, 0, 1, row - 1, 1);
     layout->addWidget(GroupBox2, 0, 2, row - 1, 1);
     layout->addWidget(Button11, row - 1, 1, 1, 2);
+    pressOnEnter(Edit2, Button1);
 }
 
 void MembersTab::connectHandlers()
@@ -187,10 +189,10 @@ void MembersTab::UnlockProfileFields()
 
 void MembersTab::setProfileFieldsReadOnly(bool readOnly)
 {
-    Memo1->setReadOnly(readOnly);
-    Edit5->setReadOnly(readOnly);
+    setReadOnlyText(Memo1, readOnly);
+    setReadOnlyText(Edit5, readOnly);
     for (QLineEdit* edit : m_equipment)
-        edit->setReadOnly(readOnly);
+        setReadOnlyText(edit, readOnly);
 }
 
 // ---- the handlers ----

@@ -1,12 +1,13 @@
 #include "tax/TForm5.h"
 
 #include "tax/MeritCounting.h"
-#include "ui/WindowPlacement.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/GridLineFile.h"
+#include "ui/Keyboard.h"
 #include "ui/StringGrid.h"
+#include "ui/WindowPlacement.h"
 
 #include <QGridLayout>
 #include <QPushButton>
@@ -31,6 +32,7 @@ TForm5::TForm5(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
     layout->addWidget(Button1, 1, 0);
     layout->addWidget(Button2, 1, 1);
     resize(540, 420);
+    closeOnEscape(this);
 
     m_context.onFileChangeClick(Button1, [this] { Button1Click(); });
     m_context.onClick(Button2, [this] { Button2Click(); });

@@ -8,15 +8,15 @@
 #include "core/TextConversions.h"
 #include "tax/MeritCounting.h"
 #include "tax/TForm5.h"
-#include "ui/WindowPlacement.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/Hints.h"
 #include "ui/Keyboard.h"
+#include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
 #include "ui/StringGrid.h"
-#include "ui/ListItems.h"
+#include "ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QFileInfo>

@@ -68,6 +68,7 @@ TForm1::TForm1(AppContext& context) : m_context(context)
     // window's minimum width.
     PageControl1->setUsesScrollButtons(false);
     PageControl1->tabBar()->setElideMode(Qt::ElideNone);
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
     setCentralWidget(PageControl1);
     resize(1040, 680);
     restoreWindowGeometry(this, geometryFile());

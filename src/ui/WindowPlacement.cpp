@@ -1,6 +1,7 @@
 #include "ui/WindowPlacement.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QSettings>
 #include <QWidget>
@@ -25,6 +26,9 @@ void showOwnedWindow(QWidget* window)
     if (!window->isVisible()) {
         const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
         const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
+        // The layout decides the final size; placed before showing, the window does not jump.
+        if (window->layout())
+            window->layout()->activate();
         const QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
         QRect placed(QPoint(0, 0), size);
         placed.moveCenter(owner ? owner->frameGeometry().center() : screen->availableGeometry().center());

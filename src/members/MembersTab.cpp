@@ -97,6 +97,7 @@ void MembersTab::makeProfileFields()
         equipmentLayout->addWidget(edit, slot, 1);
         m_equipment[slot] = edit;
     }
+    equipmentLayout->setRowStretch(MemberProfile::ShownEquipmentSlots, 1); // the labels stay beside their fields
     Edit6 = m_equipment[0];
     Edit7 = m_equipment[1];
     Edit8 = m_equipment[2];

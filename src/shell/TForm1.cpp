@@ -68,7 +68,12 @@ TForm1::TForm1(AppContext& context) : m_context(context)
     // window's minimum width.
     PageControl1->setUsesScrollButtons(false);
     PageControl1->tabBar()->setElideMode(Qt::ElideNone);
-    PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
+    // Narrower padding than the style's own, so the eight captions fit in 800 pixels.
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 4px 5px; margin-right: 1px; border: 1px solid palette(mid); border-bottom: none;"
+        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button); }"
+        "QTabBar::tab:selected { background: palette(window); }"
+        "QTabBar::tab:!selected { margin-top: 2px; }"));
     setCentralWidget(PageControl1);
     resize(1040, 680);
     restoreWindowGeometry(this, geometryFile());

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -104,4 +105,18 @@ QGroupBox* makeGroupBox(QWidget* parent, const QString& name, const QString& cap
     auto* group = new QGroupBox(caption, parent);
     group->setObjectName(name);
     return group;
+}
+
+void layOutTableTab(QWidget* tab, QLabel* gridLabel, QWidget* grid, const QList<QWidget*>& column)
+{
+    auto* left = new QVBoxLayout;
+    left->addWidget(gridLabel);
+    left->addWidget(grid, 1);
+    auto* right = new QVBoxLayout;
+    for (QWidget* widget : column)
+        right->addWidget(widget);
+    right->addStretch(1);
+    auto* layout = new QHBoxLayout(tab);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
 }

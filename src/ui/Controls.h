@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QCheckBox;
@@ -28,3 +29,7 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& cap
 QGroupBox* makeGroupBox(QWidget* parent, const QString& name, const QString& caption);
 
 void setBold(QWidget* widget, bool bold = true);
+
+// A table tab: the grid under its caption on the left, taking the space; the entry controls
+// and buttons stacked on the right, at the top.
+void layOutTableTab(QWidget* tab, QLabel* gridLabel, QWidget* grid, const QList<QWidget*>& column);

@@ -4,8 +4,10 @@
 #include "core/LineList.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
-#include "ui/StringGrid.h"
+#include "ui/Keyboard.h"
 #include "ui/ListItems.h"
+#include "ui/StringGrid.h"
+#include "ui/WindowPlacement.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -59,6 +61,9 @@ TForm3::TForm3(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
     layout->addWidget(Button2, 3, 1);
     layout->setRowStretch(4, 1);
     resize(480, 360);
+    setTabOrderChain({ListBox1, Edit1, Button1, Button2});
+    pressOnEnter(Edit1, Button1);
+    closeOnEscape(this);
 
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0)
@@ -81,8 +86,7 @@ void TForm3::attachTaxGrid(StringGrid* taxGrid)
 
 void TForm3::showAndLoad()
 {
-    show();
-    raise();
+    showOwnedWindow(this);
     loadCatalogue();
 }
 

@@ -4,8 +4,10 @@
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
-#include "ui/StatusLabel.h"
+#include "ui/Keyboard.h"
 #include "ui/ListItems.h"
+#include "ui/StatusLabel.h"
+#include "ui/WindowPlacement.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -77,6 +79,9 @@ TForm4::TForm4(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
     layout->addWidget(Button4, 10, 0);
     layout->addWidget(Label3, 11, 0);
     layout->addWidget(ListBox1, 0, 1, 12, 1);
+    setTabOrderChain({Edit1, Edit2, Button5, Button6, Button7, Button1, Button2, Button3, Button4, ListBox1});
+    closeOnEscape(this);
+    removeOnDelete(ListBox1, Button6);
 
     connectHandlers();
     FormCreate();
@@ -101,8 +106,7 @@ void TForm4::FormCreate()
 
 void TForm4::showAndLoad()
 {
-    show();
-    raise();
+    showOwnedWindow(this);
     Button1Click();
 }
 

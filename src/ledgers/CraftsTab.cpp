@@ -61,17 +61,7 @@ CraftsTab::CraftsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     Label38 = makeFtpStatusLabel(this, QStringLiteral("Label38"));
     Button28->setEnabled(false);
 
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(gridLabel, 0, 0);
-    layout->addWidget(StringGrid3, 1, 0, 9, 1);
-    layout->addWidget(group, 1, 1);
-    int row = 2;
-    for (QWidget* widget : {static_cast<QWidget*>(Button27), static_cast<QWidget*>(Button28),
-                            static_cast<QWidget*>(Button29), static_cast<QWidget*>(Button30),
-                            static_cast<QWidget*>(Button31), static_cast<QWidget*>(Button32),
-                            static_cast<QWidget*>(Label38)})
-        layout->addWidget(widget, row++, 1);
-    layout->setColumnStretch(0, 1);
+    layOutTableTab(this, gridLabel, StringGrid3, {group, Button27, Button28, Button29, Button30, Button31, Button32, Label38});
 
     m_table = std::make_unique<LineTable>(
         context, *StringGrid3, QStringLiteral("\\database\\zakaz.txt"),

@@ -5,6 +5,7 @@
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
+#include "ui/Keyboard.h"
 #include "ui/StatusLabel.h"
 #include "ui/StringGrid.h"
 
@@ -47,6 +48,7 @@ LedgerTab::LedgerTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     layout->setRowStretch(row, 1);
     layout->addWidget(StringGrid1, 0, 1, row + 1, 1);
     layout->setColumnStretch(1, 1);
+    setTabOrderChain({Button5, Button6, Button10, Button12, Button7, Button14, StringGrid1});
 
     m_context.onClick(Button5, [this] { Button5Click(); });
     m_context.onClick(Button6, [this] { Button6Click(); });

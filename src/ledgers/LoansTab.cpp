@@ -62,17 +62,7 @@ LoansTab::LoansTab(AppContext& context, QWidget* parent) : QWidget(parent), m_co
     for (QPushButton* button : {Button33, Button34, Button36, Button38})
         button->setEnabled(false);
 
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(gridLabel, 0, 0);
-    layout->addWidget(StringGrid4, 1, 0, 9, 1);
-    layout->addWidget(group, 1, 1);
-    int row = 2;
-    for (QWidget* widget : {static_cast<QWidget*>(Button33), static_cast<QWidget*>(Button34),
-                            static_cast<QWidget*>(Button35), static_cast<QWidget*>(Button36),
-                            static_cast<QWidget*>(Button37), static_cast<QWidget*>(Button38),
-                            static_cast<QWidget*>(Label39)})
-        layout->addWidget(widget, row++, 1);
-    layout->setColumnStretch(0, 1);
+    layOutTableTab(this, gridLabel, StringGrid4, {group, Button33, Button34, Button35, Button36, Button37, Button38, Label39});
 
     m_table = std::make_unique<LineTable>(
         context, *StringGrid4, QStringLiteral("\\database\\zaym.txt"),

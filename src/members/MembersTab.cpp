@@ -9,8 +9,10 @@
 #include "ui/Dialogs.h"
 #include "ui/ErrorBox.h"
 #include "ui/Hints.h"
-#include "ui/StatusLabel.h"
+#include "ui/Keyboard.h"
 #include "ui/ListItems.h"
+#include "ui/StatusLabel.h"
+#include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -95,6 +97,7 @@ void MembersTab::makeProfileFields()
         equipmentLayout->addWidget(edit, slot, 1);
         m_equipment[slot] = edit;
     }
+    equipmentLayout->setRowStretch(MemberProfile::ShownEquipmentSlots, 1); // the labels stay beside their fields
     Edit6 = m_equipment[0];
     Edit7 = m_equipment[1];
     Edit8 = m_equipment[2];
@@ -152,6 +155,7 @@ void MembersTab::makeLayout()
     layout->addWidget(GroupBox1, 0, 1, row - 1, 1);
     layout->addWidget(GroupBox2, 0, 2, row - 1, 1);
     layout->addWidget(Button11, row - 1, 1, 1, 2);
+    pressOnEnter(Edit2, Button1);
 }
 
 void MembersTab::connectHandlers()
@@ -186,10 +190,10 @@ void MembersTab::UnlockProfileFields()
 
 void MembersTab::setProfileFieldsReadOnly(bool readOnly)
 {
-    Memo1->setReadOnly(readOnly);
-    Edit5->setReadOnly(readOnly);
+    setReadOnlyText(Memo1, readOnly);
+    setReadOnlyText(Edit5, readOnly);
     for (QLineEdit* edit : m_equipment)
-        edit->setReadOnly(readOnly);
+        setReadOnlyText(edit, readOnly);
 }
 
 // ---- the handlers ----
@@ -302,8 +306,7 @@ void MembersTab::tellPasswordNotRemembered()
 void MembersTab::Button2Click()
 {
     if (m_createWindow) {
-        m_createWindow->show();
-        m_createWindow->raise();
+        showOwnedWindow(m_createWindow);
         m_createWindow->activateWindow();
     }
     m_held.record.clearContents();

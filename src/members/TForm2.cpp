@@ -4,6 +4,7 @@
 #include "members/ProfileSave.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
+#include "ui/Keyboard.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -37,6 +38,7 @@ TForm2::TForm2(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
     layout->addWidget(makeLabel(this, QStringLiteral("Label4"), QStringLiteral("О себе"), Memo1), 3, 0, 1, 2);
     layout->addWidget(Memo1, 4, 0, 1, 2);
     layout->addWidget(Button1, 5, 0, 1, 2);
+    closeOnEscape(this);
 
     m_context.onFileChangeClick(Button1, [this] { Button1Click(); });
 }

@@ -8,8 +8,8 @@
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
-#include "ui/StatusLabel.h"
 #include "ui/ListItems.h"
+#include "ui/StatusLabel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -29,7 +29,7 @@ OrdersTab::OrdersTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
 
     QGroupBox* form = makeGroupBox(this, QStringLiteral("GroupBox8"), QStringLiteral("Форма заполнения заявки"));
     Edit28 = makeEdit(form, QStringLiteral("Edit28"));
-    Edit28->setReadOnly(true);
+    setReadOnlyText(Edit28, true);
     ComboBox4 = makeComboBox(form, QStringLiteral("ComboBox4"));
     setHint(ComboBox4, QStringLiteral("Выбор ресурса или вещи"));
     Edit29 = makeEdit(form, QStringLiteral("Edit29"));
@@ -63,7 +63,7 @@ OrdersTab::OrdersTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     Memo5 = makeMemo(info, QStringLiteral("Memo5"));
     setBold(Memo5);
     Memo5->setFrameShape(QFrame::NoFrame);
-    Memo5->setReadOnly(true);
+    setReadOnlyText(Memo5, true);
     auto* infoLayout = new QGridLayout(info);
     infoLayout->addWidget(makeLabel(info, QStringLiteral("Label56"), QStringLiteral("Ник соклановца:"), Label57), 0, 0);
     infoLayout->addWidget(Label57, 1, 0);

@@ -3,6 +3,7 @@
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
+#include "ui/Keyboard.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -27,7 +28,7 @@ SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent)
     GroupBox4 = makeGroupBox(this, QStringLiteral("GroupBox4"), QStringLiteral("О программе"));
     AboutMemo = makeMemo(GroupBox4, QStringLiteral("Memo3"));
     AboutMemo->setPlainText(QString::fromUtf8(AboutText));
-    AboutMemo->setReadOnly(true);
+    setReadOnlyText(AboutMemo, true);
     AboutMemo->setFrameShape(QFrame::NoFrame);
     AboutMemo->setBackgroundRole(QPalette::Window);
     AboutMemo->viewport()->setAutoFillBackground(false);
@@ -84,4 +85,5 @@ SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent)
     layout->addWidget(Button56, 2, 1);
     layout->addWidget(GroupBox10, 3, 0, 1, 2);
     layout->setRowStretch(4, 1);
+    pressOnEnter(Edit21, Button39);
 }

@@ -20,7 +20,9 @@
 #include "ui/AppContext.h"
 #include "ui/DatePicker.h"
 #include "ui/ErrorBox.h"
+#include "ui/Keyboard.h"
 #include "ui/StringGrid.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +30,7 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 namespace {
@@ -61,8 +64,20 @@ TForm1::TForm1(AppContext& context) : m_context(context)
     PageControl1->addTab(TabSheet8, QStringLiteral("Стол заказов"));
     PageControl1->addTab(TabSheet7, QStringLiteral("Настройки"));
     PageControl1->setCurrentWidget(TabSheet7);
+    // Every tab one click away: no scroll arrows, and the tab bar's width is part of the
+    // window's minimum width.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->tabBar()->setElideMode(Qt::ElideNone);
+    // Narrower padding than the style's own, so the eight captions fit in 800 pixels.
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 4px 5px; margin-right: 1px; border: 1px solid palette(mid); border-bottom: none;"
+        " border-top-left-radius: 3px; border-top-right-radius: 3px; background: palette(button); }"
+        "QTabBar::tab:selected { background: palette(window); }"
+        "QTabBar::tab:!selected { margin-top: 2px; }"));
     setCentralWidget(PageControl1);
     resize(1040, 680);
+    restoreWindowGeometry(this, geometryFile());
+    switchPagesFromAnywhere(this, PageControl1);
     connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
 
     IdFTP1 = new FtpExchange(context, this);
@@ -175,9 +190,16 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
+QString TForm1::geometryFile() const
+{
+    return m_context.folder.path(u"\\window.ini");
+}
+
 void TForm1::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
-    if (event->isAccepted())
-        QApplication::quit();
+    if (!event->isAccepted())
+        return;
+    saveWindowGeometry(this, geometryFile());
+    QApplication::quit();
 }

@@ -57,6 +57,7 @@ private:
     void FormShow();
     void PageControl1Change(int index);
     void connectSettingsButtons();
+    QString geometryFile() const;
 
     AppContext& m_context;
     TForm2* m_form2 = nullptr;

@@ -3,6 +3,7 @@
 #include "shell/TForm1.h"
 #include "ui/Dialogs.h"
 #include "ui/Hints.h"
+#include "ui/QtTranslations.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     installHintSettings(application);
+    installQtTranslations(application);
 
     QtDialogs dialogs;
     KeychainCredentialStore credentials;

@@ -5,7 +5,9 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/GridLineFile.h"
+#include "ui/Keyboard.h"
 #include "ui/StringGrid.h"
+#include "ui/WindowPlacement.h"
 
 #include <QGridLayout>
 #include <QPushButton>
@@ -30,6 +32,7 @@ TForm5::TForm5(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
     layout->addWidget(Button1, 1, 0);
     layout->addWidget(Button2, 1, 1);
     resize(540, 420);
+    closeOnEscape(this);
 
     m_context.onFileChangeClick(Button1, [this] { Button1Click(); });
     m_context.onClick(Button2, [this] { Button2Click(); });
@@ -54,8 +57,7 @@ void TForm5::emptyTable()
 
 void TForm5::showEmptyTable()
 {
-    show();
-    raise();
+    showOwnedWindow(this);
     emptyTable();
 }
 
@@ -87,8 +89,7 @@ void TForm5::Button2Click()
     const QString path = m_context.dialogs.openFileName(m_context.mainWindow, QStringLiteral("OpenDialog1"));
     if (path.isEmpty())
         return;
-    show();
-    raise();
+    showOwnedWindow(this);
     emptyTable();
     StringGrid1->setEntries(readLineFileEntries(path, LinesPerRow));
 }

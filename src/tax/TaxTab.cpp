@@ -12,19 +12,23 @@
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/Hints.h"
+#include "ui/Keyboard.h"
+#include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
 #include "ui/StringGrid.h"
-#include "ui/ListItems.h"
+#include "ui/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -90,30 +94,46 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent) : QWidget(parent), m_contex
     Button24->setEnabled(false);
     Button26->setEnabled(false);
 
-    auto* layout = new QGridLayout(this);
-    layout->addWidget(nameLabel, 0, 0);
-    layout->addWidget(ComboBox1, 1, 0);
-    layout->addWidget(Button18, 1, 1);
-    layout->addWidget(Button16, 2, 0);
-    layout->addWidget(commentLabel, 3, 0);
-    layout->addWidget(Edit19, 4, 0, 1, 2);
-    layout->addWidget(membersLabel, 5, 0);
-    layout->addWidget(ListBox2, 6, 0, 6, 1);
-    layout->addWidget(Button23, 12, 0);
-    layout->addWidget(Button25, 13, 0);
-    layout->addWidget(gridLabel, 0, 2);
-    layout->addWidget(StringGrid2, 1, 2, 11, 3);
-    layout->addWidget(Button19, 12, 2);
-    layout->addWidget(Button20, 12, 3);
-    layout->addWidget(Button21, 12, 4);
-    layout->addWidget(Button22, 13, 2, 1, 3);
-    layout->addWidget(Button17, 14, 0);
-    layout->addWidget(Button24, 14, 2, 1, 3);
-    layout->addWidget(Button40, 15, 0);
-    layout->addWidget(Button26, 15, 2, 1, 3);
-    layout->addWidget(Button49, 16, 0);
-    layout->addWidget(Label37, 16, 2, 1, 3);
-    layout->setColumnStretch(2, 1);
+    // Two columns read top to bottom: the collection and its members on the left, the
+    // selected member's resources on the right; Tab follows the same order.
+    auto* left = new QGridLayout;
+    left->addWidget(nameLabel, 0, 0, 1, 2);
+    left->addWidget(ComboBox1, 1, 0);
+    left->addWidget(Button18, 1, 1);
+    left->addWidget(Button16, 2, 0, 1, 2);
+    left->addWidget(commentLabel, 3, 0, 1, 2);
+    left->addWidget(Edit19, 4, 0, 1, 2);
+    left->addWidget(membersLabel, 5, 0, 1, 2);
+    left->addWidget(ListBox2, 6, 0, 1, 2);
+    left->setRowStretch(6, 1);
+    left->addWidget(Button23, 7, 0, 1, 2);
+    left->addWidget(Button25, 8, 0, 1, 2);
+    left->addWidget(Button17, 9, 0, 1, 2);
+    left->addWidget(Button40, 10, 0, 1, 2);
+    left->addWidget(Button49, 11, 0, 1, 2);
+    left->setColumnStretch(0, 1);
+
+    auto* rowButtons = new QHBoxLayout;
+    for (QPushButton* button : {Button19, Button20})
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("+")) * 6);
+    rowButtons->addWidget(Button19);
+    rowButtons->addWidget(Button20);
+    rowButtons->addWidget(Button21, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(gridLabel);
+    right->addWidget(StringGrid2, 1);
+    right->addLayout(rowButtons);
+    right->addWidget(Button22);
+    right->addWidget(Button24);
+    right->addWidget(Button26);
+    right->addWidget(Label37);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 2);
+    layout->addLayout(right, 3);
+    setTabOrderChain({ComboBox1, Button18, Button16, Edit19, ListBox2, Button23, Button25, Button17, Button40,
+                      Button49, StringGrid2, Button19, Button20, Button21, Button22, Button24, Button26});
+    removeOnDelete(ListBox2, Button25);
 
     connectHandlers();
 }
@@ -321,7 +341,7 @@ void TaxTab::Button21Click()
         if (quantityText.isEmpty())
             continue;
         // Converted first, so a row that fails leaves nothing of itself in the slot.
-        const qint32 quantity = textToInt32(quantityText);
+        const qint32 quantity = StringGrid2->convertCell(1, row, textToInt32);
         slot.setNick(member);
         slot.setEntry(row - 1, StringGrid2->cell(0, row), quantity);
     }
@@ -383,8 +403,7 @@ void TaxTab::Button24Click()
             return selectMember(position);
         },
         [this](const std::vector<UnmatchedResource>& rows) { m_unmatched->appendRows(rows); });
-    m_unmatched->show();
-    m_unmatched->raise();
+    showOwnedWindow(m_unmatched);
     m_countedMarker = 1;
 }
 
@@ -399,4 +418,7 @@ void TaxTab::Button25Click()
         ListBox2->setCurrentRow(-1);
     }
     m_collection.removeSlot(position);
+    // The next member is current and shown, so the keyboard can go on from there.
+    if (ListBox2->count() > 0)
+        ListBox2->setCurrentRow(std::min(position, ListBox2->count() - 1));
 }

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,8 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    // Enter presses the focused button, as Space does.
+    button->setAutoDefault(true);
     if (bold)
         setBold(button);
     return button;
@@ -39,8 +42,26 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, bool masked)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     if (masked)
-        edit->setEchoMode(QLineEdit::Password);
+        maskWithStars(edit);
     return edit;
+}
+
+void maskWithStars(QLineEdit* edit)
+{
+    edit->setEchoMode(QLineEdit::Password);
+    edit->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+}
+
+void setReadOnlyText(QLineEdit* edit, bool readOnly)
+{
+    edit->setReadOnly(readOnly);
+    edit->setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
+}
+
+void setReadOnlyText(QPlainTextEdit* memo, bool readOnly)
+{
+    memo->setReadOnly(readOnly);
+    memo->setFocusPolicy(readOnly ? Qt::ClickFocus : Qt::StrongFocus);
 }
 
 QComboBox* makeComboBox(QWidget* parent, const QString& name)
@@ -59,6 +80,7 @@ QListWidget* makeListBox(QWidget* parent, const QString& name)
     list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
+    list->setMinimumSize(120, 80);
     return list;
 }
 
@@ -66,6 +88,8 @@ QPlainTextEdit* makeMemo(QWidget* parent, const QString& name)
 {
     auto* memo = new QPlainTextEdit(parent);
     memo->setObjectName(name);
+    // Tab moves on, as in every other field; a tab character in a text is never wanted here.
+    memo->setTabChangesFocus(true);
     return memo;
 }
 
@@ -81,4 +105,18 @@ QGroupBox* makeGroupBox(QWidget* parent, const QString& name, const QString& cap
     auto* group = new QGroupBox(caption, parent);
     group->setObjectName(name);
     return group;
+}
+
+void layOutTableTab(QWidget* tab, QLabel* gridLabel, QWidget* grid, const QList<QWidget*>& column)
+{
+    auto* left = new QVBoxLayout;
+    left->addWidget(gridLabel);
+    left->addWidget(grid, 1);
+    auto* right = new QVBoxLayout;
+    for (QWidget* widget : column)
+        right->addWidget(widget);
+    right->addStretch(1);
+    auto* layout = new QHBoxLayout(tab);
+    layout->addLayout(left, 1);
+    layout->addLayout(right);
 }

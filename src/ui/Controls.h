@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 class QCheckBox;
@@ -16,6 +17,11 @@ class QWidget;
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption, bool bold = false);
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QWidget* buddy = nullptr);
 QLineEdit* makeEdit(QWidget* parent, const QString& name, bool masked = false);
+// Every typed character shows as "*".
+void maskWithStars(QLineEdit* edit);
+// A read-only text can still be selected with the mouse, but Tab passes it by.
+void setReadOnlyText(QLineEdit* edit, bool readOnly);
+void setReadOnlyText(QPlainTextEdit* memo, bool readOnly);
 QComboBox* makeComboBox(QWidget* parent, const QString& name);
 QListWidget* makeListBox(QWidget* parent, const QString& name);
 QPlainTextEdit* makeMemo(QWidget* parent, const QString& name);
@@ -23,3 +29,7 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& cap
 QGroupBox* makeGroupBox(QWidget* parent, const QString& name, const QString& caption);
 
 void setBold(QWidget* widget, bool bold = true);
+
+// A table tab: the grid under its caption on the left, taking the space; the entry controls
+// and buttons stacked on the right, at the top.
+void layOutTableTab(QWidget* tab, QLabel* gridLabel, QWidget* grid, const QList<QWidget*>& column);

@@ -9,3 +9,8 @@ DatePicker::DatePicker(const QString& name, QWidget* parent) : QDateEdit(parent)
     setDisplayFormat(Regional::current().shortDateFormat());
     setDate(Regional::current().today());
 }
+
+bool DatePicker::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}

@@ -7,4 +7,9 @@ class DatePicker : public QDateEdit {
     Q_OBJECT
 public:
     DatePicker(const QString& name, QWidget* parent = nullptr);
+
+protected:
+    // Tab leaves the field, as it does everywhere else; the arrow keys move between day,
+    // month and year.
+    bool focusNextPrevChild(bool next) override;
 };

@@ -1,5 +1,7 @@
 #include "ui/Dialogs.h"
 
+#include "ui/Controls.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -37,12 +39,16 @@ bool QtDialogs::question(QWidget* owner, const QString& caption, const QString& 
 std::optional<QString> QtDialogs::inputText(QWidget* owner, const QString& caption, const QString& prompt,
                                             const QString& initial, bool masked)
 {
-    bool ok = false;
-    const QString answer = QInputDialog::getText(owner, caption, prompt,
-                                                 masked ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(owner);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
+    if (auto* field = dialog.findChild<QLineEdit*>(); field && masked)
+        maskWithStars(field);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return answer;
+    return dialog.textValue();
 }
 
 QString QtDialogs::openFileName(QWidget* owner, const QString& dialogName)

@@ -16,5 +16,7 @@ std::vector<QStringList> readLineFileEntries(const QString& path, int linesPerEn
 // The lines of every row whose cell 0 is not empty, in grid order.
 QStringList gridEntryLines(const StringGrid& grid);
 
-// Writes those lines as the file, whole or not at all.
-void writeGridLineFile(const StringGrid& grid, const QString& path);
+// Writes those lines as the file, whole or not at all. A cell holding a line break (pasted
+// text) would split its entry across lines and shift every entry after it, so the save
+// stops at that cell, which becomes current, and the file stays as it was.
+void writeGridLineFile(StringGrid& grid, const QString& path);

@@ -119,6 +119,11 @@ StringGrid::StringGrid(const QString& name, int columns, QWidget* parent)
     verticalHeader()->setDefaultSectionSize(DefaultRowHeight);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setStretchLastSection(true);
+    // Arrows move between cells; Tab and Shift+Tab go on to the next control.
+    setTabKeyNavigation(false);
+    setMinimumSize(200, 100);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, &StringGrid::fitHeadings);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditingEnabled(false);
@@ -168,6 +173,36 @@ void StringGrid::setColumnWidths(const QList<int>& widths)
 {
     for (int column = 0; column < widths.size() && column < colCount(); ++column)
         setColumnWidth(column, widths[column]);
+    fitHeadings();
+}
+
+void StringGrid::fitHeadings()
+{
+    for (int column = 0; column < colCount(); ++column) {
+        const int needed = horizontalHeader()->sectionSizeHint(column);
+        if (columnWidth(column) < needed)
+            setColumnWidth(column, needed);
+    }
+}
+
+void StringGrid::showCell(int column, int row)
+{
+    if (row < 1 || row >= rowCount() || column < 0 || column >= colCount())
+        return;
+    const QModelIndex index = m_model->index(row - 1, column);
+    setCurrentIndex(index);
+    scrollTo(index);
+    setFocus(Qt::OtherFocusReason);
+}
+
+void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (hint != QAbstractItemDelegate::EditNextItem && hint != QAbstractItemDelegate::EditPreviousItem) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QAbstractScrollArea::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
 }
 
 void StringGrid::setHeadings(const QStringList& headings)

@@ -58,7 +58,7 @@ public:
     bool editingEnabled() const { return m_model->editable; }
     void setEditingEnabled(bool enabled);
 
-    void setColumnWidths(const QList<int>& widths);
+    void setColumnWidths(const QList<int>& widths); // never narrower than a column's heading
     void setHeadings(const QStringList& headings);
 
     // The rules every table of the program shares.
@@ -70,6 +70,27 @@ public:
     void setEntries(const std::vector<QStringList>& entries); // rows 1.. then one empty row; the heading stays
     std::vector<QStringList> entries() const; // rows whose cell 0 is not empty, in order
 
+    // The cell becomes current and scrolled into view, with the focus on the grid.
+    void showCell(int column, int row);
+    // A conversion of one cell's text: when it fails, the cell is shown first, so the message
+    // that follows points at it.
+    template <typename Convert>
+    auto convertCell(int column, int row, Convert&& convert) -> decltype(convert(QString()))
+    {
+        try {
+            return convert(cell(column, row));
+        } catch (...) {
+            showCell(column, row);
+            throw;
+        }
+    }
+
+protected:
+    // Tab in an open cell editor leaves the grid, as Tab does on the grid itself.
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+
 private:
+    void fitHeadings();
+
     StringGridModel* m_model;
 };

@@ -2,14 +2,17 @@
 #include "support/TestProgram.h"
 
 #include "core/Cp1251.h"
+#include "shell/TForm1.h"
 #include "ui/AppContext.h"
 #include "ui/DatePicker.h"
 #include "ui/StringGrid.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 // The crafts and loans tabs keep their grids in line files the same way; every case runs on both.
 namespace {
@@ -160,6 +163,8 @@ private slots:
     void openWithFileMissingKeepsGrid();
     void saveFailureShowsNoSuccess_data();
     void saveFailureShowsNoSuccess();
+    void saveStopsAtALineBreakAndShowsItsCell_data() { addTableRows(); }
+    void saveStopsAtALineBreakAndShowsItsCell();
     void saveRefusedWhileTransferRuns_data() { addTableRows(); }
     void saveRefusedWhileTransferRuns();
 };
@@ -374,6 +379,46 @@ void CraftsAndLoansTest::saveFailureShowsNoSuccess()
     QCOMPARE(fixture.program.dialogs.last().text, message);
     QCOMPARE(fixture.program.dialogs.last().icon, BoxIcon::Error);
     QVERIFY(QDir(fixture.program.path("\\database")).entryList(QDir::Files).isEmpty());
+}
+
+// A pasted two-line text would split its entry over two lines and shift every entry after it.
+void CraftsAndLoansTest::saveStopsAtALineBreakAndShowsItsCell()
+{
+    QFETCH(QString, table);
+    TablesFixture fixture(table);
+    StringGrid* grid = fixture.grid();
+    fixture.program.form1()->PageControl1->setCurrentWidget(grid->parentWidget());
+    std::vector<QStringList> rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back(entry(fixture.tab, {"01.01.2026", QStringLiteral("Ник%1").arg(i), "1"}));
+    grid->setEntries(rows);
+    const QString pasted = QStringLiteral("первая\nвторая");
+    fixture.add(QDate(2026, 1, 2), "Вставил", {pasted});
+    QCOMPARE(grid->cell(2, 2001), pasted);
+    const QByteArray before = fileOf({"старое"});
+    fixture.program.writeFile(fixture.tab.file, before);
+    grid->setCurrentIndex(grid->model()->index(0, 0));
+
+    QModelIndex currentAtBox;
+    bool visibleAtBox = false;
+    fixture.program.dialogs.onMessage = [&](const RecordingDialogs::Box&) {
+        currentAtBox = grid->currentIndex();
+        visibleAtBox = grid->viewport()->rect().contains(grid->visualRect(currentAtBox));
+    };
+    fixture.press(fixture.tab.saveButton);
+
+    QCOMPARE(fixture.program.dialogs.boxes.size(), 1);
+    QCOMPARE(fixture.program.dialogs.last().icon, BoxIcon::Error);
+    QCOMPARE(fixture.program.dialogs.last().text,
+             QStringLiteral("В ячейке \"%1\" строки 2001 есть перевод строки: в файле он разорвал бы запись. Уберите "
+                            "его и сохраните ещё раз; файл не изменён.")
+                 .arg(fixture.tab.headings[2]));
+    QCOMPARE(currentAtBox.row() + 1, 2001);
+    QCOMPARE(currentAtBox.column(), 2);
+    QVERIFY(visibleAtBox);
+    QCOMPARE(grid->window()->focusWidget(), grid);
+    QCOMPARE(grid->cell(2, 2001), pasted);
+    QCOMPARE(fixture.program.readFile(fixture.tab.file), before);
 }
 
 void CraftsAndLoansTest::saveRefusedWhileTransferRuns()

@@ -12,6 +12,8 @@ QString nameOf(QWidget* owner)
 void RecordingDialogs::message(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon)
 {
     boxes.append({Kind::Message, caption, text, icon, {}, false, nameOf(owner)});
+    if (onMessage)
+        onMessage(boxes.back());
 }
 
 bool RecordingDialogs::question(QWidget* owner, const QString& caption, const QString& text)

@@ -6,6 +6,7 @@
 #include <QQueue>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Records every box the program shows and answers from queues; an empty queue answers
@@ -35,6 +36,8 @@ public:
     QQueue<std::optional<QString>> inputAnswers;
     QQueue<bool> questionAnswers;
     QQueue<QString> fileAnswers;
+    // Runs as each message box opens, to see the program as the user sees it behind the box.
+    std::function<void(const Box&)> onMessage;
 
     // The texts of the message boxes shown so far, and forgetting them.
     QStringList messageTexts() const;

@@ -120,12 +120,23 @@ void TaxTabTest::applyStopsAtABadQuantity()
 {
     TaxTestProgram program;
     program.startShown();
+    // the failing cell is current, with its text, before the message shows
+    QModelIndex currentAtBox;
+    QString textAtBox;
+    program.dialogs.onMessage = [&](const RecordingDialogs::Box&) {
+        currentAtBox = program.taxGrid()->currentIndex();
+        textAtBox = currentAtBox.data().toString();
+    };
     program.makeCollection(QStringLiteral("bad"), {{QStringLiteral("Алиса"),
                                                      {{QStringLiteral("Руда"), QStringLiteral("5")},
                                                       {QStringLiteral("Кожа"), QStringLiteral("2,5")},
                                                       {QStringLiteral("Нить"), QStringLiteral("1")}}}});
     QCOMPARE(program.dialogs.boxes.size(), 1);
     QCOMPARE(program.dialogs.last().text, QStringLiteral("'2,5' is not a valid integer value."));
+    QCOMPARE(currentAtBox.row() + 1, 2);
+    QCOMPARE(currentAtBox.column(), 1);
+    QCOMPARE(textAtBox, QStringLiteral("2,5"));
+    program.dialogs.onMessage = nullptr;
     program.selectMember(0);
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("Руда|5"), QStringLiteral("|")}));
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+// A secondary window shown over its owner, the main window: centred on it when it opens,
+// kept whole on the owner's screen, raised and active.
+void showOwnedWindow(QWidget* window);
+
+// The rectangle moved (and, when larger, shrunk) to lie inside `area`.
+QRect keptInside(QRect rect, const QRect& area);
+
+// The main window's size and position between runs, in a small file of its own beside the
+// executable: the program is portable and keeps nothing in the system.
+void restoreWindowGeometry(QWidget* window, const QString& file);
+void saveWindowGeometry(const QWidget* window, const QString& file);

@@ -1,0 +1,204 @@
+// Pictures of every tab and every secondary window, on a small clan's folder made here.
+// Run under a real X server (Xvfb) by scripts/screenshots; writes PNGs into the folder given.
+#include "catalogue/TForm3.h"
+#include "catalogue/TForm4.h"
+#include "core/CredentialStore.h"
+#include "core/LineList.h"
+#include "core/MemoText.h"
+#include "ledgers/MeritTable.h"
+#include "members/MemberProfile.h"
+#include "members/MembersTab.h"
+#include "members/TForm2.h"
+#include "orders/OrderFile.h"
+#include "shell/ProgramWindows.h"
+#include "shell/TForm1.h"
+#include "tax/MeritCounting.h"
+#include "tax/TForm5.h"
+#include "tax/TaxCollection.h"
+#include "tax/TaxTab.h"
+#include "ui/Dialogs.h"
+#include "ui/QtTranslations.h"
+#include "ui/StringGrid.h"
+#include "ui/WindowPlacement.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+// No box is shown while the pictures are taken.
+class SilentDialogs : public Dialogs {
+public:
+    void message(QWidget*, const QString&, const QString&, BoxIcon) override {}
+    bool question(QWidget*, const QString&, const QString&) override { return false; }
+    std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&, bool) override
+    {
+        return std::nullopt;
+    }
+    QString openFileName(QWidget*, const QString&) override { return {}; }
+    QString saveFileName(QWidget*, const QString&) override { return {}; }
+};
+
+const QStringList Members = {QStringLiteral("Аргент"), QStringLiteral("Белладонна"), QStringLiteral("Вереск"),
+                             QStringLiteral("Гримбольд"), QStringLiteral("Дарина")};
+
+void writeLines(const QString& path, const QStringList& lines)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(formatLineList(lines));
+}
+
+void makeClanFolder(const QString& root)
+{
+    for (const char* folder : {"soklan", "database", "nalogi", "zakazi"})
+        QDir(root).mkpath(QString::fromLatin1(folder));
+    const QStringList professions = {QStringLiteral("Гном-кузнец"), QStringLiteral("Эльф-лучник"),
+                                     QStringLiteral("Орк-шаман"), QStringLiteral("Гном-собиратель"),
+                                     QStringLiteral("Человек-маг")};
+    for (int i = 0; i < Members.size(); ++i) {
+        MemberProfile profile;
+        profile.setNick(Members[i]);
+        profile.setPasswordNumber(1000 + i);
+        profile.setText(MemberProfile::Profession, professions[i]);
+        profile.setText(MemberProfile::About, QStringLiteral("В клане с весны, фармит по вечерам."));
+        profile.setEquipment(0, QStringLiteral("Шлем Мажора"));
+        profile.setEquipment(1, QStringLiteral("Тёмный кристальный доспех"));
+        QFile file(root + QStringLiteral("/soklan/") + Members[i] + QStringLiteral(".txt"));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(profile.bytes());
+    }
+    writeMeritTable(root + QStringLiteral("/database/tableKP.txt"),
+                    {{Members[0], 1250.5, QStringLiteral("Сбор за март")}, {Members[1], 980, QString()},
+                     {Members[2], 410, QStringLiteral("Крафт: Меч тьмы")}, {Members[3], 2300, QString()},
+                     {Members[4], 75.25, QStringLiteral("Займ погашен")}});
+    const QStringList resources = {QStringLiteral("Адамантит"), QStringLiteral("Мифриловая руда"),
+                                   QStringLiteral("Кожа"), QStringLiteral("Нить"), QStringLiteral("Кокс")};
+    writeLines(root + QStringLiteral("/database/resi.txt"), resources);
+    writeLines(root + QStringLiteral("/database/kp.txt"),
+               {QStringLiteral("12"), QStringLiteral("8,5"), QStringLiteral("0,5"), QStringLiteral("0,2"),
+                QStringLiteral("3")});
+    writeLines(root + QStringLiteral("/database/zakaz.txt"),
+               {QStringLiteral("02.03.2026"), Members[2], QStringLiteral("Меч тьмы"), QStringLiteral("410"),
+                QStringLiteral("09.03.2026"), Members[0], QStringLiteral("Лук Кармиана"), QStringLiteral("620")});
+    writeLines(root + QStringLiteral("/database/zaym.txt"),
+               {QStringLiteral("01.03.2026"), Members[4], QStringLiteral("5"), QStringLiteral("кк адены"),
+                QStringLiteral("до осад"), QStringLiteral("05.03.2026"), Members[1], QStringLiteral("200"),
+                QStringLiteral("Кокс"), QString()});
+    saveMemoText(root + QStringLiteral("/database/news.txt"),
+                 QStringLiteral("Осада в субботу в 20:00, сбор у замка Гиран.\r\n"
+                                "Сбор налога за март открыт до пятницы.\r\n"
+                                "Новые цены на ресурсы — во вкладке \"Настройки\", редактор ресурсов."));
+
+    std::vector<TaxMemberBlock> blocks(3);
+    for (int i = 0; i < 3; ++i) {
+        blocks[i].setNick(Members[i]);
+        for (int entry = 0; entry < 3; ++entry)
+            blocks[i].setEntry(entry, resources[(i + entry) % resources.size()], 10 * (i + 1) + entry);
+    }
+    std::vector<const TaxMemberBlock*> stored;
+    for (const TaxMemberBlock& block : blocks)
+        stored.push_back(&block);
+    QFile collection(root + QStringLiteral("/nalogi/Сбор за март.txt"));
+    if (collection.open(QIODevice::WriteOnly))
+        collection.write(TaxCollectionFile::format(TaxCollectionFile::emptyHeader(), 0,
+                                                   QStringLiteral("Налог с фарма"), stored));
+    OrderFile{Members[1], QStringLiteral("Мифриловая руда"), QStringLiteral("300"), QStringLiteral("К пятнице")}
+        .write(root + QStringLiteral("/zakazi/10.03.2026") + Members[1] + QStringLiteral(".txt"));
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+bool save(QWidget* window, const QString& file)
+{
+    settle();
+    const bool saved = window->grab().save(file, "PNG", 9);
+    std::printf("%s %s\n", saved ? "wrote" : "FAILED", qPrintable(file));
+    return saved;
+}
+
+void press(QWidget* window, const char* name)
+{
+    if (auto* button = window->findChild<QAbstractButton*>(QString::fromLatin1(name))) {
+        button->setEnabled(true);
+        button->click();
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    installQtTranslations(application);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: tevrin-screenshots <folder for the PNGs>\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    QTemporaryDir clan;
+    makeClanFolder(clan.path());
+
+    SilentDialogs dialogs;
+    MemoryCredentialStore credentials;
+    ProgramWindows windows(clan.path(), dialogs, credentials);
+    TForm1* main = windows.form1.get();
+    main->resize(1040, 680);
+    main->move(40, 40);
+    main->show();
+    settle();
+
+    // What a member sees after a day's work: tables opened, a collection picked.
+    press(main, "Button29");
+    press(main, "Button35");
+    press(main, "Button47");
+    TaxTab* tax = main->TabSheet3;
+    const int collection = tax->ComboBox1->findText(QStringLiteral("Сбор за март.txt"));
+    tax->ComboBox1->setCurrentIndex(collection);
+    emit tax->ComboBox1->activated(collection);
+    tax->ListBox2->setCurrentRow(1);
+    main->TabSheet1->findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(0);
+
+    bool ok = true;
+    const char* const pages[] = {"1-members", "2-merit-table", "3-tax", "4-crafts",
+                                 "5-loans",   "6-news",        "7-orders", "8-settings"};
+    for (int page = 0; page < main->PageControl1->count(); ++page) {
+        main->PageControl1->setCurrentIndex(page);
+        ok = save(main, out + QStringLiteral("/tab-%1.png").arg(QString::fromLatin1(pages[page]))) && ok;
+    }
+
+    main->PageControl1->setCurrentIndex(0);
+    press(main, "Button2");
+    ok = save(windows.form2, out + QStringLiteral("/window-create-account.png")) && ok;
+    windows.form2->close();
+
+    main->PageControl1->setCurrentIndex(2);
+    press(main, "Button19");
+    windows.form3->ListBox1->setCurrentRow(1);
+    ok = save(windows.form3, out + QStringLiteral("/window-picker.png")) && ok;
+    windows.form3->close();
+
+    main->PageControl1->setCurrentIndex(7);
+    press(main, "Button41");
+    ok = save(windows.form4, out + QStringLiteral("/window-catalogue-editor.png")) && ok;
+    windows.form4->close();
+
+    windows.form5->showEmptyTable();
+    windows.form5->appendRows({{Members[0], QStringLiteral("Эпическая бижутерия"), QStringLiteral("1")},
+                               {Members[2], QStringLiteral("Кристалл ранга S"), QStringLiteral("12")}});
+    ok = save(windows.form5, out + QStringLiteral("/window-unmatched.png")) && ok;
+    return ok ? 0 : 1;
+}

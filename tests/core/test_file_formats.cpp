@@ -108,7 +108,7 @@ void FileFormatsTest::lineListErrors()
     QTemporaryDir dir;
     const QString missing = dir.filePath("missing.txt");
     QCOMPARE(failureOf([&] { loadLineList(missing); }),
-             QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(QDir::toNativeSeparators(missing)));
+             QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(missing), missingFileText()));
     const QString inMissingFolder = dir.filePath("nofolder/list.txt");
     QVERIFY(failureOf([&] { saveLineList(inMissingFolder, {"a"}); })
                 .startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(inMissingFolder))));

@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "support/TestMain.h"
 
 #include "MembersFixture.h"
@@ -20,7 +21,7 @@ const QString NotSignedIn = QStringLiteral("Tevrin 1.2  (Вход не выпо�
 
 QString openError(const QString& path)
 {
-    return QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("Cannot open file \"%1\". %2.").arg(QDir::toNativeSeparators(path), missingFileText());
 }
 
 void fillEverything(MemberProfile& profile)

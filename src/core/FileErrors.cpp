@@ -41,10 +41,21 @@ Failure cannotOpenFile(const QString& path, int systemError)
 int lineFileErrorNumber(const QString& path, int systemError)
 {
 #ifdef Q_OS_WIN
+    // Windows' own numbers are the ones users know; only the names it refuses and a full
+    // disk have their own numbers there.
     Q_UNUSED(path);
-    if (systemError == ERROR_DISK_FULL || systemError == ERROR_HANDLE_DISK_FULL)
+    switch (systemError) {
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+        return 3;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
         return 101;
-    return systemError;
+    default:
+        return systemError;
+    }
 #else
     switch (systemError) {
     case ENOENT:

@@ -2,7 +2,8 @@
 
 #include "core/CredentialStore.h"
 
-// The platform's credential store (Credential Manager, Keychain, Secret Service).
+// The platform's credential store: the Credential Manager on Windows, QtKeychain elsewhere
+// (Keychain, Secret Service).
 class KeychainCredentialStore : public CredentialStore {
 public:
     std::optional<QString> read(const QString& key) override;

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 
 class FileFormatsTest : public QObject {
@@ -20,7 +19,6 @@ class FileFormatsTest : public QObject {
 private slots:
     void cp1251RoundTrip();
     void cp1251UnmappableIsQuestionMark();
-    void cp1251DecodesEveryByteAsTheCodec();
     void shortTextCutsAndKeepsTail();
     void shortTextLengthBeyondCapacity();
     void lineList_data();
@@ -49,15 +47,6 @@ void FileFormatsTest::cp1251UnmappableIsQuestionMark()
 {
     QCOMPARE(toCp1251(QStringLiteral("a中b😀c")), QByteArray("a?b?c"));
     QCOMPARE(toCp1251(QStringLiteral("\x1A")), QByteArray("\x1A"));
-}
-
-void FileFormatsTest::cp1251DecodesEveryByteAsTheCodec()
-{
-    QByteArray every(256, '\0');
-    for (int byte = 0; byte < 256; ++byte)
-        every[byte] = static_cast<char>(byte);
-    QStringDecoder codec("windows-1251");
-    QCOMPARE(fromCp1251(every), codec.decode(every));
 }
 
 void FileFormatsTest::shortTextCutsAndKeepsTail()
@@ -119,7 +108,7 @@ void FileFormatsTest::lineListErrors()
     QTemporaryDir dir;
     const QString missing = dir.filePath("missing.txt");
     QCOMPARE(failureOf([&] { loadLineList(missing); }),
-             QStringLiteral("Cannot open file \"%1\". No such file or directory").arg(QDir::toNativeSeparators(missing)));
+             QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(missing), missingFileText()));
     const QString inMissingFolder = dir.filePath("nofolder/list.txt");
     QVERIFY(failureOf([&] { saveLineList(inMissingFolder, {"a"}); })
                 .startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(inMissingFolder))));

@@ -301,6 +301,10 @@ void FtpDialogueTest::unsafeNamesNeverReachTheWire()
     program.reset();
     program = std::make_unique<FtpProgram>();
     program->makeFolders();
+#ifdef Q_OS_WIN
+    if (orderName.contains(u'\r'))
+        QSKIP("Windows file names cannot hold a line break, so no such order file can exist");
+#endif
     if (!orderName.isEmpty())
         program->writeFile(QStringLiteral("\\zakazi\\") + orderName, "order");
     program->startFor(server->port(), QStringLiteral("user1"), password);

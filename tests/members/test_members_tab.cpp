@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "support/TestMain.h"
 
 #include "MembersFixture.h"
@@ -20,7 +21,7 @@ const QString NotSignedIn = QStringLiteral("Tevrin 1.2  (Вход не выпо�
 
 QString openError(const QString& path)
 {
-    return QStringLiteral("Cannot open file \"%1\". No such file or directory.").arg(QDir::toNativeSeparators(path));
+    return QStringLiteral("Cannot open file \"%1\". %2.").arg(QDir::toNativeSeparators(path), missingFileText());
 }
 
 void fillEverything(MemberProfile& profile)
@@ -46,6 +47,7 @@ private slots:
     void createWindowKeepsItsFieldsAndDoesNotBlock();
     void createAccountRefusals_data();
     void createAccountRefusals();
+    void nickInOtherLetterCaseIsTheSameFileOnWindows();
     void signIn_data();
     void signIn();
     void signInLeavesTheShownProfile();
@@ -183,6 +185,30 @@ void MembersTabTest::createAccountRefusals()
     QCOMPARE(f.storedBytes(nick), before);
     QVERIFY(!f.program.exists(QStringLiteral("\\Ёжик.txt")));
     QVERIFY(form2->isVisible());
+}
+
+void MembersTabTest::nickInOtherLetterCaseIsTheSameFileOnWindows()
+{
+#ifndef Q_OS_WIN
+    QSKIP("only Windows file names ignore letter case");
+#else
+    MembersFixture f;
+    f.addMember(QStringLiteral("Вася"), 77, fillEverything);
+    const QByteArray before = f.storedBytes(QStringLiteral("Вася"));
+    f.start();
+    f.press("Button2");
+    TForm2* form2 = f.createWindow();
+    MembersFixture::type(form2->Edit1, QStringLiteral("ВАСЯ"));
+    MembersFixture::type(form2->Edit2, QStringLiteral("5"));
+    f.program.clickIn(form2, "Button1");
+
+    QCOMPARE(f.program.dialogs.messageTexts(),
+             QStringList{QStringLiteral("Аккаунт \"ВАСЯ\" уже есть на этом компьютере. Ничего не создано: выберите "
+                                        "другой ник или войдите под этим.")});
+    QCOMPARE(QDir(f.program.path(QStringLiteral("\\soklan"))).entryList(QDir::Files), QStringList{"Вася.txt"});
+    QCOMPARE(f.storedBytes(QStringLiteral("Вася")), before);
+    QCOMPARE(f.members(), QStringList{"Вася"});
+#endif
 }
 
 void MembersTabTest::signIn_data()

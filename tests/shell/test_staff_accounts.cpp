@@ -13,7 +13,11 @@ namespace {
 // tevrin-staff is built into bin/ beside Tevrin; the tests live in tests/ of the same build.
 QString toolPath()
 {
+#ifdef Q_OS_WIN
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tevrin-staff.exe");
+#else
     return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tevrin-staff");
+#endif
 }
 
 struct ToolRun {
@@ -30,7 +34,7 @@ ToolRun runTool(const QStringList& arguments, const QByteArray& input)
     tool.write(input);
     tool.closeWriteChannel();
     tool.waitForFinished(60000);
-    return {tool.exitCode(), QString::fromLocal8Bit(tool.readAllStandardError())};
+    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardError())};
 }
 
 const QString ModeratorName = QStringLiteral("Хранитель");

@@ -5,20 +5,27 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
-// The server: prints "PORT n" once it listens and appends every command line to a log file
-// (a file, not the pipe, so a test that never reads it cannot stall the server).
+// The server: writes its port to a file once it listens, appends every command line to a log
+// file and stops when the stop file appears or its folder goes. Files, not pipes: wine hands
+// no pipe to a Unix program, and a test that never reads the log cannot stall the server.
 const char* const ServerScript = R"PY(
-import logging, sys
+import logging, os, sys
+root, user, password, work = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+sys.stderr = open(os.path.join(work, 'stderr.log'), 'a', encoding='utf-8')
+
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
-root, user, password, log_path = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 refuse_port, refuse_epsv, pasv_address = sys.argv[5] == '1', sys.argv[6] == '1', sys.argv[7]
 logging.basicConfig(level=logging.CRITICAL)
-log = open(log_path, 'a', encoding='utf-8')
+log = open(os.path.join(work, 'commands.log'), 'a', encoding='utf-8')
 
 class Handler(FTPHandler):
     def decode(self, raw):
@@ -51,48 +58,82 @@ Handler.permit_foreign_addresses = False
 if pasv_address:
     Handler.masquerade_address = pasv_address
 server = FTPServer(('127.0.0.1', 0), Handler)
-sys.stdout.write('PORT %d\n' % server.socket.getsockname()[1])
-sys.stdout.flush()
-server.serve_forever(timeout=0.2)
+port = os.path.join(work, 'port')
+with open(port + '.part', 'w') as f:
+    f.write('%d\n' % server.socket.getsockname()[1])
+os.replace(port + '.part', port)
+stop = os.path.join(work, 'stop')
+while not os.path.exists(stop) and os.path.isdir(root):
+    server.serve_forever(timeout=0.2, blocking=False)
+server.close_all()
 )PY";
+
+// The paths the server is given. Under wine it runs on the Linux side (wine starts a Unix
+// program from a Windows one), so it is told the Unix names of the test's folders.
+QString serverPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    using ToUnix = char*(CDECL*)(LPCWSTR);
+    static const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (!toUnix)
+        return path;
+    char* converted = toUnix(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()));
+    if (!converted)
+        return path;
+    const QString unixPath = QString::fromUtf8(converted);
+    HeapFree(GetProcessHeap(), 0, converted);
+    return unixPath;
+#else
+    return path;
+#endif
+}
 
 } // namespace
 
 PyFtpServer::PyFtpServer(const Options& options)
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-    m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-    m_process.setArguments({QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(ServerScript), root(),
-                            User, Password, logPath(), flag(options.refusePort), flag(options.refuseEpsv),
-                            options.pasvAddress});
+    const QString script = m_work.filePath(QStringLiteral("server.py"));
+    QFile scriptFile(script);
+    if (!scriptFile.open(QIODevice::WriteOnly) || scriptFile.write(ServerScript) < 0) {
+        m_error = scriptFile.errorString();
+        return;
+    }
+    scriptFile.close();
     QDir().mkpath(root());
-    m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.setStandardErrorFile(m_work.filePath(QStringLiteral("stderr.log")));
+    m_process.setProgram(QStringLiteral("/usr/bin/python3"));
+    m_process.setArguments({QStringLiteral("-u"), serverPath(script), serverPath(root()), User, Password,
+                            serverPath(m_work.path()), flag(options.refusePort),
+                            flag(options.refuseEpsv), options.pasvAddress});
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {
         m_error = m_process.errorString();
         return;
     }
     const QDeadlineTimer deadline(20000);
-    while (!deadline.hasExpired() && m_port == 0) {
-        if (!m_process.waitForReadyRead(int(deadline.remainingTime())))
+    QFile portFile(m_work.filePath(QStringLiteral("port")));
+    while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+        if (portFile.open(QIODevice::ReadOnly)) {
+            m_port = quint16(portFile.readAll().trimmed().toUInt());
             break;
-        m_output += m_process.readAllStandardOutput();
-        const qsizetype end = m_output.indexOf('\n');
-        if (end > 0 && m_output.startsWith("PORT ")) {
-            m_port = quint16(m_output.mid(5, end - 5).trimmed().toUInt());
-            m_output.remove(0, end + 1);
         }
+        m_process.waitForFinished(50);
     }
     if (m_port == 0) {
         QFile errors(m_work.filePath(QStringLiteral("stderr.log")));
-        m_error = errors.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(errors.readAll()) : m_process.errorString();
+        m_error = errors.open(QIODevice::ReadOnly) ? QString::fromUtf8(errors.readAll()) : m_process.errorString();
     }
 }
 
 PyFtpServer::~PyFtpServer()
 {
-    if (m_process.state() != QProcess::NotRunning) {
+    // Wine cannot end a Unix program it started, so the server is asked to stop.
+    QFile stop(m_work.filePath(QStringLiteral("stop")));
+    stop.open(QIODevice::WriteOnly);
+    stop.close();
+    if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(5000)) {
         m_process.kill();
         m_process.waitForFinished(5000);
     }

@@ -54,7 +54,6 @@ private:
     QProcess m_process;
     quint16 m_port = 0;
     QString m_error;
-    QByteArray m_output;
     qint64 m_logRead = 0;
     QStringList m_commands;
 };

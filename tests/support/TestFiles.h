@@ -31,3 +31,7 @@ inline QString failureOf(const std::function<void()>& action)
     }
     return QString();
 }
+
+// The system's own description of a missing file, as error boxes quote it (without its
+// final full stop): Windows words it in the user's language.
+QString missingFileText();

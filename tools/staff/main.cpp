@@ -24,10 +24,34 @@
 
 namespace {
 
+#ifdef Q_OS_WIN
+// A Windows console takes and gives UTF-16 to a program that asks for it; its 8-bit code page
+// is not the one Windows programs use. Redirected input and output are UTF-8.
+bool isConsole(HANDLE handle)
+{
+    DWORD mode = 0;
+    return GetConsoleMode(handle, &mode) != 0;
+}
+#endif
+
+void writeError(const QString& text)
+{
+#ifdef Q_OS_WIN
+    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    if (isConsole(handle)) {
+        DWORD written = 0;
+        WriteConsoleW(handle, text.utf16(), DWORD(text.size()), &written, nullptr);
+        return;
+    }
+    std::fputs(text.toUtf8().constData(), stderr);
+#else
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+#endif
+}
+
 void say(const QString& text)
 {
-    std::fputs(text.toLocal8Bit().constData(), stderr);
-    std::fputs("\n", stderr);
+    writeError(text + u'\n');
 }
 
 int usage()
@@ -84,12 +108,31 @@ private:
 
 std::optional<QString> readLine()
 {
+#ifdef Q_OS_WIN
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (isConsole(input)) {
+        QString line;
+        wchar_t c = 0;
+        DWORD read = 0;
+        while (ReadConsoleW(input, &c, 1, &read, nullptr) && read == 1 && c != L'\n')
+            line += QChar(c);
+        if (read != 1 && line.isEmpty())
+            return std::nullopt;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        return line;
+    }
+#endif
     std::string line;
     if (!std::getline(std::cin, line))
         return std::nullopt;
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
+#ifdef Q_OS_WIN
+    return QString::fromStdString(line);
+#else
     return QString::fromLocal8Bit(line);
+#endif
 }
 
 std::optional<QString> readPassword()
@@ -100,12 +143,12 @@ std::optional<QString> readPassword()
         HiddenInput hidden;
         terminal = hidden.terminal();
         if (terminal)
-            std::fputs(QStringLiteral("Пароль: ").toLocal8Bit().constData(), stderr);
+            writeError(QStringLiteral("Пароль: "));
         password = readLine();
     }
     if (terminal && password) {
         HiddenInput hidden;
-        std::fputs(QStringLiteral("Ещё раз: ").toLocal8Bit().constData(), stderr);
+        writeError(QStringLiteral("Ещё раз: "));
         const std::optional<QString> again = readLine();
         if (again != password) {
             say(QStringLiteral("Пароли не совпадают."));

@@ -370,19 +370,25 @@ void TaxTab::Button24Click()
                                                       "Подсчитать и добавить их ещё раз?")))
         return;
 
-    std::optional<std::vector<TaxEntry>> firstShown = selectMember(0);
-    MeritCounting counting(m_picker->catalogueIndex(), *m_meritGrid);
+    const QStringList nicks = memberNicks();
+    if (nicks.isEmpty()) {
+        selectMember(0); // the list's own index error, as selecting a member gives it
+        return;
+    }
+    // Worked out whole on what the members' selection would show, then applied in one step,
+    // so a failure leaves the ledger, the unmatched table and the marker as they were.
+    std::vector<CountingMember> members;
+    members.reserve(static_cast<size_t>(nicks.size()));
+    for (const QString& nick : nicks) {
+        std::vector<TaxEntry> rows = m_collection.entriesOf(nick);
+        rows.push_back({}); // the tax grid's empty last row
+        members.push_back({nick, std::move(rows)});
+    }
+    const CountingPlan plan = planCounting(*m_picker->catalogueIndex(), members, m_meritGrid->bodyRows());
+    applyToMeritGrid(plan, *m_meritGrid);
     m_unmatched->emptyTable();
-    counting.countCollection(
-        memberNicks(),
-        // The rows just put into the tax grid, as the grid holds them. The first member is on
-        // show already and nothing has touched the tax grid since, so it is not shown twice.
-        [this, &firstShown](int position) {
-            if (position == 0 && firstShown)
-                return *std::exchange(firstShown, std::nullopt);
-            return selectMember(position);
-        },
-        [this](const std::vector<UnmatchedResource>& rows) { m_unmatched->appendRows(rows); });
+    m_unmatched->appendRows(plan.unmatched);
+    selectMember(static_cast<int>(nicks.size()) - 1);
     m_unmatched->show();
     m_unmatched->raise();
     m_countedMarker = 1;

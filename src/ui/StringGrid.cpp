@@ -231,3 +231,19 @@ std::vector<QStringList> StringGrid::entries() const
             result.push_back(rowCells(row));
     return result;
 }
+
+std::vector<QStringList> StringGrid::bodyRows() const
+{
+    std::vector<QStringList> result;
+    result.reserve(static_cast<size_t>(rowCount() - 1));
+    for (int row = 1; row < rowCount(); ++row)
+        result.push_back(rowCells(row));
+    return result;
+}
+
+void StringGrid::showCell(int column, int row)
+{
+    const QModelIndex index = m_model->index(row - 1, column);
+    setCurrentIndex(index);
+    scrollTo(index);
+}

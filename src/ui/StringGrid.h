@@ -69,6 +69,10 @@ public:
     void deleteRow(int row);           // does nothing with two rows or fewer
     void setEntries(const std::vector<QStringList>& entries); // rows 1.. then one empty row; the heading stays
     std::vector<QStringList> entries() const; // rows whose cell 0 is not empty, in order
+    std::vector<QStringList> bodyRows() const; // rows 1 to last, in order
+
+    // Makes the cell current and scrolls it into view.
+    void showCell(int column, int row);
 
 private:
     StringGridModel* m_model;

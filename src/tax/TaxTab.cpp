@@ -370,28 +370,34 @@ void TaxTab::Button24Click()
                                                       "Подсчитать и добавить их ещё раз?")))
         return;
 
-    const QStringList nicks = memberNicks();
-    if (nicks.isEmpty()) {
+    const int members = ListBox2->count();
+    if (members == 0) {
         selectMember(0); // the list's own index error, as selecting a member gives it
         return;
     }
-    // Worked out whole on what the members' selection would show, then applied in one step,
-    // so a failure leaves the ledger, the unmatched table and the marker as they were.
+    // Worked out whole, then applied in one step, so a failure leaves the ledger, the
+    // unmatched table and the marker as they were.
+    const CountingPlan plan =
+        planCounting(*m_picker->catalogueIndex(), countingMembers(), m_meritGrid->bodyRows());
+    applyToMeritGrid(plan, *m_meritGrid);
+    m_unmatched->emptyTable();
+    m_unmatched->appendRows(plan.unmatched);
+    selectMember(members - 1);
+    m_unmatched->show();
+    m_unmatched->raise();
+    m_countedMarker = 1;
+}
+
+std::vector<CountingMember> TaxTab::countingMembers() const
+{
     std::vector<CountingMember> members;
-    members.reserve(static_cast<size_t>(nicks.size()));
-    for (const QString& nick : nicks) {
+    members.reserve(static_cast<size_t>(ListBox2->count()));
+    for (const QString& nick : memberNicks()) {
         std::vector<TaxEntry> rows = m_collection.entriesOf(nick);
         rows.push_back({}); // the tax grid's empty last row
         members.push_back({nick, std::move(rows)});
     }
-    const CountingPlan plan = planCounting(*m_picker->catalogueIndex(), members, m_meritGrid->bodyRows());
-    applyToMeritGrid(plan, *m_meritGrid);
-    m_unmatched->emptyTable();
-    m_unmatched->appendRows(plan.unmatched);
-    selectMember(static_cast<int>(nicks.size()) - 1);
-    m_unmatched->show();
-    m_unmatched->raise();
-    m_countedMarker = 1;
+    return members;
 }
 
 void TaxTab::Button25Click()

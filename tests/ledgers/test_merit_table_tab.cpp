@@ -94,6 +94,7 @@ private slots:
     void badPointsStopSave();
     void saveShowsTheCellItStoppedAt();
     void rowsWithoutNumberOpenAndAreNamed();
+    void largestNumberSavesAgain();
     void saveWithoutDatabaseFolder();
     void addRow();
     void deleteRow_data();
@@ -378,6 +379,18 @@ void MeritTableTabTest::deleteRow()
     ledger.grid()->setSelectedRow(selected);
     ledger.press("Button6");
     QCOMPARE(rowsOf(ledger.grid()), after);
+}
+
+void MeritTableTabTest::largestNumberSavesAgain()
+{
+    Ledger ledger(record("Ann", QByteArray::fromHex("ffffffffffffef7f"), "max")
+                  + record("Bob", QByteArray::fromHex("ffffffffffffefff"), ""));
+    QCOMPARE(ledger.grid()->cell(1, 1), QStringLiteral("1,79769313486231E308"));
+    ledger.press("Button12");
+    ledger.press("Button10");
+    QVERIFY(ledger.program.dialogs.boxes.isEmpty());
+    QCOMPARE(ledger.grid()->cell(1, 1), QStringLiteral("1,79769313486231E308"));
+    QCOMPARE(ledger.grid()->cell(1, 2), QStringLiteral("-1,79769313486231E308"));
 }
 
 TEVRIN_TEST_MAIN(MeritTableTabTest)

@@ -248,10 +248,14 @@ void CountingTest::failedCountingChangesNothing()
     const QStringList meritBefore = TaxTestProgram::rowsOf(program.meritGrid());
     const QStringList unmatchedBefore = TaxTestProgram::rowsOf(program.unmatched()->StringGrid1);
     QCOMPARE(program.tab()->countedMarker(), quint8(0));
+    program.selectMember(1);
+    const QStringList shown = program.taxRows();
     program.dialogs.clear();
 
     program.tab()->Button24->setEnabled(true);
     program.click(QStringLiteral("Button24"));
+    QCOMPARE(program.memberList()->currentRow(), 1);
+    QCOMPARE(program.taxRows(), shown);
 
     QCOMPARE(program.dialogs.messageTexts(), QStringList{error});
     QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()), meritBefore);

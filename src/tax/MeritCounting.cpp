@@ -80,7 +80,7 @@ double pointsReadBack(double written)
         if (printed.ec == std::errc() && parsed.ec == std::errc() && parsed.ptr == printed.ptr)
             return value == 0.0 ? 0.0 : value;
     }
-    // Infinities, and digits that overflow when read back, take the texts' own road and failures.
+    // Infinities and NaN take the texts' own road and failures.
     return textToReal(realToText(written));
 }
 
@@ -164,9 +164,7 @@ void PlanBuilder::checkNicks(const std::vector<CountingMember>& members) const
         const auto seen = positionOf.constFind(member.nick);
         if (seen != positionOf.constEnd())
             throw countingFailure(QStringLiteral("Соклановец \"%1\" записан в сборе дважды (места %2 и %3 в списке).")
-                                      .arg(member.nick)
-                                      .arg(*seen + 1)
-                                      .arg(position + 1));
+                                      .arg(member.nick, QString::number(*seen + 1), QString::number(position + 1)));
         positionOf.insert(member.nick, position);
     }
 }
@@ -204,9 +202,8 @@ void PlanBuilder::ensureRows(const std::vector<CountingMember>& members)
 {
     // A new entry goes into the last row when it is empty, else into a row added after it;
     // a new empty last row follows.
-    const QStringList noRow;
-    const QStringList& lastRow = m_meritRows.empty() ? noRow : m_meritRows.back();
-    bool lastRowEmpty = std::all_of(lastRow.begin(), lastRow.end(), [](const QString& cell) { return cell.isEmpty(); });
+    bool lastRowEmpty = !m_meritRows.empty() && std::all_of(m_meritRows.back().begin(), m_meritRows.back().end(),
+                                                            [](const QString& cell) { return cell.isEmpty(); });
     m_plan.firstNewRow = static_cast<int>(m_nickOf.size()) - (lastRowEmpty ? 1 : 0);
     for (const CountingMember& member : members) {
         if (!m_rowsByNick.value(member.nick).isEmpty())

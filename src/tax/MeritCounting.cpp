@@ -110,9 +110,16 @@ double numberOr(const QString& text, MakeFailure failure)
 // Works one plan out; the catalogue's values are converted at their first use only.
 class PlanBuilder {
 public:
-    PlanBuilder(const CatalogueIndex& catalogue, const std::vector<QStringList>& meritRows)
-        : m_catalogue(catalogue), m_meritRows(meritRows), m_valueOf(static_cast<size_t>(catalogue.values.size()))
+    PlanBuilder(const CatalogueIndex& catalogue, std::span<const QStringList> meritRows)
+        : m_catalogue(catalogue), m_meritRows(meritRows), m_valueOf(catalogue.readValues.numbers)
     {
+        // Values read before, under another separator, are read again.
+        const QChar separator = Regional::current().decimalSeparator();
+        if (catalogue.readValues.separator != separator
+            || m_valueOf.size() != static_cast<size_t>(catalogue.values.size())) {
+            catalogue.readValues.separator = separator;
+            m_valueOf.assign(static_cast<size_t>(catalogue.values.size()), std::nullopt);
+        }
     }
 
     CountingPlan build(const std::vector<CountingMember>& members);
@@ -129,8 +136,8 @@ private:
     bool isNewRow(int row) const { return !m_plan.newRows.empty() && row >= m_plan.firstNewRow; }
 
     const CatalogueIndex& m_catalogue;
-    const std::vector<QStringList>& m_meritRows;
-    std::vector<std::optional<double>> m_valueOf;
+    std::span<const QStringList> m_meritRows;
+    std::vector<std::optional<double>>& m_valueOf; // the catalogue's, kept for the next counting
     std::vector<QString> m_nickOf;           // every grid row's nick as the rows are added, row 0 unused
     QHash<QString, QList<int>> m_rowsByNick; // the members' rows, ascending
     CountingPlan m_plan;
@@ -317,7 +324,7 @@ void PlanBuilder::countMember(const CountingMember& member)
 } // namespace
 
 CountingPlan planCounting(const CatalogueIndex& catalogue, const std::vector<CountingMember>& members,
-                          const std::vector<QStringList>& meritRows)
+                          std::span<const QStringList> meritRows)
 {
     return PlanBuilder(catalogue, meritRows).build(members);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
 class StringGrid;
@@ -58,7 +59,7 @@ struct CountingPlan {
 // twice, a number that does not convert or a sum beyond a double fails with one message naming
 // the member, the resource and the cell or value at fault.
 CountingPlan planCounting(const CatalogueIndex& catalogue, const std::vector<CountingMember>& members,
-                          const std::vector<QStringList>& meritRows);
+                          std::span<const QStringList> meritRows);
 
 // Writes the plan into the grid it was made on: the new rows, then the changed points cells.
 void applyToMeritGrid(const CountingPlan& plan, StringGrid& meritGrid);

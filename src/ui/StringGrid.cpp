@@ -232,13 +232,9 @@ std::vector<QStringList> StringGrid::entries() const
     return result;
 }
 
-std::vector<QStringList> StringGrid::bodyRows() const
+std::span<const QStringList> StringGrid::bodyRows() const
 {
-    std::vector<QStringList> result;
-    result.reserve(static_cast<size_t>(rowCount() - 1));
-    for (int row = 1; row < rowCount(); ++row)
-        result.push_back(rowCells(row));
-    return result;
+    return std::span<const QStringList>(m_model->allRows()).subspan(1);
 }
 
 void StringGrid::showCell(int column, int row)

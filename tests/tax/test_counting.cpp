@@ -303,6 +303,18 @@ void CountingTest::planHoldsBeforeAddedAfter()
     applyToMeritGrid(plan, grid);
     QCOMPARE(cellsOf(grid).mid(1),
              QStringList({"Алиса|4,5|a", "Гена|7|", "Боб|10|", "||"}));
+
+    // Values are kept read for the next counting, but only under the separator they were read with.
+    const FixedRegional pointRegional(u'.', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22));
+    const ScopedRegional pointScope(pointRegional);
+    try {
+        const std::vector<QStringList> pointRows = {{"Алиса", "1.5", "a"}, {"", "", ""}};
+        planCounting(*catalogue, members, pointRows);
+        QFAIL("2,5 read under a point");
+    } catch (const Failure& failure) {
+        QCOMPARE(failure.message(), "Соклановец \"Боб\", ресурс \"Руда\": цена в каталоге (строка 1) \"2,5\" не число."
+                                        + Unchanged);
+    }
 }
 
 void CountingTest::editsNotAppliedAreNotCounted()

@@ -3,10 +3,12 @@
 #include "core/Failure.h"
 #include "core/Regional.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -75,6 +77,22 @@ Signed textToInteger(const QString& text)
     return static_cast<Signed>(result);
 }
 
+// Near the largest double, 15 digits can round above it, and such a text would never read
+// back; the next 15-digit decimal towards zero does.
+void keepBelowLargestDouble(const char* printed, const char* printedEnd, char* digits, int digitCount)
+{
+    double readBack = 0.0;
+    if (std::from_chars(printed, printedEnd, readBack).ec != std::errc::result_out_of_range)
+        return;
+    for (int i = digitCount - 1; i >= 0; --i) {
+        if (digits[i] != '0') {
+            --digits[i];
+            return;
+        }
+        digits[i] = '9';
+    }
+}
+
 } // namespace
 
 QString realToText(double value)
@@ -105,6 +123,8 @@ QString realToText(double value)
     if (p < printedEnd && *p == '+')
         ++p;
     std::from_chars(p, printedEnd, exponent);
+    if (exponent == std::numeric_limits<double>::max_exponent10)
+        keepBelowLargestDouble(printed, printedEnd, digits, digitCount);
     while (digitCount > 1 && digits[digitCount - 1] == '0')
         --digitCount;
 
@@ -162,10 +182,18 @@ double textToReal(const QString& text)
         plain += static_cast<char>(text[i++].unicode());
     int mantissaDigits = 0;
     bool seenSeparator = false;
+    // The decimal order of the first non-zero digit, before the exponent; tells a number too
+    // small for a double from one too large.
+    qint64 integerDigits = 0;
+    std::optional<qint64> firstNonZero;
     for (; i < n; ++i) {
         if (isDigit(text[i])) {
             plain += static_cast<char>(text[i].unicode());
+            if (!firstNonZero && text[i] != u'0')
+                firstNonZero = mantissaDigits;
             ++mantissaDigits;
+            if (!seenSeparator)
+                ++integerDigits;
         } else if (text[i] == separator && !seenSeparator) {
             plain += '.';
             seenSeparator = true;
@@ -175,19 +203,25 @@ double textToReal(const QString& text)
     }
     if (mantissaDigits == 0)
         throw notAReal(text);
-    bool negativeExponent = false;
+    qint64 exponent = 0;
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         plain += 'e';
         ++i;
+        bool negativeExponent = false;
         if (i < n && (text[i] == u'+' || text[i] == u'-')) {
             negativeExponent = text[i] == u'-';
             plain += static_cast<char>(text[i++].unicode());
         }
         int exponentDigits = 0;
-        for (; i < n && isDigit(text[i]); ++i, ++exponentDigits)
+        constexpr qint64 FarBeyondAnyDouble = 1'000'000'000;
+        for (; i < n && isDigit(text[i]); ++i, ++exponentDigits) {
             plain += static_cast<char>(text[i].unicode());
+            exponent = std::min(exponent * 10 + (text[i].unicode() - u'0'), FarBeyondAnyDouble);
+        }
         if (exponentDigits == 0)
             throw notAReal(text);
+        if (negativeExponent)
+            exponent = -exponent;
     }
     while (i < n && text[i] == u' ')
         ++i;
@@ -200,9 +234,11 @@ double textToReal(const QString& text)
     double value = 0.0;
     const auto [end, error] = std::from_chars(first, plain.constData() + plain.size(), value);
     if (error == std::errc::result_out_of_range) {
-        if (!negativeExponent)
+        // Out of range with a non-zero digit: below 1 it is too small for a double, and zero.
+        const qint64 order = integerDigits - 1 - firstNonZero.value_or(0) + exponent;
+        if (order >= 0)
             throw notAReal(text);
-        return 0.0; // too small for a double: it is zero
+        return 0.0;
     }
     if (error != std::errc() || end != plain.constData() + plain.size())
         throw notAReal(text);

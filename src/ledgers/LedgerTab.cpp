@@ -1,9 +1,12 @@
 #include "ledgers/LedgerTab.h"
 
+#include "core/Failure.h"
 #include "core/RecordFile.h"
+#include "core/TextConversions.h"
 #include "ledgers/MeritTable.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
+#include "ui/Dialogs.h"
 #include "ui/Hints.h"
 #include "ui/Keyboard.h"
 #include "ui/StatusLabel.h"
@@ -76,11 +79,39 @@ void LedgerTab::Button10Click()
     StringGrid1->resetRows();
     const MeritTableContent content = readMeritTable(path);
     StringGrid1->setEntries(meritRows(content.entries));
+    const QString withoutNumber = rowsWithoutNumber(content.entries);
+    if (!withoutNumber.isEmpty())
+        m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Таблица КП"),
+                                  QStringLiteral("В таблице КП нет числа КП в строках: %1. Пока в эти ячейки не "
+                                                 "вписано число, таблицу нельзя сохранить.")
+                                      .arg(withoutNumber),
+                                  BoxIcon::Error);
     if (content.truncated)
         throw streamReadError();
 }
 
 void LedgerTab::Button12Click()
 {
-    writeMeritTable(meritTablePath(m_context.folder), meritEntriesFromRows(StringGrid1->entries()));
+    std::vector<MeritEntry> entries;
+    try {
+        entries = meritEntriesFromRows(StringGrid1->entries());
+    } catch (const Failure&) {
+        showFirstCellWithoutNumber();
+        throw;
+    }
+    writeMeritTable(meritTablePath(m_context.folder), entries);
+}
+
+void LedgerTab::showFirstCellWithoutNumber()
+{
+    for (int row = 1; row < StringGrid1->rowCount(); ++row) {
+        if (StringGrid1->cell(0, row).isEmpty())
+            continue;
+        try {
+            textToReal(StringGrid1->cell(1, row));
+        } catch (const Failure&) {
+            StringGrid1->showCell(1, row);
+            return;
+        }
+    }
 }

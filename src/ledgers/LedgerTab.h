@@ -28,5 +28,8 @@ public:
     QLabel* Label36;       // FTP status
 
 private:
+    // Where a save stopped: the user sees which cell to mend.
+    void showFirstCellWithoutNumber();
+
     AppContext& m_context;
 };

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <cmath>
+
 MeritEntry MeritEntry::fromRecord(QByteArrayView record)
 {
     Q_ASSERT(record.size() >= Size);
@@ -64,6 +66,16 @@ MeritTableContent readMeritTable(const QString& path)
 void writeMeritTable(const QString& path, const std::vector<MeritEntry>& entries)
 {
     replaceFile(path, formatMeritTable(entries));
+}
+
+QString rowsWithoutNumber(const std::vector<MeritEntry>& entries)
+{
+    QStringList rows;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!std::isfinite(entries[i].points))
+            rows.append(QStringLiteral("%1 (%2)").arg(i + 1).arg(entries[i].nick));
+    }
+    return rows.join(QStringLiteral(", "));
 }
 
 QStringList meritRow(const MeritEntry& entry)

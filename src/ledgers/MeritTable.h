@@ -42,6 +42,10 @@ MeritTableContent readMeritTable(const QString& path);
 // Replaces the file whole, or leaves the old one.
 void writeMeritTable(const QString& path, const std::vector<MeritEntry>& entries);
 
+// "2 (Алиса), 5 (Боб)": the grid rows of the entries whose points are no number (NaN, infinities),
+// which no save could store again; empty when there are none.
+QString rowsWithoutNumber(const std::vector<MeritEntry>& entries);
+
 // The grid's cells: nick, points in the regional form, description.
 QStringList meritRow(const MeritEntry& entry);
 std::vector<QStringList> meritRows(const std::vector<MeritEntry>& entries);

@@ -5,70 +5,13 @@
 #include "core/TextConversions.h"
 #include "ui/StringGrid.h"
 
-#include <QScopeGuard>
+#include <QHash>
+#include <QList>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-
-MeritCounting::MeritCounting(QStringList catalogueNames, QStringList catalogueValues, StringGrid& meritGrid)
-    : MeritCounting(CatalogueIndex::of(std::move(catalogueNames), std::move(catalogueValues)), meritGrid)
-{
-}
-
-MeritCounting::MeritCounting(std::shared_ptr<const CatalogueIndex> catalogue, StringGrid& meritGrid)
-    : m_catalogue(std::move(catalogue)), m_grid(meritGrid)
-{
-    m_valueOf.resize(static_cast<size_t>(m_catalogue->values.size()));
-}
-
-void MeritCounting::indexRows(const QStringList& members)
-{
-    // Only the members' rows are ever looked up, so only they are indexed.
-    m_rowsByNick.clear();
-    m_rowsByNick.reserve(members.size());
-    for (const QString& member : members)
-        m_rowsByNick.insert(member, {});
-    for (int row = 1; row < m_grid.rowCount(); ++row)
-        indexRow(row);
-}
-
-void MeritCounting::indexRow(int row)
-{
-    const auto found = m_rowsByNick.find(m_grid.cell(0, row));
-    if (found != m_rowsByNick.end())
-        found->append(row);
-}
-
-void MeritCounting::countCollection(const QStringList& members,
-                                    const std::function<std::vector<TaxEntry>(int position)>& showMember,
-                                    const std::function<void(const std::vector<UnmatchedResource>&)>& onUnmatched)
-{
-    indexRows(members);
-    ensureRows(members);
-    for (int position = 0; position < members.size(); ++position) {
-        const std::vector<UnmatchedResource> unmatched = countMember(members[position], showMember(position));
-        if (!unmatched.empty())
-            onUnmatched(unmatched);
-    }
-}
-
-void MeritCounting::ensureRows(const QStringList& members)
-{
-    for (const QString& member : members) {
-        const auto found = m_rowsByNick.constFind(member);
-        if (found != m_rowsByNick.constEnd() && !found->isEmpty())
-            continue;
-        const int oldLast = m_grid.rowCount() - 1;
-        const QString oldNick = m_grid.cell(0, oldLast);
-        m_grid.appendEntry({member, QStringLiteral("0")});
-        // The entry went into the old last row when it was empty, else into a new row after it.
-        const auto oldRows = m_rowsByNick.find(oldNick);
-        if (oldRows != m_rowsByNick.end() && !oldRows->isEmpty() && oldRows->back() == oldLast)
-            oldRows->removeLast();
-        for (int row = oldLast; row < m_grid.rowCount(); ++row)
-            indexRow(row);
-    }
-}
+#include <optional>
 
 double pointsValue(const QString& text)
 {
@@ -137,56 +80,264 @@ double pointsReadBack(double written)
         if (printed.ec == std::errc() && parsed.ec == std::errc() && parsed.ptr == printed.ptr)
             return value == 0.0 ? 0.0 : value;
     }
-    // Infinities, and digits that overflow when read back, take the texts' own road and failures.
+    // Infinities and NaN take the texts' own road and failures.
     return textToReal(realToText(written));
 }
 
-double MeritCounting::catalogueValue(int position)
+namespace {
+
+Failure countingFailure(const QString& what)
 {
-    if (position >= m_catalogue->values.size())
-        throw listIndexError(position);
+    return Failure(what + QStringLiteral(" КП не подсчитаны, ничего не изменено."));
+}
+
+Failure memberFailure(const QString& member, const QString& resource, const QString& what)
+{
+    return countingFailure(QStringLiteral("Соклановец \"%1\", ресурс \"%2\": %3").arg(member, resource, what));
+}
+
+// Converts as the cell would be read, or fails with `failure`.
+template <typename MakeFailure>
+double numberOr(const QString& text, MakeFailure failure)
+{
+    try {
+        return pointsValue(text);
+    } catch (const Failure&) {
+        throw failure();
+    }
+}
+
+// Works one plan out; the catalogue's values are converted at their first use only.
+class PlanBuilder {
+public:
+    PlanBuilder(const CatalogueIndex& catalogue, std::span<const QStringList> meritRows)
+        : m_catalogue(catalogue), m_meritRows(meritRows), m_valueOf(catalogue.readValues.numbers)
+    {
+        // Values read before, under another separator, are read again.
+        const QChar separator = Regional::current().decimalSeparator();
+        if (catalogue.readValues.separator != separator
+            || m_valueOf.size() != static_cast<size_t>(catalogue.values.size())) {
+            catalogue.readValues.separator = separator;
+            m_valueOf.assign(static_cast<size_t>(catalogue.values.size()), std::nullopt);
+        }
+    }
+
+    CountingPlan build(const std::vector<CountingMember>& members);
+
+private:
+    void checkNicks(const std::vector<CountingMember>& members) const;
+    void indexRows(const std::vector<CountingMember>& members);
+    void index(int row);
+    void unindex(int row);
+    void ensureRows(const std::vector<CountingMember>& members);
+    void countMember(const CountingMember& member);
+    double catalogueValue(int position, const QString& member, const QString& resource);
+    QString pointsCell(int row) const;
+    bool isNewRow(int row) const { return !m_plan.newRows.empty() && row >= m_plan.firstNewRow; }
+
+    const CatalogueIndex& m_catalogue;
+    std::span<const QStringList> m_meritRows;
+    std::vector<std::optional<double>>& m_valueOf; // the catalogue's, kept for the next counting
+    std::vector<QString> m_nickOf;           // every grid row's nick as the rows are added, row 0 unused
+    QHash<QString, QList<int>> m_rowsByNick; // the members' rows, ascending
+    CountingPlan m_plan;
+};
+
+CountingPlan PlanBuilder::build(const std::vector<CountingMember>& members)
+{
+    checkNicks(members);
+    indexRows(members);
+    ensureRows(members);
+    for (const CountingMember& member : members)
+        countMember(member);
+    return std::move(m_plan);
+}
+
+void PlanBuilder::checkNicks(const std::vector<CountingMember>& members) const
+{
+    QHash<QString, int> positionOf;
+    positionOf.reserve(static_cast<qsizetype>(members.size()));
+    for (int position = 0; position < static_cast<int>(members.size()); ++position) {
+        const CountingMember& member = members[static_cast<size_t>(position)];
+        // An empty nick would take the table's empty rows for its own.
+        if (member.nick.isEmpty()) {
+            for (const TaxEntry& row : member.rows) {
+                if (!row.name.isEmpty())
+                    throw countingFailure(QStringLiteral("Соклановец на месте %1 в списке сбора без ника, но со сданными "
+                                                         "ресурсами.")
+                                              .arg(position + 1));
+            }
+        }
+        const auto seen = positionOf.constFind(member.nick);
+        if (seen != positionOf.constEnd())
+            throw countingFailure(QStringLiteral("Соклановец \"%1\" записан в сборе дважды (места %2 и %3 в списке).")
+                                      .arg(member.nick, QString::number(*seen + 1), QString::number(position + 1)));
+        positionOf.insert(member.nick, position);
+    }
+}
+
+void PlanBuilder::indexRows(const std::vector<CountingMember>& members)
+{
+    // Only the members' rows are ever looked up, so only they are indexed.
+    m_rowsByNick.reserve(static_cast<qsizetype>(members.size()));
+    for (const CountingMember& member : members)
+        m_rowsByNick.insert(member.nick, {});
+    m_nickOf.reserve(m_meritRows.size() + members.size() + 2);
+    m_nickOf.emplace_back();
+    for (const QStringList& row : m_meritRows) {
+        m_nickOf.push_back(row.value(0));
+        index(static_cast<int>(m_nickOf.size()) - 1);
+    }
+}
+
+void PlanBuilder::index(int row)
+{
+    const auto found = m_rowsByNick.find(m_nickOf[static_cast<size_t>(row)]);
+    if (found != m_rowsByNick.end())
+        found->append(row);
+}
+
+void PlanBuilder::unindex(int row)
+{
+    // Rows are only ever taken from the end, so the row is the last of its nick's.
+    const auto found = m_rowsByNick.find(m_nickOf[static_cast<size_t>(row)]);
+    if (found != m_rowsByNick.end() && !found->isEmpty() && found->back() == row)
+        found->removeLast();
+}
+
+void PlanBuilder::ensureRows(const std::vector<CountingMember>& members)
+{
+    // A new entry goes into the last row when it is empty, else into a row added after it;
+    // a new empty last row follows.
+    bool lastRowEmpty = !m_meritRows.empty() && std::all_of(m_meritRows.back().begin(), m_meritRows.back().end(),
+                                                            [](const QString& cell) { return cell.isEmpty(); });
+    m_plan.firstNewRow = static_cast<int>(m_nickOf.size()) - (lastRowEmpty ? 1 : 0);
+    for (const CountingMember& member : members) {
+        if (!m_rowsByNick.value(member.nick).isEmpty())
+            continue;
+        if (!lastRowEmpty) {
+            m_nickOf.emplace_back();
+            index(static_cast<int>(m_nickOf.size()) - 1);
+        }
+        const int row = static_cast<int>(m_nickOf.size()) - 1;
+        unindex(row);
+        m_nickOf.back() = member.nick;
+        index(row);
+        m_plan.newRows.push_back({member.nick, QStringLiteral("0"), QString()});
+        m_nickOf.emplace_back();
+        index(row + 1);
+        lastRowEmpty = true;
+    }
+}
+
+QString PlanBuilder::pointsCell(int row) const
+{
+    if (isNewRow(row)) {
+        const size_t written = static_cast<size_t>(row - m_plan.firstNewRow);
+        return written < m_plan.newRows.size() ? m_plan.newRows[written][1] : QString(); // the empty last row
+    }
+    return m_meritRows[static_cast<size_t>(row - 1)].value(1);
+}
+
+double PlanBuilder::catalogueValue(int position, const QString& member, const QString& resource)
+{
+    if (position >= m_catalogue.values.size())
+        throw memberFailure(member, resource,
+                            QStringLiteral("у ресурса нет цены в каталоге (строка %1).").arg(position + 1));
     std::optional<double>& value = m_valueOf[static_cast<size_t>(position)];
-    if (!value)
-        value = pointsValue(m_catalogue->values[position]);
+    if (!value) {
+        const QString& text = m_catalogue.values[position];
+        value = numberOr(text, [&] {
+            return memberFailure(member, resource, QStringLiteral("цена в каталоге (строка %1) \"%2\" не число.")
+                                                       .arg(position + 1)
+                                                       .arg(text));
+        });
+    }
     return *value;
 }
 
-std::vector<UnmatchedResource> MeritCounting::countMember(const QString& member, const std::vector<TaxEntry>& taxRows)
+void PlanBuilder::countMember(const CountingMember& member)
 {
+    const std::vector<TaxEntry>& taxRows = member.rows;
     // Each tax row's catalogue positions, found once for all of the member's table rows.
     std::vector<const QList<int>*> positions(taxRows.size(), nullptr);
     for (size_t g = 0; g < taxRows.size(); ++g) {
-        const auto found = m_catalogue->positionsByName.constFind(taxRows[g].name);
-        if (found != m_catalogue->positionsByName.constEnd())
+        const auto found = m_catalogue.positionsByName.constFind(taxRows[g].name);
+        if (found != m_catalogue.positionsByName.constEnd())
             positions[g] = &*found;
     }
 
     std::vector<std::optional<double>> quantities(taxRows.size());
-    for (const int row : m_rowsByNick.value(member)) {
-        // The additions to one row run on numbers; its text reaches the grid once, also
-        // when a conversion stops the counting, and reads back as the cell would.
+    for (const int row : m_rowsByNick.value(member.nick)) {
+        // The additions to one row run on numbers, each reading the row back as its text would.
         std::optional<double> written;
-        const auto writeBack = qScopeGuard([&] {
-            if (written)
-                m_grid.setCell(1, row, realToText(*written));
-        });
+        double current = 0.0;
+        double added = 0.0;
         for (size_t g = 0; g < taxRows.size(); ++g) {
             if (!positions[g])
                 continue;
+            const QString& resource = taxRows[g].name;
             for (const int position : *positions[g]) {
-                const double value = catalogueValue(position);
-                if (!quantities[g])
-                    quantities[g] = pointsValue(taxRows[g].quantity);
-                const double current = written ? pointsReadBack(*written) : pointsValue(m_grid.cell(1, row));
+                const double value = catalogueValue(position, member.nick, resource);
+                if (!quantities[g]) {
+                    quantities[g] = numberOr(taxRows[g].quantity, [&] {
+                        return memberFailure(member.nick, resource,
+                                             QStringLiteral("количество \"%1\" не число.").arg(taxRows[g].quantity));
+                    });
+                }
+                if (written) {
+                    current = pointsReadBack(*written);
+                } else {
+                    current = numberOr(pointsCell(row), [&] {
+                        return memberFailure(member.nick, resource,
+                                             QStringLiteral("в таблице КП в строке %1 КП \"%2\" не число.")
+                                                 .arg(row)
+                                                 .arg(pointsCell(row)));
+                    });
+                }
                 written = value * *quantities[g] + current;
+                if (!std::isfinite(*written))
+                    throw memberFailure(member.nick, resource,
+                                        QStringLiteral("в таблице КП %1 сумма КП выходит за пределы чисел, "
+                                                       "которые можно сохранить.")
+                                            .arg(isNewRow(row) ? QStringLiteral("в новой строке")
+                                                               : QStringLiteral("в строке %1").arg(row)));
+                added += value * *quantities[g];
             }
+        }
+        if (written) {
+            const QString before = pointsCell(row);
+            const QString after = realToText(*written);
+            if (isNewRow(row))
+                m_plan.newRows.at(static_cast<size_t>(row - m_plan.firstNewRow))[1] = after;
+            m_plan.changes.push_back({row, member.nick, before, after, added});
+            m_plan.totalAdded += added;
         }
     }
 
-    std::vector<UnmatchedResource> unmatched;
     for (size_t g = 0; g < taxRows.size(); ++g) {
         if (!positions[g] && !taxRows[g].name.isEmpty())
-            unmatched.push_back({member, taxRows[g].name, taxRows[g].quantity});
+            m_plan.unmatched.push_back({member.nick, taxRows[g].name, taxRows[g].quantity});
     }
-    return unmatched;
+}
+
+} // namespace
+
+CountingPlan planCounting(const CatalogueIndex& catalogue, const std::vector<CountingMember>& members,
+                          std::span<const QStringList> meritRows)
+{
+    return PlanBuilder(catalogue, meritRows).build(members);
+}
+
+void applyToMeritGrid(const CountingPlan& plan, StringGrid& meritGrid)
+{
+    if (!plan.newRows.empty()) {
+        meritGrid.setRowCount(plan.firstNewRow + static_cast<int>(plan.newRows.size()) + 1);
+        for (size_t i = 0; i < plan.newRows.size(); ++i)
+            meritGrid.setRowCells(plan.firstNewRow + static_cast<int>(i), plan.newRows[i]);
+    }
+    for (const PointsChange& change : plan.changes) {
+        if (plan.newRows.empty() || change.row < plan.firstNewRow)
+            meritGrid.setCell(1, change.row, change.after);
+    }
 }

@@ -3,14 +3,10 @@
 #include "catalogue/CatalogueIndex.h"
 #include "tax/TaxCollection.h"
 
-#include <QHash>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <memory>
-#include <optional>
+#include <span>
 #include <vector>
 
 class StringGrid;
@@ -32,36 +28,38 @@ struct UnmatchedResource {
     friend bool operator==(const UnmatchedResource&, const UnmatchedResource&) = default;
 };
 
-// Turns handed-in resources into merit points in the merit-point grid. Catalogue names and
-// the grid's nicks are looked up by name, yet every addition, every text written and every
-// failure comes in the order of a walk over table rows, then tax rows, then catalogue positions.
-class MeritCounting {
-public:
-    MeritCounting(QStringList catalogueNames, QStringList catalogueValues, StringGrid& meritGrid);
-    MeritCounting(std::shared_ptr<const CatalogueIndex> catalogue, StringGrid& meritGrid);
-
-    // The whole collection: every member's row first, then member by member the rows that
-    // `showMember(position)` puts on show, each member's unmatched resources handed on once
-    // its additions are made.
-    void countCollection(const QStringList& members,
-                         const std::function<std::vector<TaxEntry>(int position)>& showMember,
-                         const std::function<void(const std::vector<UnmatchedResource>&)>& onUnmatched);
-
-private:
-    // A row with the nick and "0" for every member the grid lacks, in list order.
-    void ensureRows(const QStringList& members);
-
-    // Adds value × quantity to every row of `member` for every catalogue position of each
-    // resource in `taxRows` (the tax grid's rows, its empty last row included), and returns
-    // the rows whose non-empty name the catalogue lacks.
-    std::vector<UnmatchedResource> countMember(const QString& member, const std::vector<TaxEntry>& taxRows);
-
-    void indexRows(const QStringList& members);
-    void indexRow(int row);
-    double catalogueValue(int position); // converted at its first use only
-
-    std::shared_ptr<const CatalogueIndex> m_catalogue;
-    StringGrid& m_grid;
-    std::vector<std::optional<double>> m_valueOf; // converted at their first use in this counting
-    QHash<QString, QList<int>> m_rowsByNick;      // the members' grid rows, ascending
+// One member of the collection with the rows the tax grid shows for it, its empty last row included.
+struct CountingMember {
+    QString nick;
+    std::vector<TaxEntry> rows;
 };
+
+// A merit-points cell that receives additions. Rows are the merit grid's (the heading is row 0).
+struct PointsChange {
+    int row = 0;
+    QString nick;
+    QString before;
+    QString after;
+    double added = 0.0; // the sum of value × quantity put onto the row
+};
+
+// Everything one counting changes, worked out before anything is changed.
+struct CountingPlan {
+    int firstNewRow = 0;                // where the first new member's row goes
+    std::vector<QStringList> newRows;   // nick, points, description; then one empty row follows
+    std::vector<PointsChange> changes;  // member by member, rows ascending; new rows included
+    std::vector<UnmatchedResource> unmatched;
+    double totalAdded = 0.0;
+};
+
+// The whole counting on plain data: `meritRows` are the merit grid's rows 1 to last, all three
+// cells. The catalogue positions, table rows and conversions are walked in the order of the
+// nested loops over table rows, tax rows and catalogue positions, so a successful plan gives
+// the cells those loops give. A collection with an empty nick that has entries, a nick named
+// twice, a number that does not convert or a sum beyond a double fails with one message naming
+// the member, the resource and the cell or value at fault.
+CountingPlan planCounting(const CatalogueIndex& catalogue, const std::vector<CountingMember>& members,
+                          std::span<const QStringList> meritRows);
+
+// Writes the plan into the grid it was made on: the new rows, then the changed points cells.
+void applyToMeritGrid(const CountingPlan& plan, StringGrid& meritGrid);

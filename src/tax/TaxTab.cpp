@@ -390,21 +390,33 @@ void TaxTab::Button24Click()
                                                       "Подсчитать и добавить их ещё раз?")))
         return;
 
-    std::optional<std::vector<TaxEntry>> firstShown = selectMember(0);
-    MeritCounting counting(m_picker->catalogueIndex(), *m_meritGrid);
+    const int members = ListBox2->count();
+    if (members == 0) {
+        selectMember(0); // the list's own index error, as selecting a member gives it
+        return;
+    }
+    // Worked out whole, then applied in one step, so a failure leaves the ledger, the
+    // unmatched table and the marker as they were.
+    const CountingPlan plan =
+        planCounting(*m_picker->catalogueIndex(), countingMembers(), m_meritGrid->bodyRows());
+    applyToMeritGrid(plan, *m_meritGrid);
     m_unmatched->emptyTable();
-    counting.countCollection(
-        memberNicks(),
-        // The rows just put into the tax grid, as the grid holds them. The first member is on
-        // show already and nothing has touched the tax grid since, so it is not shown twice.
-        [this, &firstShown](int position) {
-            if (position == 0 && firstShown)
-                return *std::exchange(firstShown, std::nullopt);
-            return selectMember(position);
-        },
-        [this](const std::vector<UnmatchedResource>& rows) { m_unmatched->appendRows(rows); });
+    m_unmatched->appendRows(plan.unmatched);
+    selectMember(members - 1);
     showOwnedWindow(m_unmatched);
     m_countedMarker = 1;
+}
+
+std::vector<CountingMember> TaxTab::countingMembers() const
+{
+    std::vector<CountingMember> members;
+    members.reserve(static_cast<size_t>(ListBox2->count()));
+    for (const QString& nick : memberNicks()) {
+        std::vector<TaxEntry> rows = m_collection.entriesOf(nick);
+        rows.push_back({}); // the tax grid's empty last row
+        members.push_back({nick, std::move(rows)});
+    }
+    return members;
 }
 
 void TaxTab::Button25Click()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tax/MeritCounting.h"
 #include "tax/TaxCollection.h"
 
 #include <QByteArray>
@@ -69,6 +70,8 @@ private:
     void showLockedError();
     void showError(const QString& text);
     QStringList memberNicks() const;
+    // Every member as the member selection would show it, for the counting.
+    std::vector<CountingMember> countingMembers() const;
     QStringList profileNicks() const;
 
     AppContext& m_context;

@@ -266,3 +266,15 @@ std::vector<QStringList> StringGrid::entries() const
             result.push_back(rowCells(row));
     return result;
 }
+
+std::span<const QStringList> StringGrid::bodyRows() const
+{
+    return std::span<const QStringList>(m_model->allRows()).subspan(1);
+}
+
+void StringGrid::showCell(int column, int row)
+{
+    const QModelIndex index = m_model->index(row - 1, column);
+    setCurrentIndex(index);
+    scrollTo(index);
+}

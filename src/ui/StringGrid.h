@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <span>
 #include <vector>
 
 // Text cells addressed by (column, row). Row 0 is the heading: it is drawn as the header
@@ -19,6 +20,7 @@ public:
     QString cell(int column, int row) const;
     void setCell(int column, int row, const QString& text);
     void setAll(std::vector<QStringList> rows);
+    const std::vector<QStringList>& allRows() const { return m_rows; } // the heading first
     void clearAll(); // every cell empty, with one signal for all of them
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -69,6 +71,11 @@ public:
     void deleteRow(int row);           // does nothing with two rows or fewer
     void setEntries(const std::vector<QStringList>& entries); // rows 1.. then one empty row; the heading stays
     std::vector<QStringList> entries() const; // rows whose cell 0 is not empty, in order
+    // Rows 1 to last as the grid holds them, without a copy; valid until the grid changes.
+    std::span<const QStringList> bodyRows() const;
+
+    // Makes the cell current and scrolls it into view.
+    void showCell(int column, int row);
 
     // The cell becomes current and scrolled into view, with the focus on the grid.
     void showCell(int column, int row);

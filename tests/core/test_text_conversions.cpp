@@ -16,6 +16,7 @@ private slots:
     void realToText_data();
     void realToText();
     void realToTextAgreesWithPrintedDigits();
+    void realToTextReadsBack();
     void textToReal_data();
     void textToReal();
     void textToRealFailure_data();
@@ -50,6 +51,12 @@ void TextConversionsTest::realToText_data()
     QTest::newRow("point, small") << QChar(u'.') << 1.5e-5 << "1.5E-5";
     QTest::newRow("not a number") << comma << std::numeric_limits<double>::quiet_NaN() << "NAN";
     QTest::newRow("infinity") << comma << -std::numeric_limits<double>::infinity() << "-INF";
+    // 15 digits would round above the largest double
+    QTest::newRow("largest double") << comma << std::numeric_limits<double>::max() << "1,79769313486231E308";
+    QTest::newRow("-largest double") << comma << -std::numeric_limits<double>::max() << "-1,79769313486231E308";
+    QTest::newRow("rounds to the largest text") << comma << 1.79769313486231e308 << "1,79769313486231E308";
+    QTest::newRow("smallest subnormal") << comma << std::numeric_limits<double>::denorm_min()
+                                        << "4,94065645841247E-324";
 }
 
 void TextConversionsTest::realToText()
@@ -74,6 +81,8 @@ QString referenceRealToText(double value, QChar separator)
     const qsizetype ePos = printed.indexOf(u'e');
     QString digits = printed.mid(negative ? 1 : 0, ePos - (negative ? 1 : 0)).remove(u'.');
     const int exponent = printed.mid(ePos + 1).toInt();
+    if (exponent == 308 && digits > QStringLiteral("179769313486231"))
+        digits = QStringLiteral("179769313486231"); // the nearest that reads back
     while (digits.size() > 1 && digits.endsWith(u'0'))
         digits.chop(1);
     QString text = negative ? QStringLiteral("-") : QString();
@@ -111,6 +120,47 @@ void TextConversionsTest::realToTextAgreesWithPrintedDigits()
     }
 }
 
+// Every finite double, written and read again, is a finite double within one unit of the
+// text's 15th significant digit.
+void TextConversionsTest::realToTextReadsBack()
+{
+    const FixedRegional regional(u',', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22));
+    const ScopedRegional scope(regional);
+    using Limits = std::numeric_limits<double>;
+    std::vector<double> values = {Limits::max(), Limits::min(), Limits::denorm_min(), Limits::epsilon(),
+                                  1.797693134862315e308, 9.999999999999995e307, 1e308, 1e-308, 2.5e-320};
+    for (double below = Limits::max(), i = 0; i < 200; ++i) // the doubles just below the largest
+        values.push_back(below = std::nextafter(below, 0.0));
+    std::mt19937_64 random(1608);
+    for (int i = 0; i < 100000; ++i) {
+        quint64 bits = random();
+        if (i % 4 == 0)
+            bits &= 0x800FFFFFFFFFFFFFull; // a subnormal
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    const std::size_t positive = values.size();
+    for (std::size_t i = 0; i < positive; ++i)
+        values.push_back(-values[i]);
+
+    for (const double value : values) {
+        const QString text = ::realToText(value);
+        double readBack = 0.0;
+        try {
+            readBack = ::textToReal(text);
+        } catch (const Failure& failure) {
+            QFAIL(qPrintable(failure.message()));
+        }
+        QVERIFY2(std::isfinite(readBack), qPrintable(text));
+        if (readBack == value)
+            continue;
+        const double unit = std::pow(10.0, std::floor(std::log10(std::abs(value))) - 14);
+        QVERIFY2(std::abs(readBack - value) < unit, qPrintable(text));
+    }
+}
+
 void TextConversionsTest::textToReal_data()
 {
     QTest::addColumn<QChar>("separator");
@@ -127,6 +177,16 @@ void TextConversionsTest::textToReal_data()
     QTest::newRow("separator last") << comma << "5," << 5.0;
     QTest::newRow("point") << QChar(u'.') << "0.1" << 0.1;
     QTest::newRow("tiny is zero") << comma << "1E-400" << 0.0;
+    // one number too small for a double, every spelling zero
+    QTest::newRow("tiny without exponent") << comma << "0," + QString(400, u'0') + "1" << 0.0;
+    QTest::newRow("tiny, negative, blanks") << comma << " -0," + QString(400, u'0') + "25 " << 0.0;
+    QTest::newRow("tiny with a large mantissa") << comma << "1000E-330" << 0.0;
+    QTest::newRow("tiny below a subnormal") << comma << "2E-324" << 0.0;
+    QTest::newRow("tiny, exponent beyond any") << comma << "5E-99999999999999999999" << 0.0;
+    QTest::newRow("tiny, digits and exponent") << comma << "0,0001E-400" << 0.0;
+    QTest::newRow("a subnormal is kept") << comma << "4,94065645841247E-324" << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("largest text") << comma << "1,79769313486231E308" << 1.79769313486231e308;
+    QTest::newRow("leading zeros, big exponent") << comma << "0," + QString(300, u'0') + "1E310" << 1e9;
 }
 
 void TextConversionsTest::textToReal()
@@ -153,6 +213,10 @@ void TextConversionsTest::textToRealFailure_data()
     QTest::newRow("exponent without digits") << comma << "1E";
     QTest::newRow("sign only") << comma << "-";
     QTest::newRow("overflow") << comma << "1E400";
+    QTest::newRow("overflow without exponent") << comma << "1" + QString(400, u'0');
+    QTest::newRow("overflow with a small mantissa") << comma << "0,001E312";
+    QTest::newRow("15 digits above the largest") << comma << "1,79769313486232E308";
+    QTest::newRow("overflow, exponent beyond any") << comma << "1E99999999999999999999";
     QTest::newRow("separator only") << comma << ",";
 }
 

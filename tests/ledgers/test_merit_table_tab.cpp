@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <cstring>
 
@@ -91,6 +92,9 @@ private slots:
     void saveThenOpen();
     void badPointsStopSave_data();
     void badPointsStopSave();
+    void saveShowsTheCellItStoppedAt();
+    void rowsWithoutNumberOpenAndAreNamed();
+    void largestNumberSavesAgain();
     void saveWithoutDatabaseFolder();
     void addRow();
     void deleteRow_data();
@@ -264,6 +268,66 @@ void MeritTableTabTest::badPointsStopSave()
              QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(points)});
     QCOMPARE(ledger.program.readFile(TableFile), twoRecords());
     QCOMPARE(rowsOf(ledger.grid()).mid(1), typed);
+    QCOMPARE(ledger.grid()->currentIndex().row() + 1, 2);
+    QCOMPARE(ledger.grid()->currentIndex().column(), 1);
+}
+
+void MeritTableTabTest::saveShowsTheCellItStoppedAt()
+{
+    Ledger ledger;
+    ledger.program.show();
+    ledger.program.find<QTabWidget>(QStringLiteral("PageControl1"))
+        ->setCurrentWidget(ledger.program.find<QWidget>(QStringLiteral("TabSheet2")));
+    ledger.button("Button12")->setEnabled(true); // the showing applied the member's level
+    QList<QStringList> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.append({QStringLiteral("n%1").arg(i), i == 249 ? QStringLiteral("12 КП") : QStringLiteral("1"), ""});
+    ledger.setRows(rows);
+    ledger.grid()->setCurrentIndex(ledger.grid()->model()->index(0, 0));
+    ledger.press("Button12");
+
+    QCOMPARE(ledger.program.dialogs.messageTexts(), QStringList{"'12 КП' is not a valid floating point value."});
+    const QModelIndex current = ledger.grid()->currentIndex();
+    QCOMPARE(current.row() + 1, 250);
+    QCOMPARE(current.column(), 1);
+    QVERIFY(ledger.grid()->viewport()->rect().intersects(ledger.grid()->visualRect(current)));
+    QCOMPARE(ledger.grid()->cell(1, 250), QStringLiteral("12 КП"));
+}
+
+// Any member can upload a table holding NaN or an infinity: it opens, and its rows are named once.
+void MeritTableTabTest::rowsWithoutNumberOpenAndAreNamed()
+{
+    const QByteArray file = record("Ann", QByteArray::fromHex("000000000000f03f"), "")
+                          + record(toCp1251(u"Боб"), QByteArray::fromHex("000000000000f87f"), "nan")
+                          + record("Cid", QByteArray::fromHex("000000000000f07f"), "")
+                          + record("Dan", QByteArray::fromHex("000000000000f0ff"), "");
+    Ledger ledger(file);
+    QCOMPARE(rowsOf(ledger.grid()), (QList<QStringList>{Headings,
+                                                        {"Ann", "1", ""},
+                                                        {"Боб", "NAN", "nan"},
+                                                        {"Cid", "INF", ""},
+                                                        {"Dan", "-INF", ""},
+                                                        EmptyRow}));
+    QCOMPARE(ledger.program.dialogs.boxes.size(), 1);
+    const RecordingDialogs::Box& box = ledger.program.dialogs.last();
+    QCOMPARE(box.caption, QStringLiteral("Таблица КП"));
+    QCOMPARE(box.icon, BoxIcon::Error);
+    QCOMPARE(box.text, QStringLiteral("В таблице КП нет числа КП в строках: 2 (Боб), 3 (Cid), 4 (Dan). Пока в эти "
+                                      "ячейки не вписано число, таблицу нельзя сохранить."));
+
+    ledger.program.dialogs.clear();
+    ledger.press("Button12");
+    QCOMPARE(ledger.program.dialogs.messageTexts(), QStringList{"'NAN' is not a valid floating point value."});
+    QCOMPARE(ledger.grid()->currentIndex().row() + 1, 2);
+    QCOMPARE(ledger.program.readFile(TableFile), file);
+
+    ledger.grid()->setCell(1, 2, QStringLiteral("0"));
+    ledger.grid()->setCell(1, 3, QStringLiteral("0"));
+    ledger.grid()->setCell(1, 4, QStringLiteral("0"));
+    ledger.program.dialogs.clear();
+    ledger.press("Button12");
+    ledger.press("Button10");
+    QVERIFY(ledger.program.dialogs.boxes.isEmpty());
 }
 
 void MeritTableTabTest::saveWithoutDatabaseFolder()
@@ -315,6 +379,18 @@ void MeritTableTabTest::deleteRow()
     ledger.grid()->setSelectedRow(selected);
     ledger.press("Button6");
     QCOMPARE(rowsOf(ledger.grid()), after);
+}
+
+void MeritTableTabTest::largestNumberSavesAgain()
+{
+    Ledger ledger(record("Ann", QByteArray::fromHex("ffffffffffffef7f"), "max")
+                  + record("Bob", QByteArray::fromHex("ffffffffffffefff"), ""));
+    QCOMPARE(ledger.grid()->cell(1, 1), QStringLiteral("1,79769313486231E308"));
+    ledger.press("Button12");
+    ledger.press("Button10");
+    QVERIFY(ledger.program.dialogs.boxes.isEmpty());
+    QCOMPARE(ledger.grid()->cell(1, 1), QStringLiteral("1,79769313486231E308"));
+    QCOMPARE(ledger.grid()->cell(1, 2), QStringLiteral("-1,79769313486231E308"));
 }
 
 TEVRIN_TEST_MAIN(MeritTableTabTest)

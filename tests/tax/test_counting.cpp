@@ -4,6 +4,8 @@
 #include "tax/LiteralCounting.h"
 #include "tax/TaxTestProgram.h"
 
+#include "ledgers/LedgerTab.h"
+#include "ledgers/MeritTable.h"
 #include "tax/TaxCollection.h"
 
 #include <QLabel>
@@ -70,6 +72,9 @@ class CountingTest : public QObject {
 private slots:
     void counting_data();
     void counting();
+    void failedCountingChangesNothing_data();
+    void failedCountingChangesNothing();
+    void planHoldsBeforeAddedAfter();
     void editsNotAppliedAreNotCounted();
     void countingTwiceAsksFirst();
     void windowShownEmptyAfterAnEarlierCounting();
@@ -119,22 +124,6 @@ void CountingTest::counting_data()
     QTest::newRow("member without entries")
         << QStringList{"Руда"} << QStringList{"2"} << QStringList{"Алиса|10|"} << QStringList{"Боб:"}
         << QStringList{"Алиса|10|", "Боб|0|"} << QStringList{} << QString();
-    QTest::newRow("bad catalogue value stops after earlier additions")
-        << QStringList{"Руда", "Кожа"} << QStringList{"1", "1.5"} << QStringList{}
-        << QStringList{"Алиса:Руда=2;Кожа=1;Шёлк=1", "Боб:Руда=1"} << QStringList{"Алиса|2|", "Боб|0|"}
-        << QStringList{} << "'1.5' is not a valid floating point value.";
-    QTest::newRow("empty points cell of a matching nick")
-        << QStringList{"Руда"} << QStringList{"1"} << QStringList{"Алиса||"} << QStringList{"Алиса:Руда=1"}
-        << QStringList{"Алиса||"} << QStringList{} << "'' is not a valid floating point value.";
-    QTest::newRow("empty catalogue name meets the grid's empty row")
-        << QStringList{"", "Руда"} << QStringList{"1", "1"} << QStringList{} << QStringList{"Алиса:Руда=1"}
-        << QStringList{"Алиса|1|"} << QStringList{} << "'' is not a valid floating point value.";
-    QTest::newRow("fewer values than names")
-        << QStringList{"Руда", "Кожа"} << QStringList{"1"} << QStringList{} << QStringList{"Алиса:Руда=1;Кожа=1"}
-        << QStringList{"Алиса|1|"} << QStringList{} << "List index out of bounds (1)";
-    QTest::newRow("earlier members stay counted and listed")
-        << QStringList{"Руда"} << QStringList{"1"} << QStringList{"Боб|x|"} << QStringList{"Алиса:Руда=1;Мех=2", "Боб:Руда=1"}
-        << QStringList{"Боб|x|", "Алиса|1|"} << QStringList{"Алиса|Мех|2"} << "'x' is not a valid floating point value.";
     QTest::newRow("empty member list")
         << QStringList{"Руда"} << QStringList{"1"} << QStringList{"Алиса|1|"} << QStringList{}
         << QStringList{"Алиса|1|"} << QStringList{} << "List index out of bounds (-1)";
@@ -171,6 +160,160 @@ void CountingTest::counting()
         const QStringList shown = program.taxRows();
         program.selectMember(last);
         QCOMPARE(program.taxRows(), shown);
+    }
+}
+
+namespace {
+
+const QString Unchanged = QStringLiteral(" КП не подсчитаны, ничего не изменено.");
+
+} // namespace
+
+// Every fault the counting can meet, at the first, a middle and the last member: one message
+// naming the place, and nothing of the collection in the ledger, the unmatched table or the marker.
+void CountingTest::failedCountingChangesNothing_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QList<double>>("points"); // of Алиса, Боб, Вера in the table file
+    QTest::addColumn<QStringList>("collection");
+    QTest::addColumn<QString>("error");
+
+    const QStringList names = {"Руда", "Кожа"};
+    const QStringList values = {"2", "3"};
+    const QList<double> points = {10, 20, 30};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // Дима is new to the table, Мех unknown to the catalogue: neither may leave a trace.
+    const QStringList plain = {"Алиса:Руда=1;Мех=4", "Боб:Руда=1", "Дима:Кожа=2", "Вера:Руда=1"};
+
+    QTest::newRow("empty nick with entries")
+        << names << values << points << QStringList{"Алиса:Руда=1;Мех=4", "Боб:Руда=1", ":Руда=3", "Вера:Руда=1"}
+        << "Соклановец на месте 3 в списке сбора без ника, но со сданными ресурсами." + Unchanged;
+    QTest::newRow("repeated nick")
+        << names << values << points << QStringList{"Алиса:Руда=1;Мех=4", "Боб:Руда=1", "Дима:Кожа=2", "Боб:Кожа=9"}
+        << "Соклановец \"Боб\" записан в сборе дважды (места 2 и 4 в списке)." + Unchanged;
+    QTest::newRow("quantity: an empty catalogue name meets the grid's empty row")
+        << QStringList{"Руда", "Кожа", ""} << QStringList{"2", "3", "1"} << points << plain
+        << "Соклановец \"Алиса\", ресурс \"\": количество \"\" не число." + Unchanged;
+    QTest::newRow("merit cell, first member")
+        << names << values << QList<double>{nan, 20, 30} << plain
+        << "Соклановец \"Алиса\", ресурс \"Руда\": в таблице КП в строке 1 КП \"NAN\" не число." + Unchanged;
+    QTest::newRow("merit cell, middle member")
+        << names << values << QList<double>{10, inf, 30} << plain
+        << "Соклановец \"Боб\", ресурс \"Руда\": в таблице КП в строке 2 КП \"INF\" не число." + Unchanged;
+    QTest::newRow("merit cell, last member")
+        << names << values << QList<double>{10, 20, -inf} << plain
+        << "Соклановец \"Вера\", ресурс \"Руда\": в таблице КП в строке 3 КП \"-INF\" не число." + Unchanged;
+    QTest::newRow("catalogue value, first member")
+        << names << QStringList{"1.5", "3"} << points << plain
+        << "Соклановец \"Алиса\", ресурс \"Руда\": цена в каталоге (строка 1) \"1.5\" не число." + Unchanged;
+    QTest::newRow("catalogue value, middle member")
+        << names << QStringList{"2", "три"} << points << plain
+        << "Соклановец \"Дима\", ресурс \"Кожа\": цена в каталоге (строка 2) \"три\" не число." + Unchanged;
+    QTest::newRow("catalogue value, last member")
+        << QStringList{"Руда", "Кожа", "Шёлк"} << QStringList{"2", "3", ""} << points
+        << QStringList{"Алиса:Руда=1;Мех=4", "Боб:Руда=1", "Дима:Кожа=2", "Вера:Руда=1;Шёлк=1"}
+        << "Соклановец \"Вера\", ресурс \"Шёлк\": цена в каталоге (строка 3) \"\" не число." + Unchanged;
+    QTest::newRow("catalogue without the value")
+        << QStringList{"Руда", "Кожа"} << QStringList{"2"} << points << plain
+        << "Соклановец \"Дима\", ресурс \"Кожа\": у ресурса нет цены в каталоге (строка 2)." + Unchanged;
+    QTest::newRow("product beyond a double")
+        << QStringList{"Руда", "Кожа"} << QStringList{"2", "1E308"} << points << plain
+        << "Соклановец \"Дима\", ресурс \"Кожа\": в таблице КП в новой строке сумма КП выходит за пределы чисел, "
+           "которые можно сохранить." + Unchanged;
+    QTest::newRow("sum beyond a double")
+        << QStringList{"Руда", "Кожа"} << QStringList{"1,7E308", "3"} << QList<double>{10, 20, 1.7e308} << plain
+        << "Соклановец \"Вера\", ресурс \"Руда\": в таблице КП в строке 3 сумма КП выходит за пределы чисел, "
+           "которые можно сохранить." + Unchanged;
+}
+
+void CountingTest::failedCountingChangesNothing()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, values);
+    QFETCH(QList<double>, points);
+    QFETCH(QStringList, collection);
+    QFETCH(QString, error);
+
+    TaxTestProgram program;
+    program.writeCatalogue(names, values);
+    writeCollection(program, QStringLiteral("c.txt"), collection);
+    const QByteArray table = formatMeritTable({{"Алиса", points[0], "a"}, {"Боб", points[1], ""},
+                                              {"Вера", points[2], "v"}, {"Гена", 5, ""}});
+    program.writeFile(QStringLiteral("\\database\\tableKP.txt"), table);
+    program.startShown();
+    program.unmatched()->appendRows({{"Старый", "Мех", "1"}});
+    program.pickCollection(QStringLiteral("c.txt"));
+    const QStringList meritBefore = TaxTestProgram::rowsOf(program.meritGrid());
+    const QStringList unmatchedBefore = TaxTestProgram::rowsOf(program.unmatched()->StringGrid1);
+    QCOMPARE(program.tab()->countedMarker(), quint8(0));
+    program.selectMember(1);
+    const QStringList shown = program.taxRows();
+    program.dialogs.clear();
+
+    program.tab()->Button24->setEnabled(true);
+    program.click(QStringLiteral("Button24"));
+    QCOMPARE(program.memberList()->currentRow(), 1);
+    QCOMPARE(program.taxRows(), shown);
+
+    QCOMPARE(program.dialogs.messageTexts(), QStringList{error});
+    QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()), meritBefore);
+    QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->StringGrid1), unmatchedBefore);
+    QVERIFY(!program.unmatched()->isVisible());
+    QCOMPARE(program.tab()->countedMarker(), quint8(0));
+
+    program.form1()->TabSheet2->Button12->setEnabled(true);
+    program.click(QStringLiteral("Button12")); // stops on a cell without a number, if there is one
+    QCOMPARE(program.readFile(QStringLiteral("\\database\\tableKP.txt")), table);
+}
+
+// What a preview of the counting shows: each credited row before, the addition and after.
+void CountingTest::planHoldsBeforeAddedAfter()
+{
+    const FixedRegional regional(u',', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22));
+    const ScopedRegional regionalScope(regional);
+    const auto catalogue = CatalogueIndex::of({"Руда", "Кожа"}, {"2,5", "1"});
+    const std::vector<CountingMember> members = {
+        {"Боб", {{"Руда", "4"}, {"Мех", "1"}, {}}},
+        {"Алиса", {{"Кожа", "3"}, {}}},
+    };
+    const std::vector<QStringList> rows = {{"Алиса", "1,5", "a"}, {"Гена", "7", ""}, {"", "", ""}};
+    const CountingPlan plan = planCounting(*catalogue, members, rows);
+
+    QCOMPARE(plan.firstNewRow, 3);
+    QCOMPARE(plan.newRows, (std::vector<QStringList>{{"Боб", "10", ""}}));
+    QCOMPARE(plan.changes.size(), size_t(2));
+    QCOMPARE(plan.changes[0].row, 3);
+    QCOMPARE(plan.changes[0].nick, QStringLiteral("Боб"));
+    QCOMPARE(plan.changes[0].before, QStringLiteral("0"));
+    QCOMPARE(plan.changes[0].after, QStringLiteral("10"));
+    QCOMPARE(plan.changes[0].added, 10.0);
+    QCOMPARE(plan.changes[1].row, 1);
+    QCOMPARE(plan.changes[1].nick, QStringLiteral("Алиса"));
+    QCOMPARE(plan.changes[1].before, QStringLiteral("1,5"));
+    QCOMPARE(plan.changes[1].after, QStringLiteral("4,5"));
+    QCOMPARE(plan.changes[1].added, 3.0);
+    QCOMPARE(plan.totalAdded, 13.0);
+    QCOMPARE(plan.unmatched, (std::vector<UnmatchedResource>{{"Боб", "Мех", "1"}}));
+
+    // The rows it was made on are untouched until it is applied.
+    StringGrid grid(QStringLiteral("copy"), 3);
+    grid.setEntries({rows[0], rows[1]});
+    applyToMeritGrid(plan, grid);
+    QCOMPARE(cellsOf(grid).mid(1),
+             QStringList({"Алиса|4,5|a", "Гена|7|", "Боб|10|", "||"}));
+
+    // Values are kept read for the next counting, but only under the separator they were read with.
+    const FixedRegional pointRegional(u'.', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22));
+    const ScopedRegional pointScope(pointRegional);
+    try {
+        const std::vector<QStringList> pointRows = {{"Алиса", "1.5", "a"}, {"", "", ""}};
+        planCounting(*catalogue, members, pointRows);
+        QFAIL("2,5 read under a point");
+    } catch (const Failure& failure) {
+        QCOMPARE(failure.message(), "Соклановец \"Боб\", ресурс \"Руда\": цена в каталоге (строка 1) \"2,5\" не число."
+                                        + Unchanged);
     }
 }
 
@@ -238,8 +381,9 @@ void CountingTest::windowShownEmptyAfterAnEarlierCounting()
     QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->StringGrid1), QStringList({QStringLiteral("||")}));
 }
 
-// Generated collections with duplicates, missing values, bad numbers and empty names: the
-// counting and the plain loops leave the same cells, list the same rows and fail alike.
+// Generated collections with duplicates, missing values, bad numbers and empty names: where the
+// plain loops succeed the counting leaves the same cells and lists the same rows; where they
+// stop part-way, or a nick is named twice or empty with entries, it fails and changes nothing.
 void CountingTest::sameResultsAsTheNestedLoops()
 {
     const FixedRegional regional(u',', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22));
@@ -287,29 +431,33 @@ void CountingTest::sameResultsAsTheNestedLoops()
 
         QStringList members;
         std::vector<std::vector<TaxEntry>> shown;
+        std::vector<CountingMember> counted;
+        bool refused = false; // a nick named twice, or empty with entries
         const int memberCount = count(0, 5);
         for (int m = 0; m < memberCount; ++m) {
-            members.append(faults ? pick(nicks) : pick(nicks.mid(0, 4) + nicks.mid(5)));
+            const QString nick = faults ? pick(nicks) : pick(nicks.mid(0, 4) + nicks.mid(5));
+            if (!faults && members.contains(nick))
+                continue;
             std::vector<TaxEntry> entries;
             const int entryCount = count(0, 6);
             for (int e = 0; e < entryCount; ++e)
                 entries.push_back({pick(resources.mid(0, 4) + resources.mid(5)), pick(quantities)});
+            refused = refused || members.contains(nick) || (nick.isEmpty() && !entries.empty());
             entries.push_back({QString(), QString()}); // the tax grid's empty last row
+            members.append(nick);
             shown.push_back(entries);
+            counted.push_back({nick, entries});
         }
         const auto showMember = [&shown](int position) { return shown[static_cast<size_t>(position)]; };
 
-        std::vector<UnmatchedResource> fastUnmatched;
+        const QStringList fastBefore = cellsOf(fastGrid);
         std::vector<UnmatchedResource> literalUnmatched;
-        std::optional<QString> fastError;
+        std::optional<CountingPlan> plan;
         std::optional<QString> literalError;
         try {
-            MeritCounting(names, values, fastGrid)
-                .countCollection(members, showMember, [&](const std::vector<UnmatchedResource>& rows) {
-                    fastUnmatched.insert(fastUnmatched.end(), rows.begin(), rows.end());
-                });
-        } catch (const Failure& failure) {
-            fastError = failure.message();
+            plan = planCounting(*CatalogueIndex::of(names, values), counted, fastGrid.bodyRows());
+            applyToMeritGrid(*plan, fastGrid);
+        } catch (const Failure&) {
         }
         try {
             literalCounting(members, showMember, names, values, literalGrid,
@@ -318,10 +466,14 @@ void CountingTest::sameResultsAsTheNestedLoops()
             literalError = failure.message();
         }
         const QByteArray where = QByteArray("round ") + QByteArray::number(round);
-        QVERIFY2(fastError == literalError, where.constData());
-        QVERIFY2(cellsOf(fastGrid) == cellsOf(literalGrid), where.constData());
-        QVERIFY2(fastUnmatched == literalUnmatched, where.constData());
-        failed += fastError ? 1 : 0;
+        QVERIFY2(plan.has_value() == !(literalError || refused), where.constData());
+        if (plan) {
+            QVERIFY2(cellsOf(fastGrid) == cellsOf(literalGrid), where.constData());
+            QVERIFY2(plan->unmatched == literalUnmatched, where.constData());
+        } else {
+            QVERIFY2(cellsOf(fastGrid) == fastBefore, where.constData());
+        }
+        failed += plan ? 0 : 1;
     }
     // the generator reaches both the failures and the clean ends
     QVERIFY(failed > Collections / 20);

@@ -272,9 +272,3 @@ std::span<const QStringList> StringGrid::bodyRows() const
     return std::span<const QStringList>(m_model->allRows()).subspan(1);
 }
 
-void StringGrid::showCell(int column, int row)
-{
-    const QModelIndex index = m_model->index(row - 1, column);
-    setCurrentIndex(index);
-    scrollTo(index);
-}

@@ -74,9 +74,6 @@ public:
     // Rows 1 to last as the grid holds them, without a copy; valid until the grid changes.
     std::span<const QStringList> bodyRows() const;
 
-    // Makes the cell current and scrolls it into view.
-    void showCell(int column, int row);
-
     // The cell becomes current and scrolled into view, with the focus on the grid.
     void showCell(int column, int row);
     // A conversion of one cell's text: when it fails, the cell is shown first, so the message

@@ -3,6 +3,7 @@
 #include "core/Failure.h"
 #include "core/TextConversions.h"
 #include "members/MainCaptions.h"
+#include "members/NickRule.h"
 #include "members/TForm2.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
@@ -346,6 +347,12 @@ void MembersTab::Button4Click()
                                .inputText(m_context.mainWindow, QStringLiteral("Ввод текста"),
                                           QStringLiteral("Пожалуйста, введите желаемый ник"), current, false)
                                .value_or(current);
+    if (answer == current)
+        return;
+    if (const std::optional<QString> refusal = nickRefusal(answer)) {
+        m_context.dialogs.message(m_context.mainWindow, NickRule::Caption, *refusal, BoxIcon::Error);
+        return;
+    }
     m_held.record.setNick(answer);
     if (m_held.record.nick() != current)
         m_held.nickChanged = true;

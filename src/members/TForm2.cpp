@@ -1,9 +1,11 @@
 #include "members/TForm2.h"
 
 #include "core/TextConversions.h"
+#include "members/NickRule.h"
 #include "members/ProfileSave.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
+#include "ui/Dialogs.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -44,6 +46,10 @@ TForm2::TForm2(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
 void TForm2::Button1Click()
 {
     const qint64 password = textToInt64(Edit2->text());
+    if (const std::optional<QString> refusal = nickRefusal(Edit1->text())) {
+        m_context.dialogs.message(this, NickRule::Caption, *refusal, BoxIcon::Error);
+        return;
+    }
     MemberProfile profile;
     profile.setNick(Edit1->text());
     profile.setPasswordNumber(password);

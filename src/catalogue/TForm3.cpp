@@ -5,6 +5,7 @@
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/StringGrid.h"
+#include "ui/ListBox.h"
 #include "ui/ListItems.h"
 
 #include <QFileInfo>
@@ -60,10 +61,7 @@ TForm3::TForm3(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
     layout->setRowStretch(4, 1);
     resize(480, 360);
 
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            m_context.run([this] { ListBox1Click(); });
-    });
+    connect(ListBox1, &ListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }); });
     m_context.onClick(Button1, [this] { Button1Click(); });
     m_context.onClick(Button2, [this] { Button2Click(); });
     FormCreate();

@@ -5,6 +5,7 @@
 #include "ui/Controls.h"
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
+#include "ui/ListBox.h"
 #include "ui/ListItems.h"
 
 #include <QGridLayout>
@@ -84,8 +85,8 @@ TForm4::TForm4(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
 
 void TForm4::connectHandlers()
 {
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
-    connect(ListBox2, &QListWidget::currentRowChanged, this, [this] { ListBox2Click(); });
+    connect(ListBox1, &ListBox::picked, this, [this] { ListBox1Click(); });
+    connect(ListBox2, &ListBox::picked, this, [this] { ListBox2Click(); });
     m_context.onClick(Button1, [this] { Button1Click(); });
     m_context.onFileChangeClick(Button2, [this] { Button2Click(); });
     m_context.onClick(Button5, [this] { Button5Click(); });

@@ -11,6 +11,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
+#include "ui/ListBox.h"
 #include "ui/ListItems.h"
 
 #include <QCheckBox>
@@ -164,10 +165,7 @@ void MembersTab::connectHandlers()
     m_context.onClick(Button4, [this] { Button4Click(); });
     m_context.onClick(Button15, [this] { Button15Click(); });
     m_context.onFileChangeClick(Button11, [this] { Button11Click(); });
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            m_context.run([this] { ListBox1Click(); });
-    });
+    connect(ListBox1, &ListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }); });
 }
 
 void MembersTab::attachCreateWindow(TForm2* createWindow)

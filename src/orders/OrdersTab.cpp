@@ -9,6 +9,7 @@
 #include "ui/Controls.h"
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
+#include "ui/ListBox.h"
 #include "ui/ListItems.h"
 
 #include <QComboBox>
@@ -97,10 +98,7 @@ OrdersTab::OrdersTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     layout->addWidget(Label55, 5, 0, 1, 3);
 
     // The list is emptied by every refresh; only a real selection shows an order.
-    connect(ListBox3, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            m_context.run([this] { ListBox3Click(); });
-    });
+    connect(ListBox3, &ListBox::picked, this, [this] { m_context.run([this] { ListBox3Click(); }); });
     m_context.onFileChangeClick(Button52, [this] { Button52Click(); });
     m_context.onFileChangeClick(Button53, [this] { Button53Click(); });
 }

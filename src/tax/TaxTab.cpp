@@ -14,6 +14,7 @@
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
 #include "ui/StringGrid.h"
+#include "ui/ListBox.h"
 #include "ui/ListItems.h"
 
 #include <QComboBox>
@@ -121,10 +122,7 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent) : QWidget(parent), m_contex
 void TaxTab::connectHandlers()
 {
     connect(ComboBox1, &QComboBox::activated, this, [this] { m_context.run([this] { ComboBox1Select(); }); });
-    connect(ListBox2, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            m_context.run([this] { ListBox2Click(); });
-    });
+    connect(ListBox2, &ListBox::picked, this, [this] { m_context.run([this] { ListBox2Click(); }); });
     m_context.onClick(Button16, [this] { Button16Click(); });
     m_context.onFileChangeClick(Button17, [this] { Button17Click(); });
     m_context.onClick(Button18, [this] { Button18Click(); });

@@ -7,7 +7,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class ListBox;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -17,7 +17,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, QWidget* buddy = nullptr);
 QLineEdit* makeEdit(QWidget* parent, const QString& name, bool masked = false);
 QComboBox* makeComboBox(QWidget* parent, const QString& name);
-QListWidget* makeListBox(QWidget* parent, const QString& name);
+ListBox* makeListBox(QWidget* parent, const QString& name);
 QPlainTextEdit* makeMemo(QWidget* parent, const QString& name);
 QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& caption);
 QGroupBox* makeGroupBox(QWidget* parent, const QString& name, const QString& caption);

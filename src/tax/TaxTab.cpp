@@ -246,6 +246,8 @@ void TaxTab::Button16Click()
     m_collection.emptySlots();
     m_header = TaxCollectionFile::emptyHeader();
     m_locked = false;
+    // The marker belongs to the collection on screen; a cleared one has not been counted.
+    m_countedMarker = 0;
 }
 
 void TaxTab::Button17Click()

@@ -7,6 +7,7 @@
 #include "ui/StatusLabel.h"
 #include "ui/ListBox.h"
 #include "ui/ListItems.h"
+#include "ui/StorableText.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -145,6 +146,8 @@ void TForm4::Button1Click()
 
 void TForm4::Button2Click()
 {
+    if (!agreeToStoreUnstorable(m_context.dialogs, this, itemsOf(ListBox1) + itemsOf(ListBox2)))
+        return;
     saveCatalogue(m_context.folder, {itemsOf(ListBox1), itemsOf(ListBox2)});
 }
 

@@ -7,6 +7,7 @@
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
 #include "ui/StringGrid.h"
+#include "ui/StorableText.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -80,5 +81,8 @@ void LedgerTab::Button10Click()
 
 void LedgerTab::Button12Click()
 {
-    writeMeritTable(meritTablePath(m_context.folder), meritEntriesFromRows(StringGrid1->entries()));
+    const std::vector<QStringList> rows = StringGrid1->entries();
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, rows))
+        return;
+    writeMeritTable(meritTablePath(m_context.folder), meritEntriesFromRows(rows));
 }

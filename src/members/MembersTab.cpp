@@ -13,6 +13,7 @@
 #include "ui/StatusLabel.h"
 #include "ui/ListBox.h"
 #include "ui/ListItems.h"
+#include "ui/StorableText.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -373,7 +374,11 @@ void MembersTab::Button11Click()
     if (refused(ProfileChange::Save, [this] { return selectedMember(); }))
         return;
     const QString selected = selectedMember();
-    const SavedProfile saved = saveMemberProfile(m_context.folder, selected, m_held, shownFields());
+    const ShownProfileFields shown = shownFields();
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow,
+                                QStringList{shown.about, shown.profession, shown.rank} + shown.equipment))
+        return;
+    const SavedProfile saved = saveMemberProfile(m_context.folder, selected, m_held, shown);
     holdProfile(saved.record, saved.nick);
     if (saved.renamed) {
         if (m_context.state.signedIn() && m_context.state.signedInNick() == selected) {

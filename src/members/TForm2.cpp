@@ -6,6 +6,7 @@
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
+#include "ui/StorableText.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -50,6 +51,8 @@ void TForm2::Button1Click()
         m_context.dialogs.message(this, NickRule::Caption, *refusal, BoxIcon::Error);
         return;
     }
+    if (!agreeToStoreUnstorable(m_context.dialogs, this, {Memo1->toPlainText(), Edit3->text()}))
+        return;
     MemberProfile profile;
     profile.setNick(Edit1->text());
     profile.setPasswordNumber(password);

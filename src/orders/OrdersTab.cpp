@@ -11,6 +11,7 @@
 #include "ui/StatusLabel.h"
 #include "ui/ListBox.h"
 #include "ui/ListItems.h"
+#include "ui/StorableText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -126,7 +127,11 @@ void OrdersTab::Button52Click()
         const QString shown = m_context.folder.path(u"\\zakazi") + u'/' + name;
         throw lineFileError(lineFileErrorNumber(shown, invalidNameError()));
     }
-    OrderFile{Edit28->text(), ComboBox4->currentText(), Edit29->text(), Edit30->text()}.write(*path);
+    const OrderFile order{Edit28->text(), ComboBox4->currentText(), Edit29->text(), Edit30->text()};
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow,
+                                {order.nick, order.item, order.quantity, order.note}))
+        return;
+    order.write(*path);
     m_context.refreshLists();
 }
 

@@ -16,6 +16,7 @@
 #include "ui/StringGrid.h"
 #include "ui/ListBox.h"
 #include "ui/ListItems.h"
+#include "ui/StorableText.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -263,6 +264,9 @@ void TaxTab::Button17Click()
     if (!path)
         throw cannotCreateFile(m_context.folder.path(u"\\nalogi") + u'/' + fileName, invalidNameError());
 
+    // On "No" the lists are not refreshed either: the typed name stays for the next try.
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, {Edit19->text()}))
+        return;
     std::vector<const TaxMemberBlock*> blocks;
     const int members = std::min<int>(ListBox2->count(), TaxLimits::Members);
     for (int position = 0; position < members; ++position) {
@@ -314,6 +318,13 @@ void TaxTab::Button21Click()
     }
 
     const QString member = ListBox2->item(position)->text();
+    QStringList stored{member};
+    for (int row = 1; row < StringGrid2->rowCount(); ++row) {
+        if (!StringGrid2->cell(1, row).isEmpty())
+            stored.append(StringGrid2->cell(0, row));
+    }
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, stored))
+        return;
     TaxMemberBlock& slot = m_collection.slot(position);
     slot.emptyEntries();
     for (int row = 1; row < StringGrid2->rowCount(); ++row) {

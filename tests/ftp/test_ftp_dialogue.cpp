@@ -46,6 +46,7 @@ private slots:
     void overlongReplyLine_data();
     void overlongReplyLine();
     void droppedDownloadKeepsOldFile();
+    void abortAfterACleanCloseKeepsOldFile();
     void unsafeNamesNeverReachTheWire_data();
     void unsafeNamesNeverReachTheWire();
     void serverNameThatIsNoPlainFileStopsFolderDownload();
@@ -241,6 +242,20 @@ void FtpDialogueTest::overlongReplyLine()
     QCOMPARE(program->errorTexts(),
              QStringList{QStringLiteral("Сервер FTP прислал строку ответа длиннее 16384 символов.")});
     QCOMPARE(program->readFile(Local), OldLocal);
+    QTRY_COMPARE(server->closedSessions, 1);
+}
+
+// All the bytes arrived and the data connection closed in order, but the server says the
+// transfer failed: what arrived may be short, so it must not replace the local copy.
+void FtpDialogueTest::abortAfterACleanCloseKeepsOldFile()
+{
+    server->retrFinalReply = "426 Connection closed; transfer aborted.\r\n";
+    QCOMPARE(program->press(QStringLiteral("Button7")), std::optional<bool>(false));
+
+    QCOMPARE(program->errorTexts(), QStringList{QStringLiteral("Connection closed; transfer aborted.")});
+    QCOMPARE(program->readFile(Local), OldLocal);
+    QTRY_COMPARE(QDir(program->path(QStringLiteral("\\database"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("tableKP.txt")});
     QTRY_COMPARE(server->closedSessions, 1);
 }
 

@@ -291,6 +291,11 @@ void TaxTabTest::collectionNames_data()
     QTest::newRow("parent folder") << "../outside" << "";
     QTest::newRow("subfolder") << "sub/inner" << "";
     QTest::newRow("backslash") << "..\\outside" << "";
+    QTest::newRow("reserved device name") << "CON" << "";
+    QTest::newRow("reserved, lower case") << "lpt3" << "";
+    QTest::newRow("colon") << "12:00" << "";
+    QTest::newRow("outside 1251") << "сбор 中" << "";
+    QTest::newRow("dot before the extension") << "сбор." << "сбор..txt";
 }
 
 void TaxTabTest::collectionNames()

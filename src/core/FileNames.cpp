@@ -9,7 +9,8 @@ namespace {
 bool isReservedDeviceName(QStringView name)
 {
     // Windows takes the part before the first dot, trailing blanks dropped, as the device.
-    QStringView base = name.left(name.indexOf(u'.') < 0 ? name.size() : name.indexOf(u'.'));
+    const qsizetype dot = name.indexOf(u'.');
+    QStringView base = dot < 0 ? name : name.left(dot);
     while (base.endsWith(u' '))
         base.chop(1);
     static const QStringList plain = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),

@@ -5,6 +5,8 @@
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Keyboard.h"
+#include "ui/ListBox.h"
+#include "ui/StringGrid.h"
 #include "ui/ListItems.h"
 #include "ui/StringGrid.h"
 #include "ui/WindowPlacement.h"
@@ -65,10 +67,7 @@ TForm3::TForm3(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
     pressOnEnter(Edit1, Button1);
     closeOnEscape(this);
 
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            m_context.run([this] { ListBox1Click(); });
-    });
+    connect(ListBox1, &ListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }); });
     m_context.onClick(Button1, [this] { Button1Click(); });
     m_context.onClick(Button2, [this] { Button2Click(); });
     FormCreate();

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class AppContext;
+class ListBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -36,8 +37,8 @@ public:
     void Button2Click();  // reload
 
     QLabel* Label1;
-    QListWidget* ListBox1; // names
-    QListWidget* ListBox2; // values, never shown
+    ListBox* ListBox1; // names
+    ListBox* ListBox2; // values, never shown
     QGroupBox* GroupBox1;  // "Инфа"
     QLabel* Label2;        // the selected resource's value
     QLabel* Label3;

@@ -5,8 +5,10 @@
 #include "ui/Controls.h"
 #include "ui/Hints.h"
 #include "ui/Keyboard.h"
+#include "ui/ListBox.h"
 #include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
+#include "ui/StorableText.h"
 #include "ui/WindowPlacement.h"
 
 #include <QGridLayout>
@@ -89,8 +91,8 @@ TForm4::TForm4(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
 
 void TForm4::connectHandlers()
 {
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
-    connect(ListBox2, &QListWidget::currentRowChanged, this, [this] { ListBox2Click(); });
+    connect(ListBox1, &ListBox::picked, this, [this] { ListBox1Click(); });
+    connect(ListBox2, &ListBox::picked, this, [this] { ListBox2Click(); });
     m_context.onClick(Button1, [this] { Button1Click(); });
     m_context.onFileChangeClick(Button2, [this] { Button2Click(); });
     m_context.onClick(Button5, [this] { Button5Click(); });
@@ -148,6 +150,8 @@ void TForm4::Button1Click()
 
 void TForm4::Button2Click()
 {
+    if (!agreeToStoreUnstorable(m_context.dialogs, this, itemsOf(ListBox1) + itemsOf(ListBox2)))
+        return;
     saveCatalogue(m_context.folder, {itemsOf(ListBox1), itemsOf(ListBox2)});
 }
 

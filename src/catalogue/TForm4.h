@@ -6,6 +6,7 @@
 #include <utility>
 
 class AppContext;
+class ListBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -24,8 +25,8 @@ public:
     QLabel* Label2;
     QLineEdit* Edit1;      // name
     QLineEdit* Edit2;      // value
-    QListWidget* ListBox1; // names
-    QListWidget* ListBox2; // values, never shown
+    ListBox* ListBox1; // names
+    ListBox* ListBox2; // values, never shown
     QPushButton* Button1;  // open
     QPushButton* Button2;  // save
     QPushButton* Button3;  // download

@@ -23,17 +23,6 @@ std::optional<QString> ProgramFolder::fileIn(QStringView folder, const QString& 
     return path(folder) + u'/' + fileName;
 }
 
-bool isPlainFileName(QStringView name)
-{
-    if (name.isEmpty() || name == u"." || name == u"..")
-        return false;
-    for (QChar c : name) {
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return false;
-    }
-    return true;
-}
-
 QStringList listFolderEntries(const QString& folderPath)
 {
     QStringList names;

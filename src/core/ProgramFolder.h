@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileNames.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,15 +18,12 @@ public:
     QString path(QStringView relative) const;
 
     // A file of a user- or server-given name inside one of the folders ("\\soklan", ...);
-    // empty when the name is not a plain file name and so could point elsewhere.
+    // empty when the name breaks the file-name rule and so could point elsewhere or fail on Windows.
     std::optional<QString> fileIn(QStringView folder, const QString& fileName) const;
 
 private:
     QString m_root;
 };
-
-// No path separators, not "." or "..", no control characters, not empty.
-bool isPlainFileName(QStringView name);
 
 // Every entry of a folder (files and folders of any attribute) in the order the file system
 // returns them; a missing folder gives none.

@@ -1,6 +1,7 @@
 #include "ftp/TransferRunner.h"
 
 #include "core/FileErrors.h"
+#include "core/ServerNames.h"
 #include "ftp/FtpReply.h"
 
 #include <QFile>
@@ -27,8 +28,10 @@ void TransferRunner::start()
             if (m_plan.kind != TransferKind::FolderDownload)
                 return transferNext();
             m_client.listNames(then([this](const FtpResult& listing) {
-                for (qsizetype i = 0; i < listing.names.size(); ++i)
-                    m_plan.files.append({listing.names[i], FtpStatus::downloadingOf(i + 1, listing.names.size())});
+                const ServerNames names = sortServerNames(listing.names);
+                m_skippedNames = names.skipped;
+                for (qsizetype i = 0; i < names.files.size(); ++i)
+                    m_plan.files.append({names.files[i], FtpStatus::downloadingOf(i + 1, names.files.size())});
                 transferNext();
             }));
         }));
@@ -38,7 +41,7 @@ void TransferRunner::start()
 void TransferRunner::transferNext()
 {
     if (m_next == m_plan.files.size())
-        return complete();
+        return m_skippedNames.isEmpty() ? complete() : fail(shownServerText(skippedNamesText(m_skippedNames)));
     const TransferFile& file = m_plan.files[m_next++];
     if (!file.statusText.isEmpty())
         m_showStatus(file.statusText);

@@ -31,4 +31,5 @@ private:
     std::function<void(const QString&)> m_showStatus;
     qsizetype m_next = 0;
     std::unique_ptr<QSaveFile> m_receiving;
+    QStringList m_skippedNames; // listed names that cannot be files here, told once at the end
 };

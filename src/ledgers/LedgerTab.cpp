@@ -11,6 +11,7 @@
 #include "ui/Keyboard.h"
 #include "ui/StatusLabel.h"
 #include "ui/StringGrid.h"
+#include "ui/StorableText.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -92,9 +93,12 @@ void LedgerTab::Button10Click()
 
 void LedgerTab::Button12Click()
 {
+    const std::vector<QStringList> rows = StringGrid1->entries();
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, rows))
+        return;
     std::vector<MeritEntry> entries;
     try {
-        entries = meritEntriesFromRows(StringGrid1->entries());
+        entries = meritEntriesFromRows(rows);
     } catch (const Failure&) {
         showFirstCellWithoutNumber();
         throw;

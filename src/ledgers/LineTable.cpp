@@ -4,6 +4,7 @@
 #include "ui/Dialogs.h"
 #include "ui/GridLineFile.h"
 #include "ui/StringGrid.h"
+#include "ui/StorableText.h"
 
 #include <QFileInfo>
 
@@ -44,6 +45,8 @@ void LineTable::open()
 
 void LineTable::save()
 {
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, gridEntryLines(m_grid)))
+        return;
     writeGridLineFile(m_grid, filePath());
     m_context.dialogs.message(m_context.mainWindow, SaveSuccessBox::Caption, SaveSuccessBox::Text,
                               BoxIcon::Information);

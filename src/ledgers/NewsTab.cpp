@@ -6,6 +6,7 @@
 #include "ui/Controls.h"
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
+#include "ui/StorableText.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -86,5 +87,7 @@ void NewsTab::Button48Click()
 {
     const QString text = boxText();
     refuseBeyondCapacity(text);
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, {text}))
+        return;
     saveMemoText(filePath(), text);
 }

@@ -3,6 +3,7 @@
 #include "core/Failure.h"
 #include "core/TextConversions.h"
 #include "members/MainCaptions.h"
+#include "members/NickRule.h"
 #include "members/TForm2.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
@@ -10,8 +11,10 @@
 #include "ui/ErrorBox.h"
 #include "ui/Hints.h"
 #include "ui/Keyboard.h"
+#include "ui/ListBox.h"
 #include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
+#include "ui/StorableText.h"
 #include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -167,10 +170,7 @@ void MembersTab::connectHandlers()
     m_context.onClick(Button4, [this] { Button4Click(); });
     m_context.onClick(Button15, [this] { Button15Click(); });
     m_context.onFileChangeClick(Button11, [this] { Button11Click(); });
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            m_context.run([this] { ListBox1Click(); });
-    });
+    connect(ListBox1, &ListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }); });
 }
 
 void MembersTab::attachCreateWindow(TForm2* createWindow)
@@ -349,6 +349,12 @@ void MembersTab::Button4Click()
                                .inputText(m_context.mainWindow, QStringLiteral("Ввод текста"),
                                           QStringLiteral("Пожалуйста, введите желаемый ник"), current, false)
                                .value_or(current);
+    if (answer == current)
+        return;
+    if (const std::optional<QString> refusal = nickRefusal(answer)) {
+        m_context.dialogs.message(m_context.mainWindow, NickRule::Caption, *refusal, BoxIcon::Error);
+        return;
+    }
     m_held.record.setNick(answer);
     if (m_held.record.nick() != current)
         m_held.nickChanged = true;
@@ -371,7 +377,11 @@ void MembersTab::Button11Click()
     if (refused(ProfileChange::Save, [this] { return selectedMember(); }))
         return;
     const QString selected = selectedMember();
-    const SavedProfile saved = saveMemberProfile(m_context.folder, selected, m_held, shownFields());
+    const ShownProfileFields shown = shownFields();
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow,
+                                QStringList{shown.about, shown.profession, shown.rank} + shown.equipment))
+        return;
+    const SavedProfile saved = saveMemberProfile(m_context.folder, selected, m_held, shown);
     holdProfile(saved.record, saved.nick);
     if (saved.renamed) {
         if (m_context.state.signedIn() && m_context.state.signedInNick() == selected) {

@@ -9,6 +9,7 @@
 #include <array>
 
 class AppContext;
+class ListBox;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -52,7 +53,7 @@ public:
     QPushButton* Button4;
     QPushButton* Button15;
     QPushButton* Button11;
-    QListWidget* ListBox1;
+    ListBox* ListBox1;
     QPushButton* Button8;  // download all profiles
     QPushButton* Button9;  // refresh the lists
     QPushButton* Button13; // upload the signed-in member's profile

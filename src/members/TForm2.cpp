@@ -1,10 +1,13 @@
 #include "members/TForm2.h"
 
 #include "core/TextConversions.h"
+#include "members/NickRule.h"
 #include "members/ProfileSave.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
+#include "ui/Dialogs.h"
 #include "ui/Keyboard.h"
+#include "ui/StorableText.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -46,6 +49,12 @@ TForm2::TForm2(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
 void TForm2::Button1Click()
 {
     const qint64 password = textToInt64(Edit2->text());
+    if (const std::optional<QString> refusal = nickRefusal(Edit1->text())) {
+        m_context.dialogs.message(this, NickRule::Caption, *refusal, BoxIcon::Error);
+        return;
+    }
+    if (!agreeToStoreUnstorable(m_context.dialogs, this, {Memo1->toPlainText(), Edit3->text()}))
+        return;
     MemberProfile profile;
     profile.setNick(Edit1->text());
     profile.setPasswordNumber(password);

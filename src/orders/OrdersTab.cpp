@@ -8,8 +8,10 @@
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
+#include "ui/ListBox.h"
 #include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
+#include "ui/StorableText.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -97,10 +99,7 @@ OrdersTab::OrdersTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     layout->addWidget(Label55, 5, 0, 1, 3);
 
     // The list is emptied by every refresh; only a real selection shows an order.
-    connect(ListBox3, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            m_context.run([this] { ListBox3Click(); });
-    });
+    connect(ListBox3, &ListBox::picked, this, [this] { m_context.run([this] { ListBox3Click(); }); });
     m_context.onFileChangeClick(Button52, [this] { Button52Click(); });
     m_context.onFileChangeClick(Button53, [this] { Button53Click(); });
 }
@@ -128,7 +127,11 @@ void OrdersTab::Button52Click()
         const QString shown = m_context.folder.path(u"\\zakazi") + u'/' + name;
         throw lineFileError(lineFileErrorNumber(shown, invalidNameError()));
     }
-    OrderFile{Edit28->text(), ComboBox4->currentText(), Edit29->text(), Edit30->text()}.write(*path);
+    const OrderFile order{Edit28->text(), ComboBox4->currentText(), Edit29->text(), Edit30->text()};
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow,
+                                {order.nick, order.item, order.quantity, order.note}))
+        return;
+    order.write(*path);
     m_context.refreshLists();
 }
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppContext;
+class ListBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,7 +29,7 @@ public:
     QLineEdit* Edit29;     // quantity
     QLineEdit* Edit30;     // note
     QPushButton* Button52; // file the order
-    QListWidget* ListBox3; // order files
+    ListBox* ListBox3; // order files
     QPushButton* Button53; // delete locally
     QLabel* Label57;
     QLabel* Label59;

@@ -18,6 +18,7 @@
 #include "tax/TForm5.h"
 #include "tax/TaxTab.h"
 #include "ui/AppContext.h"
+#include "ui/ListBox.h"
 #include "ui/DatePicker.h"
 #include "ui/ErrorBox.h"
 #include "ui/Keyboard.h"

@@ -16,6 +16,9 @@
 #include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
 #include "ui/StringGrid.h"
+#include "ui/ListBox.h"
+#include "ui/ListItems.h"
+#include "ui/StorableText.h"
 #include "ui/WindowPlacement.h"
 
 #include <QComboBox>
@@ -141,10 +144,7 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent) : QWidget(parent), m_contex
 void TaxTab::connectHandlers()
 {
     connect(ComboBox1, &QComboBox::activated, this, [this] { m_context.run([this] { ComboBox1Select(); }); });
-    connect(ListBox2, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            m_context.run([this] { ListBox2Click(); });
-    });
+    connect(ListBox2, &ListBox::picked, this, [this] { m_context.run([this] { ListBox2Click(); }); });
     m_context.onClick(Button16, [this] { Button16Click(); });
     m_context.onFileChangeClick(Button17, [this] { Button17Click(); });
     m_context.onClick(Button18, [this] { Button18Click(); });
@@ -268,6 +268,8 @@ void TaxTab::Button16Click()
     m_collection.emptySlots();
     m_header = TaxCollectionFile::emptyHeader();
     m_locked = false;
+    // The marker belongs to the collection on screen; a cleared one has not been counted.
+    m_countedMarker = 0;
 }
 
 void TaxTab::Button17Click()
@@ -283,6 +285,9 @@ void TaxTab::Button17Click()
     if (!path)
         throw cannotCreateFile(m_context.folder.path(u"\\nalogi") + u'/' + fileName, invalidNameError());
 
+    // On "No" the lists are not refreshed either: the typed name stays for the next try.
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, {Edit19->text()}))
+        return;
     std::vector<const TaxMemberBlock*> blocks;
     const int members = std::min<int>(ListBox2->count(), TaxLimits::Members);
     for (int position = 0; position < members; ++position) {
@@ -334,6 +339,13 @@ void TaxTab::Button21Click()
     }
 
     const QString member = ListBox2->item(position)->text();
+    QStringList stored{member};
+    for (int row = 1; row < StringGrid2->rowCount(); ++row) {
+        if (!StringGrid2->cell(1, row).isEmpty())
+            stored.append(StringGrid2->cell(0, row));
+    }
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, stored))
+        return;
     TaxMemberBlock& slot = m_collection.slot(position);
     slot.emptyEntries();
     for (int row = 1; row < StringGrid2->rowCount(); ++row) {

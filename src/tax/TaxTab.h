@@ -9,6 +9,7 @@
 #include <vector>
 
 class AppContext;
+class ListBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -28,7 +29,7 @@ public:
     void attach(TForm3* picker, TForm5* unmatched, StringGrid* meritGrid);
 
     QComboBox* ComboBox1;   // collection name
-    QListWidget* ListBox2;  // members of the collection
+    ListBox* ListBox2;      // members of the collection
     StringGrid* StringGrid2; // handed-in resources of one member
     QLineEdit* Edit19;      // comment
     QPushButton* Button16;  // clear

@@ -1,5 +1,7 @@
 #include "ui/Controls.h"
 
+#include "ui/ListBox.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QBoxLayout>
@@ -74,9 +76,9 @@ QComboBox* makeComboBox(QWidget* parent, const QString& name)
     return combo;
 }
 
-QListWidget* makeListBox(QWidget* parent, const QString& name)
+ListBox* makeListBox(QWidget* parent, const QString& name)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new ListBox(parent);
     list->setObjectName(name);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);

@@ -32,5 +32,7 @@ QString itemAt(const QListWidget* list, int row)
 
 QString selectedItem(const QListWidget* list)
 {
-    return itemAt(list, list->currentRow());
+    // A current item that Ctrl+click deselected is no selection.
+    const QListWidgetItem* current = list->currentItem();
+    return itemAt(list, current && current->isSelected() ? list->currentRow() : -1);
 }

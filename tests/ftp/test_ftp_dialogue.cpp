@@ -46,9 +46,10 @@ private slots:
     void overlongReplyLine_data();
     void overlongReplyLine();
     void droppedDownloadKeepsOldFile();
+    void abortAfterACleanCloseKeepsOldFile();
     void unsafeNamesNeverReachTheWire_data();
     void unsafeNamesNeverReachTheWire();
-    void serverNameThatIsNoPlainFileStopsFolderDownload();
+    void serverNamesThatAreNoPlainFilesAreSkipped();
     void windowStaysAliveAndRefusesSecondExchange();
     void noItemSelectedFailsAfterConnecting();
     void closingTheProgramMidDownloadLeavesNoHalfFile();
@@ -265,6 +266,20 @@ void FtpDialogueTest::overlongReplyLine()
     QTRY_COMPARE(server->closedSessions, 1);
 }
 
+// All the bytes arrived and the data connection closed in order, but the server says the
+// transfer failed: what arrived may be short, so it must not replace the local copy.
+void FtpDialogueTest::abortAfterACleanCloseKeepsOldFile()
+{
+    server->retrFinalReply = "426 Connection closed; transfer aborted.\r\n";
+    QCOMPARE(program->press(QStringLiteral("Button7")), std::optional<bool>(false));
+
+    QCOMPARE(program->errorTexts(), QStringList{QStringLiteral("Connection closed; transfer aborted.")});
+    QCOMPARE(program->readFile(Local), OldLocal);
+    QTRY_COMPARE(QDir(program->path(QStringLiteral("\\database"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("tableKP.txt")});
+    QTRY_COMPARE(server->closedSessions, 1);
+}
+
 void FtpDialogueTest::droppedDownloadKeepsOldFile()
 {
     server->dropRetrAfter = 1000;
@@ -325,22 +340,30 @@ void FtpDialogueTest::unsafeNamesNeverReachTheWire()
         QVERIFY2(!raw.contains("DELE") && !raw.startsWith("STOR") && !raw.startsWith("PORT"), raw.constData());
 }
 
-void FtpDialogueTest::serverNameThatIsNoPlainFileStopsFolderDownload()
+void FtpDialogueTest::serverNamesThatAreNoPlainFilesAreSkipped()
 {
-    server->listing = "first.txt\r\n../escaped.txt\r\nlast.txt\r\n";
+    server->listing = ".\r\n..\r\nfirst.txt\r\n../escaped.txt\r\nCON.txt\r\nlast.txt\r\n";
     server->files.insert(QStringLiteral("first.txt"), "one");
     server->files.insert(QStringLiteral("../escaped.txt"), "evil");
+    server->files.insert(QStringLiteral("CON.txt"), "device");
     server->files.insert(QStringLiteral("last.txt"), "three");
 
     QCOMPARE(program->press(QStringLiteral("Button50")), std::optional<bool>(false));
 
     QCOMPARE(program->readFile(QStringLiteral("\\zakazi\\first.txt")), QByteArray("one"));
+    QCOMPARE(program->readFile(QStringLiteral("\\zakazi\\last.txt")), QByteArray("three"));
     QVERIFY(!program->exists(QStringLiteral("\\escaped.txt")));
-    QVERIFY(!program->exists(QStringLiteral("\\zakazi\\last.txt")));
-    QCOMPARE(program->labelText(QStringLiteral("Label55")), FtpStatus::downloadingOf(2, 3));
-    QCOMPARE(program->errorTexts().size(), 1);
-    QVERIFY(program->errorTexts().first().contains(QStringLiteral("../escaped.txt")));
-    QVERIFY(!server->commands.contains(QStringLiteral("RETR ../escaped.txt")));
+    QVERIFY(!program->exists(QStringLiteral("\\zakazi\\CON.txt")));
+    QCOMPARE(program->labelText(QStringLiteral("Label55")), FtpStatus::downloadingOf(2, 2));
+    // Told once, naming both; "." and ".." are no entries and go unmentioned.
+    QCOMPARE(program->errorTexts(),
+             QStringList{QStringLiteral("Сервер FTP прислал имена, которые не могут быть именами файлов в папке "
+                                        "программы: «../escaped.txt», «CON.txt». Эти файлы не загружены, остальные "
+                                        "загружены.")});
+    for (const QString& command : server->commands)
+        QVERIFY2(!command.startsWith(QStringLiteral("RETR ")) || command == QStringLiteral("RETR first.txt")
+                     || command == QStringLiteral("RETR last.txt"),
+                 qPrintable(command));
 }
 
 void FtpDialogueTest::windowStaysAliveAndRefusesSecondExchange()

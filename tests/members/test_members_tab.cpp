@@ -6,6 +6,7 @@
 #include "core/Cp1251.h"
 #include "core/LittleEndian.h"
 #include "members/MainCaptions.h"
+#include "members/NickRule.h"
 #include "ui/ErrorBox.h"
 #include "ui/Hints.h"
 
@@ -48,6 +49,8 @@ private slots:
     void createAccountRefusals_data();
     void createAccountRefusals();
     void nickInOtherLetterCaseIsTheSameFileOnWindows();
+    void nickRuleAtCreateAndRename_data();
+    void nickRuleAtCreateAndRename();
     void signIn_data();
     void signIn();
     void signInLeavesTheShownProfile();
@@ -156,7 +159,9 @@ void MembersTabTest::createAccountRefusals_data()
     QTest::newRow("profile exists") << "Ёжик" << "5" << true
                                     << "Аккаунт \"Ёжик\" уже есть на этом компьютере. Ничего не создано: выберите "
                                        "другой ник или войдите под этим.";
-    QTest::newRow("path in the nick") << "../Ёжик" << "5" << false << "";
+    QTest::newRow("path in the nick") << "../Ёжик" << "5" << false
+                                      << "Ник становится именем файла профиля и поэтому не может содержать символы "
+                                         "\\ / : * ? \" < > |.";
 }
 
 void MembersTabTest::createAccountRefusals()
@@ -209,6 +214,65 @@ void MembersTabTest::nickInOtherLetterCaseIsTheSameFileOnWindows()
     QCOMPARE(f.storedBytes(QStringLiteral("Вася")), before);
     QCOMPARE(f.members(), QStringList{"Вася"});
 #endif
+}
+
+void MembersTabTest::nickRuleAtCreateAndRename_data()
+{
+    QTest::addColumn<QString>("nick");
+    QTest::addColumn<QString>("refusal"); // a part of the message; empty when the nick is taken
+    QTest::newRow("empty") << "" << "Ник не может быть пустым.";
+    QTest::newRow("100 bytes") << QString(100, u'Я') << "";
+    QTest::newRow("101 bytes") << QString(101, u'Я') << "Ник длиннее 100 символов (в нём 101)";
+    QTest::newRow("one character outside 1251") << "Ёжик中" << "Windows-1251: «中»";
+    QTest::newRow("emoji") << QStringLiteral("Ёжик\U0001F994") << QStringLiteral("«\U0001F994»");
+    QTest::newRow("reserved name") << "CON" << "зарезервированным именем Windows";
+    QTest::newRow("reserved name with extension") << "lpt1.Ёж" << "зарезервированным именем Windows";
+    QTest::newRow("trailing dot") << "Ёжик." << "не может заканчиваться точкой или пробелом";
+    QTest::newRow("trailing space") << "Ёжик " << "не может заканчиваться точкой или пробелом";
+    QTest::newRow("colon") << "Ёж:ик" << "не может содержать символы";
+    QTest::newRow("line feed") << "Ёж\nик" << "управляющие символы";
+}
+
+// Every nick refused here could never sign in or could not be a profile file on Windows.
+void MembersTabTest::nickRuleAtCreateAndRename()
+{
+    QFETCH(QString, nick);
+    QFETCH(QString, refusal);
+    const bool taken = refusal.isEmpty();
+    {
+        MembersFixture f;
+        f.start();
+        f.press("Button2");
+        TForm2* form2 = f.createWindow();
+        form2->Edit1->setText(nick);
+        form2->Edit2->setText(QStringLiteral("5"));
+        f.program.clickIn(form2, "Button1");
+        if (taken) {
+            QVERIFY(f.program.dialogs.boxes.isEmpty());
+            QCOMPARE(f.stored(nick).nick(), nick);
+        } else {
+            QCOMPARE(f.program.dialogs.boxes.size(), 1);
+            QCOMPARE(f.program.dialogs.last().caption, NickRule::Caption);
+            QCOMPARE(f.program.dialogs.last().icon, BoxIcon::Error);
+            QVERIFY2(f.program.dialogs.last().text.contains(refusal), qPrintable(f.program.dialogs.last().text));
+            QVERIFY(QDir(f.program.path(QStringLiteral("\\soklan"))).isEmpty());
+            QVERIFY(form2->isVisible());
+        }
+    }
+    MembersFixture f;
+    f.addMember(QStringLiteral("Ёжик"), 1);
+    f.start();
+    f.signIn(QStringLiteral("Ёжик"), QStringLiteral("1"));
+    f.select(QStringLiteral("Ёжик"));
+    f.program.dialogs.clear();
+    f.program.dialogs.inputAnswers.enqueue(nick);
+    f.press("Button4");
+    QCOMPARE(f.tab()->currentProfile().nick(), taken ? nick : QStringLiteral("Ёжик"));
+    QCOMPARE(f.program.dialogs.boxes.size(), taken ? 1 : 2); // the input box, then the refusal
+    if (!taken) {
+        QCOMPARE(f.program.dialogs.last().caption, NickRule::Caption);
+        QVERIFY(f.program.dialogs.last().text.contains(refusal));
+    }
 }
 
 void MembersTabTest::signIn_data()

@@ -3,6 +3,7 @@
 
 #include "members/TForm2.h"
 #include "tax/TaxTab.h"
+#include "ui/ListBox.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAbstractButton>

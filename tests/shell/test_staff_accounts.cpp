@@ -2,10 +2,12 @@
 #include "support/TestProgram.h"
 
 #include "shell/StaffAccounts.h"
+#include "ui/StringGrid.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -52,6 +54,9 @@ private slots:
     void signIn_data();
     void signIn();
     void withoutSettingsNothingMatches();
+    void identicalCredentialsGiveBothBoxesAndLevelTwo();
+    void noWayBackToLevelThree_data();
+    void noWayBackToLevelThree();
     void toolRefusals_data();
     void toolRefusals();
     void hashes_data();
@@ -133,6 +138,64 @@ void StaffAccountsTest::withoutSettingsNothingMatches()
     }
     QCOMPARE(int(program.windows->context.state.accessLevel), 3);
     QVERIFY(program.dialogs.boxes.isEmpty());
+}
+
+// The two checks are independent and the administrator's comes second, so it wins.
+void StaffAccountsTest::identicalCredentialsGiveBothBoxesAndLevelTwo()
+{
+    TestProgram program;
+    StaffAccounts accounts;
+    accounts.set(StaffRole::Moderator, QStringLiteral("Староста"), QStringLiteral("общий"));
+    accounts.set(StaffRole::Administrator, QStringLiteral("Староста"), QStringLiteral("общий"));
+    accounts.save(StaffAccounts::fileIn(program.folder.path()));
+    program.start();
+    program.show();
+    program.find<QLineEdit>("Edit20")->setText(QStringLiteral("Староста"));
+    program.find<QLineEdit>("Edit21")->setText(QStringLiteral("общий"));
+    program.click(QStringLiteral("Button39"));
+
+    QCOMPARE(program.dialogs.boxes.size(), 2);
+    QCOMPARE(program.dialogs.boxes[0].caption, QStringLiteral("Внимание! Все опции разрешены!"));
+    QCOMPARE(program.dialogs.boxes[1].caption, QStringLiteral("Внимание! Некоторые опции разрешены!"));
+    QCOMPARE(int(program.windows->context.state.accessLevel), 2);
+    // Only the final level is applied: the merit-point grid gets no cell editing.
+    QVERIFY(program.find<QPushButton>("Button24")->isEnabled());
+    QVERIFY(!program.find<StringGrid>("StringGrid1")->editingEnabled());
+}
+
+void StaffAccountsTest::noWayBackToLevelThree_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("moderator, wrong password") << 1 << ModeratorName << "не тот";
+    QTest::newRow("moderator, empty") << 1 << "" << "";
+    QTest::newRow("administrator, wrong user") << 2 << "кто-то" << AdministratorPassword;
+    QTest::newRow("administrator, empty") << 2 << "" << "";
+}
+
+void StaffAccountsTest::noWayBackToLevelThree()
+{
+    QFETCH(int, level);
+    QFETCH(QString, user);
+    QFETCH(QString, password);
+    TestProgram program;
+    QFile::copy(StaffAccounts::fileIn(m_installation.path()), StaffAccounts::fileIn(program.folder.path()));
+    program.start();
+    program.show();
+    auto signIn = [&program](const QString& name, const QString& secret) {
+        program.find<QLineEdit>("Edit20")->setText(name);
+        program.find<QLineEdit>("Edit21")->setText(secret);
+        program.click(QStringLiteral("Button39"));
+    };
+    signIn(level == 1 ? ModeratorName : AdministratorName, level == 1 ? ModeratorPassword : AdministratorPassword);
+    program.dialogs.clear();
+
+    signIn(user, password);
+    QCOMPARE(int(program.windows->context.state.accessLevel), level);
+    QVERIFY(program.dialogs.boxes.isEmpty());
+    QVERIFY(program.find<QPushButton>("Button24")->isEnabled());
+    QCOMPARE(program.find<QLineEdit>("Edit20")->text(), user); // the fields are not cleared
 }
 
 void StaffAccountsTest::toolRefusals_data()

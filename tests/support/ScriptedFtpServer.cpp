@@ -131,7 +131,7 @@ void ScriptedFtpServer::answer(const QByteArray& line)
         const QString name = fromCp1251(argument);
         if (!files.contains(name))
             return send("550 " + argument + ": No such file\r\n");
-        return sendData(files.value(name), "226 Transfer complete\r\n", dropRetrAfter, retrData);
+        return sendData(files.value(name), retrFinalReply, dropRetrAfter, retrData);
     }
     if (word == u"STOR")
         return receiveData(fromCp1251(argument));

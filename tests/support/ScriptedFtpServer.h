@@ -33,6 +33,8 @@ public:
     QByteArray listing;
     QHash<QString, QByteArray> stored;
 
+    // The reply after a RETR whose data connection closed cleanly.
+    QByteArray retrFinalReply = "226 Transfer complete\r\n";
     // During RETR: send this many bytes of the file, then drop both connections.
     qsizetype dropRetrAfter = -1;
 

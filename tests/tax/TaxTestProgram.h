@@ -8,6 +8,7 @@
 #include "ledgers/LedgerTab.h"
 #include "tax/TForm5.h"
 #include "tax/TaxTab.h"
+#include "ui/ListBox.h"
 #include "ui/StringGrid.h"
 
 #include <QComboBox>

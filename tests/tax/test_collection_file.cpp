@@ -60,6 +60,8 @@ private slots:
     void handBuiltFileWithGarbage();
     void unshownBytesCarriedToTheNextSave();
     void loadingBAfterA();
+    void loadingSmallerBAfterA();
+    void markerDescribesTheCollectionOnScreen();
     void damagedFiles_data();
     void damagedFiles();
     void pickedNameWithoutFile();
@@ -203,6 +205,69 @@ void CollectionFileTest::loadingBAfterA()
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("Шёлк|7"), QStringLiteral("|")}));
     program.selectMember(1);
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("|")}));
+}
+
+// B has fewer members and rows than A; nothing of A's slots may show through B's shared nick.
+void CollectionFileTest::loadingSmallerBAfterA()
+{
+    TaxTestProgram program;
+    program.writeCatalogue({QStringLiteral("Руда"), QStringLiteral("Кожа"), QStringLiteral("Нить"),
+                            QStringLiteral("Шёлк")},
+                           {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")});
+    program.writeFile(QStringLiteral("\\nalogi\\A.txt"),
+                      garbageHeader(0, "A") + garbageBlock(cp("Алиса"), {{cp("Руда"), 1}}, '\x01')
+                          + garbageBlock(cp("Боб"), {{cp("Кожа"), 2}, {cp("Нить"), 3}}, '\x02')
+                          + garbageBlock(cp("Вера"), {{cp("Руда"), 4}}, '\x03'));
+    program.writeFile(QStringLiteral("\\nalogi\\B.txt"),
+                      garbageHeader(0, "B") + garbageBlock(cp("Боб"), {{cp("Шёлк"), 7}}, '\x04'));
+    program.startShown();
+    program.pickCollection(QStringLiteral("A.txt"));
+    program.selectMember(1);
+    program.pickCollection(QStringLiteral("B.txt"));
+
+    QCOMPARE(program.members(), QStringList{QStringLiteral("Боб")});
+    program.selectMember(0);
+    QCOMPARE(program.taxRows(), QStringList({QStringLiteral("Шёлк|7"), QStringLiteral("|")}));
+    program.tab()->Button24->setEnabled(true);
+    program.click(QStringLiteral("Button24"));
+    QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()), QStringList({QStringLiteral("Боб|7|"), QStringLiteral("||")}));
+}
+
+// Counting A, then clearing and entering B: B is a collection of its own, not counted yet.
+void CollectionFileTest::markerDescribesTheCollectionOnScreen()
+{
+    TaxTestProgram program;
+    program.writeCatalogue({QStringLiteral("Руда")}, {QStringLiteral("2")});
+    program.writeFile(QStringLiteral("\\nalogi\\A.txt"),
+                      garbageHeader(0, "A") + garbageBlock(cp("Алиса"), {{cp("Руда"), 5}}, '\x01'));
+    program.writeFile(QStringLiteral("\\nalogi\\counted.txt"), garbageHeader(1, "C"));
+    program.startShown();
+    program.tab()->Button24->setEnabled(true);
+    program.pickCollection(QStringLiteral("A.txt"));
+    program.click(QStringLiteral("Button24"));
+    QCOMPARE(program.tab()->countedMarker(), quint8(1));
+
+    program.click(QStringLiteral("Button16"));
+    QCOMPARE(program.tab()->countedMarker(), quint8(0));
+    program.makeCollection(QStringLiteral("B"), {{QStringLiteral("Боб"), {{QStringLiteral("Руда"), QStringLiteral("3")}}}});
+    program.click(QStringLiteral("Button17"));
+    QCOMPARE(program.readFile(QStringLiteral("\\nalogi\\B.txt")).at(0), '\0');
+
+    program.dialogs.clear();
+    program.pickCollection(QStringLiteral("B.txt"));
+    program.click(QStringLiteral("Button24")); // no question: B was never counted
+    for (const RecordingDialogs::Box& box : program.dialogs.boxes)
+        QVERIFY(box.kind != RecordingDialogs::Kind::Question);
+    QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()),
+             QStringList({QStringLiteral("Алиса|10|"), QStringLiteral("Боб|6|"), QStringLiteral("||")}));
+
+    // Picking shows each collection's own stored marker.
+    program.pickCollection(QStringLiteral("A.txt"));
+    QCOMPARE(program.tab()->countedMarker(), quint8(0));
+    program.pickCollection(QStringLiteral("counted.txt"));
+    QCOMPARE(program.tab()->countedMarker(), quint8(1));
+    program.pickCollection(QStringLiteral("B.txt"));
+    QCOMPARE(program.tab()->countedMarker(), quint8(0));
 }
 
 void CollectionFileTest::damagedFiles_data()

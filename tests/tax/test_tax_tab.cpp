@@ -24,6 +24,8 @@ private slots:
     void clearUnlocksAndKeepsComment();
     void applyConfirmsAndStoresQuantities();
     void applyStopsAtABadQuantity();
+    void applyAsksBeforeStoringUnstorableNames_data();
+    void applyAsksBeforeStoringUnstorableNames();
     void applyWithoutSelectedMember();
     void applyRefusesRowsBeyondTheLimit();
     void onlyAppliedMembersAreSaved();
@@ -114,6 +116,35 @@ void TaxTabTest::applyConfirmsAndStoresQuantities()
     QCOMPARE(file.at(entries + 76), '\0'); // the row without a quantity left its entry free
     QCOMPARE(file.mid(entries + 2 * 76, 5), QByteArray("\x04") + cp(QStringLiteral("Кожа")));
     QCOMPARE(readLittleEndian<qint32>(file, entries + 3 * 76 + 72), 4); // a quantity without a name
+}
+
+void TaxTabTest::applyAsksBeforeStoringUnstorableNames_data()
+{
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
+}
+
+void TaxTabTest::applyAsksBeforeStoringUnstorableNames()
+{
+    QFETCH(bool, answer);
+    TaxTestProgram program;
+    program.startShown();
+    program.dialogs.questionAnswers.enqueue(answer);
+    program.makeCollection(QStringLiteral("q"), {{QStringLiteral("Алиса"),
+                                                   {{QStringLiteral("Руда"), QStringLiteral("1")},
+                                                    {QStringLiteral("Шёлк 絹"), QStringLiteral("2")},
+                                                    {QStringLiteral("Без количества 木"), QString()}}}});
+    QCOMPARE(program.dialogs.boxes.first().kind, RecordingDialogs::Kind::Question);
+    QVERIFY(program.dialogs.boxes.first().text.contains(QStringLiteral("«絹»")));
+    QVERIFY(!program.dialogs.boxes.first().text.contains(QStringLiteral("木"))); // a row that is not stored
+    QCOMPARE(program.messagesWithCaption(QStringLiteral("Операция успешна")).size(), answer ? 1 : 0);
+    QCOMPARE(program.taxRows().value(1), QStringLiteral("Шёлк 絹|2")); // the grid keeps what was typed
+    program.click(QStringLiteral("Button17"));
+    const QByteArray file = program.readFile(QStringLiteral("\\nalogi\\q.txt"));
+    QCOMPARE(file.size(), answer ? 256 + 22904 : 256);
+    if (answer)
+        QVERIFY(file.contains(cp(QStringLiteral("Шёлк ?"))));
 }
 
 void TaxTabTest::applyStopsAtABadQuantity()
@@ -271,6 +302,11 @@ void TaxTabTest::collectionNames_data()
     QTest::newRow("parent folder") << "../outside" << "";
     QTest::newRow("subfolder") << "sub/inner" << "";
     QTest::newRow("backslash") << "..\\outside" << "";
+    QTest::newRow("reserved device name") << "CON" << "";
+    QTest::newRow("reserved, lower case") << "lpt3" << "";
+    QTest::newRow("colon") << "12:00" << "";
+    QTest::newRow("outside 1251") << "сбор 中" << "";
+    QTest::newRow("dot before the extension") << "сбор." << "сбор..txt";
 }
 
 void TaxTabTest::collectionNames()

@@ -18,6 +18,7 @@
 #include "tax/TaxTab.h"
 #include "ui/Dialogs.h"
 #include "ui/QtTranslations.h"
+#include "ui/ListBox.h"
 #include "ui/StringGrid.h"
 #include "ui/WindowPlacement.h"
 

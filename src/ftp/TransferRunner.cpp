@@ -45,8 +45,8 @@ void TransferRunner::transferNext()
     const TransferFile& file = m_plan.files[m_next++];
     if (!file.statusText.isEmpty())
         m_showStatus(file.statusText);
-    if (m_plan.nameError)
-        return fail(*m_plan.nameError);
+    if (!m_plan.nameError.isEmpty())
+        return fail(m_plan.nameError);
     switch (m_plan.kind) {
     case TransferKind::Download:
     case TransferKind::FolderDownload:

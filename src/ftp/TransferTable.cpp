@@ -81,7 +81,7 @@ const QList<TransferOperation>& transferOperations()
 
 TransferPlan planTransfer(const TransferOperation& operation, const TransferSources& sources)
 {
-    TransferPlan plan{operation.kind, operation.serverFolder, operation.localFolder, {}, std::nullopt,
+    TransferPlan plan{operation.kind, operation.serverFolder, operation.localFolder, {}, {},
                       operation.followUp};
     const auto everyItem = [&plan](const QStringList& items) {
         for (qsizetype i = 0; i < items.size(); ++i)

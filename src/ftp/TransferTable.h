@@ -69,7 +69,7 @@ struct TransferPlan {
     QString serverFolder;
     QString localFolder;
     QList<TransferFile> files;         // filled from the name list for a folder download
-    std::optional<QString> nameError;  // raised at the transfer step, after connecting
+    QString nameError;  // raised at the transfer step, after connecting; empty when none
     FollowUp followUp = FollowUp::None;
 };
 

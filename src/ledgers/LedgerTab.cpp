@@ -1,5 +1,6 @@
 #include "ledgers/LedgerTab.h"
 
+#include "core/FileReading.h"
 #include "core/RecordFile.h"
 #include "ledgers/MeritTable.h"
 #include "ui/AppContext.h"
@@ -69,6 +70,7 @@ void LedgerTab::Button10Click()
     const QString path = meritTablePath(m_context.folder);
     if (!QFileInfo::exists(path))
         return;
+    refuseOversizedFile(path, FileBounds::MeritTable); // before the grid is emptied
     StringGrid1->clearCells();
     m_context.refreshLists(); // writes the headings back
     StringGrid1->resetRows();

@@ -1,6 +1,6 @@
 #include "shell/StaffAccounts.h"
 
-#include "core/FileErrors.h"
+#include "core/FileReading.h"
 #include "core/SafeWrite.h"
 
 #include <QFile>
@@ -78,10 +78,7 @@ StaffAccounts StaffAccounts::load(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return StaffAccounts();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpenFile(path, lastSystemError());
-    return parse(file.readAll());
+    return parse(readWholeFile(path, OpenErrors::Stream, FileBounds::StaffSettings));
 }
 
 StaffAccounts StaffAccounts::parse(const QByteArray& bytes)

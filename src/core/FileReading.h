@@ -17,8 +17,9 @@ constexpr qint64 MiB = 1024 * 1024;
 constexpr qint64 LineFile = 16 * MiB;   // crafts, loans, imports, settings
 constexpr qint64 LineList = 16 * MiB;   // the catalogue
 constexpr qint64 MeritTable = 64 * MiB; // about 300,000 rows
-// An order is shown whole in labels and a text box: kept far lower, so showing one stays quick.
-constexpr qint64 Order = 1 * MiB;
+// An order is shown whole in a text box, which lays a line out at about 0.6 s per MiB: kept
+// far lower, so showing one stays quick, yet twice what the order form can write.
+constexpr qint64 Order = 256 * 1024;
 constexpr qint64 StaffSettings = 64 * 1024;
 }
 

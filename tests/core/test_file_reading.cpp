@@ -120,7 +120,7 @@ void FileReadingTest::bounds_data()
     QTest::newRow("line file") << "line file" << FileBounds::LineFile << "16 МБ" << false;
     QTest::newRow("line list") << "line list" << FileBounds::LineList << "16 МБ" << false;
     QTest::newRow("merit table") << "merit table" << FileBounds::MeritTable << "64 МБ" << false;
-    QTest::newRow("order") << "order" << FileBounds::Order << "1 МБ" << true;
+    QTest::newRow("order") << "order" << FileBounds::Order << "256 КБ" << true;
     QTest::newRow("news") << "memo text" << NewsFileBound << "2000000 байт" << true;
     QTest::newRow("staff settings") << "staff settings" << FileBounds::StaffSettings << "64 КБ" << true;
 }

@@ -151,7 +151,7 @@ void FileBoundsTest::oversizedOrderLeavesShownOrder()
     program.dialogs.clear();
 
     selectOrder(program, 1 - shownRow);
-    QCOMPARE(program.dialogs.messageTexts(), QStringList{sizeMessage(program, hugeOrder, "1 МБ")});
+    QCOMPARE(program.dialogs.messageTexts(), QStringList{sizeMessage(program, hugeOrder, "256 КБ")});
     QCOMPARE(program.find<QLabel>("Label57")->text(), QStringLiteral("Аня"));
     QCOMPARE(program.find<QLabel>("Label59")->text(), QStringLiteral("Кожа"));
     QCOMPARE(program.find<QPlainTextEdit>("Memo5")->toPlainText(), QStringLiteral("к пятнице"));

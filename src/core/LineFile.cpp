@@ -1,22 +1,16 @@
 #include "core/LineFile.h"
 
 #include "core/Cp1251.h"
-#include "core/FileErrors.h"
 #include "core/LineList.h"
 #include "core/SafeWrite.h"
-
-#include <QFile>
 
 namespace {
 constexpr char endOfFileMark = 26;
 }
 
-LineFileReader::LineFileReader(const QString& path)
+LineFileReader::LineFileReader(const QString& path, qint64 bound)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw lineFileError(lineFileErrorNumber(path, lastSystemError()));
-    setBytes(file.readAll());
+    setBytes(readWholeFile(path, OpenErrors::LineFile, bound));
 }
 
 LineFileReader LineFileReader::fromBytes(const QByteArray& bytes)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/FileReading.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,7 +10,8 @@
 // stops at byte 26, and yields empty text for lines past the end.
 class LineFileReader {
 public:
-    explicit LineFileReader(const QString& path); // numbered line-file errors
+    // Numbered line-file errors; a file beyond `bound` bytes is refused with the size message.
+    explicit LineFileReader(const QString& path, qint64 bound = FileBounds::LineFile);
     static LineFileReader fromBytes(const QByteArray& bytes);
 
     bool atEnd() const { return m_position >= m_end; }

@@ -1,10 +1,8 @@
 #include "core/LineList.h"
 
 #include "core/Cp1251.h"
-#include "core/FileErrors.h"
+#include "core/FileReading.h"
 #include "core/SafeWrite.h"
-
-#include <QFile>
 
 QStringList parseLineList(const QByteArray& bytes)
 {
@@ -41,10 +39,7 @@ QByteArray formatLineList(const QStringList& items)
 
 QStringList loadLineList(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpenFile(path, lastSystemError());
-    return parseLineList(file.readAll());
+    return parseLineList(readWholeFile(path, OpenErrors::Stream, FileBounds::LineList));
 }
 
 void saveLineList(const QString& path, const QStringList& items)

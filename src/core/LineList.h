@@ -9,5 +9,6 @@
 QStringList parseLineList(const QByteArray& bytes);
 QByteArray formatLineList(const QStringList& items); // every item followed by CR LF
 
-QStringList loadLineList(const QString& path);               // "Cannot open file ..."
+// "Cannot open file ..."; a file beyond the line-list bound is refused.
+QStringList loadLineList(const QString& path);
 void saveLineList(const QString& path, const QStringList& items); // "Cannot create file ..."

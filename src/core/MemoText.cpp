@@ -1,10 +1,8 @@
 #include "core/MemoText.h"
 
 #include "core/Cp1251.h"
-#include "core/FileErrors.h"
+#include "core/FileReading.h"
 #include "core/SafeWrite.h"
-
-#include <QFile>
 
 QString decodeMemoText(const QByteArray& bytes)
 {
@@ -32,12 +30,9 @@ QByteArray encodeMemoText(const QString& text)
     return toCp1251(withBreaks);
 }
 
-QString loadMemoText(const QString& path)
+QString loadMemoText(const QString& path, qint64 bound)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpenFile(path, lastSystemError());
-    return decodeMemoText(file.readAll());
+    return decodeMemoText(readWholeFile(path, OpenErrors::Stream, bound));
 }
 
 void saveMemoText(const QString& path, const QString& text)

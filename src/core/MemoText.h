@@ -8,5 +8,6 @@
 QString decodeMemoText(const QByteArray& bytes); // every CR LF, CR or LF is one break; stops at NUL
 QByteArray encodeMemoText(const QString& text);
 
-QString loadMemoText(const QString& path);             // "Cannot open file ..."
+// "Cannot open file ..."; a file beyond `bound` bytes is refused with the size message.
+QString loadMemoText(const QString& path, qint64 bound);
 void saveMemoText(const QString& path, const QString& text); // "Cannot create file ..."

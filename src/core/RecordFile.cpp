@@ -1,11 +1,10 @@
 #include "core/RecordFile.h"
 
-#include "core/FileErrors.h"
+#include "core/FileReading.h"
 
 RecordFileReader::RecordFileReader(const QString& path) : m_file(path)
 {
-    if (!m_file.open(QIODevice::ReadOnly))
-        throw cannotOpenFile(path, lastSystemError());
+    openForReading(m_file, OpenErrors::Stream);
 }
 
 QByteArray RecordFileReader::read(int size)

@@ -1,6 +1,7 @@
 #include "ledgers/LedgerTab.h"
 
 #include "core/Failure.h"
+#include "core/FileReading.h"
 #include "core/RecordFile.h"
 #include "core/TextConversions.h"
 #include "ledgers/MeritTable.h"
@@ -75,6 +76,7 @@ void LedgerTab::Button10Click()
     const QString path = meritTablePath(m_context.folder);
     if (!QFileInfo::exists(path))
         return;
+    refuseOversizedFile(path, FileBounds::MeritTable); // before the grid is emptied
     StringGrid1->clearCells();
     m_context.refreshLists(); // writes the headings back
     StringGrid1->resetRows();

@@ -1,5 +1,6 @@
 #include "ledgers/LineTable.h"
 
+#include "core/FileReading.h"
 #include "ui/AppContext.h"
 #include "ui/Dialogs.h"
 #include "ui/GridLineFile.h"
@@ -36,6 +37,7 @@ void LineTable::open()
     const QString path = filePath();
     if (!QFileInfo(path).isFile())
         return;
+    refuseOversizedFile(path, FileBounds::LineFile); // an oversized file leaves the table as it was
     // Emptied before reading: a file that cannot be read leaves the heading and one empty row.
     m_grid.clearCells();
     m_context.refreshLists();

@@ -1,15 +1,13 @@
 #include "ledgers/MeritTable.h"
 
-#include "core/FileErrors.h"
+#include "core/FileReading.h"
 #include "core/LittleEndian.h"
 #include "core/SafeWrite.h"
 #include "core/ShortText.h"
 #include "core/TextConversions.h"
 
 #include <QFile>
-
 #include <cmath>
-
 MeritEntry MeritEntry::fromRecord(QByteArrayView record)
 {
     Q_ASSERT(record.size() >= Size);
@@ -57,10 +55,7 @@ QByteArray formatMeritTable(const std::vector<MeritEntry>& entries)
 
 MeritTableContent readMeritTable(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpenFile(path, lastSystemError());
-    return parseMeritTable(file.readAll());
+    return parseMeritTable(readWholeFile(path, OpenErrors::Stream, FileBounds::MeritTable));
 }
 
 void writeMeritTable(const QString& path, const std::vector<MeritEntry>& entries)

@@ -78,7 +78,7 @@ void NewsTab::Button47Click()
     const QString path = filePath();
     if (!QFileInfo(path).isFile())
         return;
-    const QString text = loadMemoText(path);
+    const QString text = loadMemoText(path, NewsFileBound);
     refuseBeyondCapacity(text);
     Memo4->setPlainText(text);
 }

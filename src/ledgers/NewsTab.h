@@ -13,6 +13,8 @@ class QPushButton;
 // make the box sluggish, so it is refused whole, when opened and when saved alike, rather than
 // stored where no one could open it.
 constexpr qsizetype NewsCapacity = 1'000'000;
+// The largest file such a text makes: every character a line break, stored as CR LF.
+constexpr qint64 NewsFileBound = 2 * NewsCapacity;
 
 // The news tab "Новости".
 class NewsTab : public QWidget {

@@ -10,7 +10,7 @@ QString OrderFile::fileName(QDate day, const QString& nick)
 
 OrderFile OrderFile::read(const QString& path)
 {
-    LineFileReader reader(path);
+    LineFileReader reader(path, FileBounds::Order);
     OrderFile order;
     order.nick = reader.readLine();
     order.item = reader.readLine();

@@ -25,6 +25,19 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+namespace {
+
+// A label shows one line, cut off at the group's edge: laying out more characters than any
+// width holds would cost a second per megabyte for text nobody sees.
+constexpr qsizetype LabelCharacters = 1000;
+
+QString labelText(const QString& line)
+{
+    return line.left(LabelCharacters);
+}
+
+} // namespace
+
 OrdersTab::OrdersTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TabSheet8"));
@@ -61,6 +74,10 @@ OrdersTab::OrdersTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     for (QLabel* label : {Label57, Label59, Label61}) {
         setBold(label);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setTextFormat(Qt::PlainText); // an order's text is shown as written, never as markup
+        // An order comes from any member: a long line is cut off at the group's edge
+        // instead of stretching the window to its width.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     Memo5 = makeMemo(info, QStringLiteral("Memo5"));
     setBold(Memo5);
@@ -146,9 +163,9 @@ void OrdersTab::ListBox3Click()
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return;
     const OrderFile order = OrderFile::read(path);
-    Label57->setText(order.nick);
-    Label59->setText(order.item);
-    Label61->setText(order.quantity);
+    Label57->setText(labelText(order.nick));
+    Label59->setText(labelText(order.item));
+    Label61->setText(labelText(order.quantity));
     Memo5->setPlainText(order.note);
 }
 

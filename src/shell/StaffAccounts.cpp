@@ -1,12 +1,15 @@
 #include "shell/StaffAccounts.h"
 
-#include "core/FileErrors.h"
+#include "core/Failure.h"
+#include "core/FileReading.h"
 #include "core/SafeWrite.h"
 
-#include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+
+#include <optional>
 
 namespace {
 
@@ -52,21 +55,46 @@ QString hashStaffPassword(const QString& password)
         .arg(QString::fromLatin1(salt.toBase64()), QString::fromLatin1(hash.toBase64()));
 }
 
-bool staffPasswordMatches(const QString& password, const QString& storedHash)
+namespace {
+
+struct StoredHash {
+    int iterations = 0;
+    QByteArray salt;
+    QByteArray hash;
+};
+
+// Only the form hashStaffPassword writes: the length of the hash drives the work of checking
+// it, so a longer one would hold the sign-in for as long as its writer liked.
+std::optional<StoredHash> standardHash(const QString& stored)
 {
-    const QStringList parts = storedHash.split(u'$');
+    const QStringList parts = stored.split(u'$');
     if (parts.size() != 4 || parts[0] != Scheme)
-        return false;
+        return std::nullopt;
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
     if (!ok || iterations < MinimumIterations || iterations > MaximumIterations)
-        return false;
+        return std::nullopt;
     const auto salt = QByteArray::fromBase64Encoding(parts[2].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto hash = QByteArray::fromBase64Encoding(parts[3].toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!salt || !hash || salt.decoded.isEmpty() || hash.decoded.size() < StaffHashing::HashBytes)
+    if (!salt || !hash || salt.decoded.isEmpty() || hash.decoded.size() != StaffHashing::HashBytes)
+        return std::nullopt;
+    return StoredHash{iterations, salt.decoded, hash.decoded};
+}
+
+} // namespace
+
+bool isStandardStaffHash(const QString& storedHash)
+{
+    return standardHash(storedHash).has_value();
+}
+
+bool staffPasswordMatches(const QString& password, const QString& storedHash)
+{
+    const std::optional<StoredHash> stored = standardHash(storedHash);
+    if (!stored)
         return false;
-    const QByteArray derived = derive(password, salt.decoded, iterations, static_cast<int>(hash.decoded.size()));
-    return equalInConstantTime(derived, hash.decoded);
+    const QByteArray derived = derive(password, stored->salt, stored->iterations, StaffHashing::HashBytes);
+    return equalInConstantTime(derived, stored->hash);
 }
 
 QString StaffAccounts::fileIn(const QString& folder)
@@ -78,10 +106,15 @@ StaffAccounts StaffAccounts::load(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return StaffAccounts();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw cannotOpenFile(path, lastSystemError());
-    return parse(file.readAll());
+    const StaffAccounts accounts = parse(readWholeFile(path, OpenErrors::Stream, FileBounds::StaffSettings));
+    for (StaffRole role : {StaffRole::Moderator, StaffRole::Administrator}) {
+        const QString& hash = accounts.account(role).passwordHash;
+        if (!hash.isEmpty() && !isStandardStaffHash(hash))
+            throw Failure(QStringLiteral("Файл учётных записей администрации \"%1\" повреждён. "
+                                         "Задайте учётные записи заново программой tevrin-staff.")
+                              .arg(QDir::toNativeSeparators(path)));
+    }
+    return accounts;
 }
 
 StaffAccounts StaffAccounts::parse(const QByteArray& bytes)

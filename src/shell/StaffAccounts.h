@@ -12,7 +12,8 @@ class StaffAccounts {
 public:
     static QString fileIn(const QString& folder);
 
-    // A missing file holds no accounts; one that cannot be read is "Cannot open file ...".
+    // A missing file holds no accounts; one that cannot be read is "Cannot open file ...";
+    // one with a password hash of another form than ours is refused as broken.
     static StaffAccounts load(const QString& path);
     static StaffAccounts parse(const QByteArray& bytes);
     QByteArray format() const;
@@ -40,6 +41,8 @@ private:
 // "pbkdf2-sha256$<iterations>$<salt>$<hash>", salt and hash in base64, a fresh random salt each time.
 QString hashStaffPassword(const QString& password);
 bool staffPasswordMatches(const QString& password, const QString& storedHash);
+// The form above with exactly HashBytes of hash and rounds within the accepted range.
+bool isStandardStaffHash(const QString& storedHash);
 
 namespace StaffHashing {
 constexpr int Iterations = 200000;

@@ -2,24 +2,36 @@
 
 #include "shell/SettingsTab.h"
 #include "shell/StaffAccounts.h"
+#include "shell/StaffSignInCheck.h"
 #include "ui/AppContext.h"
 #include "ui/Dialogs.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 void TForm1::Button39Click()
 {
+    if (m_staffCheck->isRunning())
+        return; // the button is off meanwhile; a click queued before that counts for nothing
     // Read at every sign-in, so accounts set with tevrin-staff count without a restart.
     const StaffAccounts accounts = StaffAccounts::load(StaffAccounts::fileIn(m_context.folder.root()));
-    const QString user = TabSheet7->Edit20->text();
-    const QString password = TabSheet7->Edit21->text();
-    if (accounts.matches(StaffRole::Moderator, user, password)) {
+    TabSheet7->Button39->setEnabled(false);
+    m_staffCheck->start(accounts, TabSheet7->Edit20->text(), TabSheet7->Edit21->text(),
+                        [this](StaffSignInCheck::Outcome outcome) {
+                            TabSheet7->Button39->setEnabled(true);
+                            applyStaffSignIn(outcome.moderator, outcome.administrator);
+                        });
+}
+
+void TForm1::applyStaffSignIn(bool moderator, bool administrator)
+{
+    if (moderator) {
         m_context.dialogs.message(this, QStringLiteral("Внимание! Все опции разрешены!"),
                                   QStringLiteral("Вы вошли как Модератор, теперь вам доступны абсолютно все опции."),
                                   BoxIcon::Information);
         m_context.state.accessLevel = AccessLevels::Moderator;
     }
-    if (accounts.matches(StaffRole::Administrator, user, password)) {
+    if (administrator) {
         m_context.dialogs.message(this, QStringLiteral("Внимание! Некоторые опции разрешены!"),
                                   QStringLiteral("Вы вошли как Администратор, теперь вам доступны все необходимые "
                                                  "вам опции."),
@@ -27,4 +39,9 @@ void TForm1::Button39Click()
         m_context.state.accessLevel = AccessLevels::Administrator;
     }
     ApplyAccessLevel(m_context.state.accessLevel);
+}
+
+bool TForm1::staffSignInRunning() const
+{
+    return m_staffCheck->isRunning();
 }

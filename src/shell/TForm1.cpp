@@ -15,6 +15,7 @@
 #include "orders/OrdersTab.h"
 #include "shell/AccessLevels.h"
 #include "shell/SettingsTab.h"
+#include "shell/StaffSignInCheck.h"
 #include "tax/TForm5.h"
 #include "tax/TaxTab.h"
 #include "ui/AppContext.h"
@@ -39,7 +40,7 @@ const QStringList LocalFolders = {QStringLiteral("\\soklan"), QStringLiteral("\\
                                   QStringLiteral("\\nalogi"), QStringLiteral("\\zakazi")};
 }
 
-TForm1::TForm1(AppContext& context) : m_context(context)
+TForm1::TForm1(AppContext& context) : m_context(context), m_staffCheck(new StaffSignInCheck(this))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(MainCaptions::NotSignedIn);
@@ -89,6 +90,8 @@ TForm1::TForm1(AppContext& context) : m_context(context)
 
 TForm1::~TForm1()
 {
+    delete m_staffCheck; // waits for a sign-in check, before the controls it reports to go
+
     m_context.refreshLists = [] {};
     m_context.mainWindow = nullptr;
 }

@@ -14,6 +14,7 @@ class NewsTab;
 class OrdersTab;
 class QTabWidget;
 class SettingsTab;
+class StaffSignInCheck;
 class TaxTab;
 class TForm2;
 class TForm3;
@@ -33,7 +34,9 @@ public:
 
     void RefreshLists();
     void ApplyAccessLevel(quint8 level);
-    void Button39Click(); // staff sign-in
+    // Staff sign-in: the hashing runs off the window's thread; its outcome is applied on return.
+    void Button39Click();
+    bool staffSignInRunning() const;
 
     AppContext& context() { return m_context; }
 
@@ -58,6 +61,7 @@ private:
     void PageControl1Change(int index);
     void connectSettingsButtons();
     QString geometryFile() const;
+    void applyStaffSignIn(bool moderator, bool administrator);
 
     AppContext& m_context;
     TForm2* m_form2 = nullptr;
@@ -65,4 +69,5 @@ private:
     TForm4* m_form4 = nullptr;
     TForm5* m_form5 = nullptr;
     bool m_shown = false;
+    StaffSignInCheck* m_staffCheck;
 };

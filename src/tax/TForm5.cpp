@@ -1,5 +1,6 @@
 #include "tax/TForm5.h"
 
+#include "core/FileReading.h"
 #include "tax/MeritCounting.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
@@ -89,6 +90,7 @@ void TForm5::Button2Click()
     const QString path = m_context.dialogs.openFileName(m_context.mainWindow, QStringLiteral("OpenDialog1"));
     if (path.isEmpty())
         return;
+    refuseOversizedFile(path, FileBounds::LineFile); // before the table is emptied
     showOwnedWindow(this);
     emptyTable();
     StringGrid1->setEntries(readLineFileEntries(path, LinesPerRow));

@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "support/TestMain.h"
 
 #include "core/Cp1251.h"
@@ -66,6 +67,7 @@ private slots:
     void badPointsFail_data();
     void badPointsFail();
     void rowsWithoutNickAreDropped();
+    void largestPointsReadBack();
 
 private:
     FixedRegional m_regional{u',', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22)};
@@ -213,6 +215,16 @@ void MeritTableTest::rowsWithoutNickAreDropped()
         meritEntriesFromRows({{"", "5", "lost"}, {"Ann", "1", ""}, {"", "abc", ""}, {"", "", ""}});
     QCOMPARE(entries.size(), size_t(1));
     QCOMPARE(entries[0].nick, QStringLiteral("Ann"));
+}
+
+// Found by fuzzing: a stored points value next to the largest double must be shown as a text
+// that reads back, or the table could no longer be saved or counted until the cell is edited.
+void MeritTableTest::largestPointsReadBack()
+{
+    const MeritTableContent content =
+        parseMeritTable(MeritEntry{QStringLiteral("Ник"), -1.7976931348623157e308, QString()}.toRecord());
+    const std::vector<QStringList> rows = meritRows(content.entries);
+    QCOMPARE(failureOf([&] { meritEntriesFromRows(rows); }), QString());
 }
 
 TEVRIN_TEST_MAIN(MeritTableTest)

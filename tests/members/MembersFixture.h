@@ -104,6 +104,7 @@ struct MembersFixture {
         program.form1()->findChild<QLineEdit*>("Edit20")->setText(QStringLiteral("Хранитель"));
         program.form1()->findChild<QLineEdit*>("Edit21")->setText(QStringLiteral("ключ"));
         program.click(QStringLiteral("Button39"));
+        program.waitForStaffSignIn();
     }
 
     bool profileFieldsEditable() const

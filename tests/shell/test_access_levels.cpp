@@ -143,6 +143,7 @@ void AccessLevelsTest::states()
         program.find<QLineEdit>("Edit20")->setText(user);
         program.find<QLineEdit>("Edit21")->setText(password);
         program.click(QStringLiteral("Button39"));
+        program.waitForStaffSignIn();
     };
     for (const QString& step : steps) {
         bool isNumber = false;

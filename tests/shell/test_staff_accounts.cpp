@@ -4,8 +4,11 @@
 #include "shell/StaffAccounts.h"
 #include "ui/StringGrid.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -61,6 +64,9 @@ private slots:
     void toolRefusals();
     void hashes_data();
     void hashes();
+    void otherHashLengthRefusedAtOnce_data();
+    void otherHashLengthRefusedAtOnce();
+    void signInLeavesWindowFree();
 
 private:
     QTemporaryDir m_installation;
@@ -122,6 +128,7 @@ void StaffAccountsTest::signIn()
     program.find<QLineEdit>("Edit20")->setText(user);
     program.find<QLineEdit>("Edit21")->setText(password);
     program.click(QStringLiteral("Button39"));
+    program.waitForStaffSignIn();
     QCOMPARE(int(program.windows->context.state.accessLevel), level);
     QCOMPARE(program.dialogs.boxes.size(), level == 3 ? 0 : 1);
 }
@@ -135,6 +142,7 @@ void StaffAccountsTest::withoutSettingsNothingMatches()
         program.find<QLineEdit>("Edit20")->setText(user);
         program.find<QLineEdit>("Edit21")->setText(user);
         program.click(QStringLiteral("Button39"));
+        program.waitForStaffSignIn();
     }
     QCOMPARE(int(program.windows->context.state.accessLevel), 3);
     QVERIFY(program.dialogs.boxes.isEmpty());
@@ -153,6 +161,7 @@ void StaffAccountsTest::identicalCredentialsGiveBothBoxesAndLevelTwo()
     program.find<QLineEdit>("Edit20")->setText(QStringLiteral("Староста"));
     program.find<QLineEdit>("Edit21")->setText(QStringLiteral("общий"));
     program.click(QStringLiteral("Button39"));
+    program.waitForStaffSignIn();
 
     QCOMPARE(program.dialogs.boxes.size(), 2);
     QCOMPARE(program.dialogs.boxes[0].caption, QStringLiteral("Внимание! Все опции разрешены!"));
@@ -187,6 +196,7 @@ void StaffAccountsTest::noWayBackToLevelThree()
         program.find<QLineEdit>("Edit20")->setText(name);
         program.find<QLineEdit>("Edit21")->setText(secret);
         program.click(QStringLiteral("Button39"));
+        program.waitForStaffSignIn();
     };
     signIn(level == 1 ? ModeratorName : AdministratorName, level == 1 ? ModeratorPassword : AdministratorPassword);
     program.dialogs.clear();
@@ -236,6 +246,8 @@ void StaffAccountsTest::hashes_data()
     QTest::newRow("other salt") << QStringList{parts[0], parts[1], "AAAAAAAAAAAAAAAAAAAAAA==", parts[3]}.join(u'$')
                                 << false;
     QTest::newRow("cut hash") << QStringList{parts[0], parts[1], parts[2], parts[3].left(20)}.join(u'$') << false;
+    QTest::newRow("longer hash") << QStringList{parts[0], parts[1], parts[2], QByteArray(33, 'h').toBase64()}.join(u'$')
+                                 << false;
     QTest::newRow("not base64") << QStringList{parts[0], parts[1], "***", parts[3]}.join(u'$') << false;
     QTest::newRow("other scheme") << QStringList{"md5", parts[1], parts[2], parts[3]}.join(u'$') << false;
     QTest::newRow("the password itself") << "пароль" << false;
@@ -247,6 +259,60 @@ void StaffAccountsTest::hashes()
     QFETCH(QString, stored);
     QFETCH(bool, matches);
     QCOMPARE(staffPasswordMatches(QStringLiteral("пароль"), stored), matches);
+}
+
+void StaffAccountsTest::otherHashLengthRefusedAtOnce_data()
+{
+    QTest::addColumn<int>("hashBytes");
+    QTest::newRow("3200 bytes") << 3200;
+    QTest::newRow("one byte more") << StaffHashing::HashBytes + 1;
+    QTest::newRow("one byte less") << StaffHashing::HashBytes - 1;
+}
+
+// The length of a stored hash sets the work of checking it: a settings file with another one
+// is refused as broken before anything is hashed.
+void StaffAccountsTest::otherHashLengthRefusedAtOnce()
+{
+    QFETCH(int, hashBytes);
+    TestProgram program;
+    QStringList parts = hashStaffPassword(ModeratorPassword).split(u'$');
+    parts[3] = QString::fromLatin1(QByteArray(hashBytes, 'h').toBase64());
+    program.writeFile("\\staff.ini", ("[Staff]\r\nModeratorUser=" + ModeratorName + "\r\nModeratorPassword=" +
+                                       parts.join(u'$') + "\r\n").toUtf8());
+    program.start();
+    program.show();
+    program.find<QLineEdit>("Edit20")->setText(ModeratorName);
+    program.find<QLineEdit>("Edit21")->setText(ModeratorPassword);
+    program.click(QStringLiteral("Button39"));
+    QVERIFY(!program.form1()->staffSignInRunning());
+    QCOMPARE(program.dialogs.messageTexts(),
+             QStringList{QStringLiteral("Файл учётных записей администрации \"%1\" повреждён. Задайте учётные записи "
+                                        "заново программой tevrin-staff.")
+                             .arg(QDir::toNativeSeparators(program.path("\\staff.ini")))});
+    QCOMPARE(int(program.windows->context.state.accessLevel), 3);
+}
+
+// The hashing runs beside the window: "Ок" returns at once and is off until the outcome is in;
+// a second press meanwhile counts for nothing.
+void StaffAccountsTest::signInLeavesWindowFree()
+{
+    TestProgram program;
+    QFile::copy(StaffAccounts::fileIn(m_installation.path()), StaffAccounts::fileIn(program.folder.path()));
+    program.start();
+    program.show();
+    program.find<QTabWidget>("PageControl1")->setCurrentWidget(program.find<QWidget>("TabSheet7"));
+    program.find<QLineEdit>("Edit20")->setText(ModeratorName);
+    program.find<QLineEdit>("Edit21")->setText(ModeratorPassword);
+    auto* ok = program.find<QPushButton>("Button39");
+    program.click(QStringLiteral("Button39"));
+    QVERIFY(program.form1()->staffSignInRunning());
+    QVERIFY(!ok->isEnabled());
+    QCOMPARE(int(program.windows->context.state.accessLevel), 3);
+    program.form1()->Button39Click();
+    program.waitForStaffSignIn();
+    QVERIFY(ok->isEnabled());
+    QCOMPARE(int(program.windows->context.state.accessLevel), 1);
+    QCOMPARE(program.dialogs.boxes.size(), 1);
 }
 
 TEVRIN_TEST_MAIN(StaffAccountsTest)

@@ -83,3 +83,9 @@ void TestProgram::clickIn(QWidget* window, const QString& buttonName) const
     else
         button->click();
 }
+
+void TestProgram::waitForStaffSignIn() const
+{
+    if (!QTest::qWaitFor([this] { return !form1()->staffSignInRunning(); }, 120000))
+        qFatal("the staff sign-in did not finish");
+}

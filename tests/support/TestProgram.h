@@ -44,6 +44,8 @@ public:
     }
     void click(const QString& buttonName) const;                 // a button of the main window
     void clickIn(QWidget* window, const QString& buttonName) const;
+    // Waits until a staff sign-in started by "Ок" has been applied.
+    void waitForStaffSignIn() const;
 
     QTemporaryDir folder;
     RecordingDialogs dialogs;

@@ -1,0 +1,43 @@
+// The catalogue's two files, indexed, then a counting of a fixed collection against them.
+#include "FuzzSupport.h"
+
+#include "catalogue/CatalogueIndex.h"
+#include "core/LineList.h"
+#include "tax/MeritCounting.h"
+#include "ui/StringGrid.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::startApplication();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzedDataProvider provider(data, size);
+    const std::string names = provider.ConsumeRandomLengthString(size);
+    const std::string values = provider.ConsumeRemainingBytesAsString();
+    QStringList nameList = parseLineList(QByteArray::fromStdString(names));
+    QStringList valueList = parseLineList(QByteArray::fromStdString(values));
+    while (valueList.size() < nameList.size())
+        valueList.append(QString());
+    const auto catalogue = CatalogueIndex::of(nameList, valueList);
+    for (qsizetype i = 0; i < catalogue->names.size(); ++i)
+        FUZZ_CHECK(catalogue->positionsByName.value(catalogue->names[i]).contains(int(i)));
+
+    StringGrid grid(QStringLiteral("StringGrid1"), 3);
+    const QStringList members{QStringLiteral("Аня"), QStringLiteral("Боря")};
+    // Each member hands in the first names of the catalogue and one it lacks.
+    std::vector<TaxEntry> handedIn;
+    for (qsizetype i = 0; i < std::min<qsizetype>(nameList.size(), 8); ++i)
+        handedIn.push_back({nameList[i], QString::number(i + 1)});
+    handedIn.push_back({QStringLiteral("нет в списке"), QStringLiteral("2")});
+    handedIn.push_back({});
+    MeritCounting counting(catalogue, grid);
+    try {
+        counting.countCollection(members, [&](int) { return handedIn; }, [](const std::vector<UnmatchedResource>&) {});
+    } catch (const Failure&) {
+        // a value that is no number stops the counting
+    }
+    return 0;
+}

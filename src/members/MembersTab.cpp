@@ -368,7 +368,7 @@ void MembersTab::Button11Click()
     if (refused(ProfileChange::Save, [this] { return selectedMember(); }))
         return;
     const QString selected = selectedMember();
-    const SavedProfile saved = saveMemberProfile(m_context.folder, selected, m_held, shownFields());
+    const SavedProfile saved = saveMemberProfile(m_context.folder, selected, m_held, shownFields(), m_remembered);
     holdProfile(saved.record, saved.nick);
     if (saved.renamed) {
         if (m_context.state.signedIn() && m_context.state.signedInNick() == selected) {
@@ -377,7 +377,6 @@ void MembersTab::Button11Click()
         }
         if (Edit1->text() == selected)
             Edit1->setText(saved.nick);
-        m_remembered.followRename(selected, saved.nick);
         m_context.refreshLists();
     }
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение инфы"),

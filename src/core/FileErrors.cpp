@@ -75,6 +75,8 @@ int lineFileErrorNumber(const QString& path, int systemError)
     case ENOSPC:
     case EDQUOT:
         return 101;
+    case EIO:
+        return 29; // as Windows numbers a failed write; 5 would say "access denied"
     default:
         return systemError;
     }

@@ -1,5 +1,7 @@
 #include "core/ProgramFolder.h"
 
+#include "core/SafeWrite.h"
+
 #include <QDir>
 #include <QDirIterator>
 
@@ -29,7 +31,23 @@ QStringList listFolderEntries(const QString& folderPath)
     QDirIterator it(folderPath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        names.append(it.fileName());
+        if (!isOwnTemporaryName(it.fileName()))
+            names.append(it.fileName());
     }
     return names;
+}
+
+const QStringList& localDataFolders()
+{
+    static const QStringList folders = {QStringLiteral("\\soklan"), QStringLiteral("\\database"),
+                                        QStringLiteral("\\nalogi"), QStringLiteral("\\zakazi")};
+    return folders;
+}
+
+QStringList foldersOfSaves(const ProgramFolder& folder)
+{
+    QStringList folders = {folder.root()};
+    for (const QString& relative : localDataFolders())
+        folders.append(folder.path(relative));
+    return folders;
 }

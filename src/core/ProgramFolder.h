@@ -26,5 +26,10 @@ private:
 };
 
 // Every entry of a folder (files and folders of any attribute) in the order the file system
-// returns them; a missing folder gives none.
+// returns them, but for the temporary files of our own saves; a missing folder gives none.
 QStringList listFolderEntries(const QString& folderPath);
+
+// The four data folders ("\\soklan", ...), as relative paths.
+const QStringList& localDataFolders();
+// The program's folder and its data folders, where saves leave their temporary files.
+QStringList foldersOfSaves(const ProgramFolder& folder);

@@ -6,14 +6,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 
 TransferRunner::TransferRunner(FtpClient& client, FtpLogin login, ProgramFolder folder, TransferPlan plan,
                                std::function<void(const QString&)> showStatus, QObject* parent)
     : FtpSequence(client, std::move(login), parent), m_folder(std::move(folder)), m_plan(std::move(plan)),
-      m_showStatus(std::move(showStatus))
+      m_showStatus(std::move(showStatus)),
+      m_received(m_plan.kind == TransferKind::Download) // so the catalogue pair lands as one
 {
 }
 
@@ -40,8 +40,10 @@ void TransferRunner::start()
 
 void TransferRunner::transferNext()
 {
-    if (m_next == m_plan.files.size())
+    if (m_next == m_plan.files.size()) {
+        m_received.land();
         return m_skippedNames.isEmpty() ? complete() : fail(shownServerText(skippedNamesText(m_skippedNames)));
+    }
     const TransferFile& file = m_plan.files[m_next++];
     if (!file.statusText.isEmpty())
         m_showStatus(file.statusText);
@@ -69,20 +71,9 @@ void TransferRunner::download(const QString& name)
     const QFileInfo existing(*path);
     if (existing.exists() && (!existing.isFile() || !existing.isWritable()))
         throw cannotCreateFile(*path, existing.isDir() ? EISDIR : EACCES);
-    m_receiving = std::make_unique<QSaveFile>(*path);
-    errno = 0;
-    if (!m_receiving->open(QIODevice::WriteOnly)) {
-        const int error = lastSystemError();
-        m_receiving.reset();
-        throw cannotCreateFile(*path, error ? error : EACCES);
-    }
-    m_client.download(name, m_receiving.get(), then([this, path = *path](const FtpResult&) {
-        errno = 0;
-        const bool committed = m_receiving->commit();
-        const int error = lastSystemError();
-        m_receiving.reset();
-        if (!committed)
-            throw cannotCreateFile(path, error ? error : EIO);
+    m_receiving = IncomingFile::receive(*path);
+    m_client.download(name, m_receiving.get(), then([this](const FtpResult&) {
+        m_received.add(std::move(m_receiving));
         transferNext();
     }));
 }

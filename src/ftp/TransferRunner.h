@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/IncomingFile.h"
 #include "core/ProgramFolder.h"
 #include "ftp/FtpSequence.h"
 #include "ftp/TransferTable.h"
 
 #include <functional>
 #include <memory>
-
-class QSaveFile;
 
 // Runs one transfer plan: connect, change to its folder, move its files one by one
 // (a folder download first fetches the name list), close. Status texts go to `showStatus`.
@@ -30,6 +29,7 @@ private:
     TransferPlan m_plan;
     std::function<void(const QString&)> m_showStatus;
     qsizetype m_next = 0;
-    std::unique_ptr<QSaveFile> m_receiving;
+    std::unique_ptr<IncomingFile> m_receiving;
+    ReceivedFiles m_received;
     QStringList m_skippedNames; // listed names that cannot be files here, told once at the end
 };

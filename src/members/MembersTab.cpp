@@ -381,7 +381,7 @@ void MembersTab::Button11Click()
     if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow,
                                 QStringList{shown.about, shown.profession, shown.rank} + shown.equipment))
         return;
-    const SavedProfile saved = saveMemberProfile(m_context.folder, selected, m_held, shown);
+    const SavedProfile saved = saveMemberProfile(m_context.folder, selected, m_held, shown, m_remembered);
     holdProfile(saved.record, saved.nick);
     if (saved.renamed) {
         if (m_context.state.signedIn() && m_context.state.signedInNick() == selected) {
@@ -390,7 +390,6 @@ void MembersTab::Button11Click()
         }
         if (Edit1->text() == selected)
             Edit1->setText(saved.nick);
-        m_remembered.followRename(selected, saved.nick);
         m_context.refreshLists();
     }
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение инфы"),

@@ -1,8 +1,8 @@
 #include "members/ProfileSave.h"
 
 #include "core/Failure.h"
+#include "core/SafeWrite.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -43,7 +43,8 @@ void ShownProfileFields::copyInto(MemberProfile& profile) const
 }
 
 SavedProfile saveMemberProfile(const ProgramFolder& folder, const QString& selectedMember,
-                               const HeldProfile& held, const ShownProfileFields& shown)
+                               const HeldProfile& held, const ShownProfileFields& shown,
+                               RememberedSignIn& remembered)
 {
     const bool ownRecord = held.readFrom == selectedMember;
     const QString selectedPath = memberProfilePathForWriting(folder, selectedMember);
@@ -59,9 +60,16 @@ SavedProfile saveMemberProfile(const ProgramFolder& folder, const QString& selec
         const bool sameName = sameFile(newPath, selectedPath); // a case-only rename where names ignore case
         if (QFileInfo::exists(newPath) && !sameName)
             throw nickTaken(newNick);
-        writeMemberProfile(newPath, saved.record);
+        const auto followUp = remembered.renameFollowUp(selectedMember, newNick);
+        FileGroup rename;
+        rename.write(newPath, saved.record.bytes());
         if (!sameName)
-            QFile::remove(selectedPath);
+            rename.remove(selectedPath);
+        if (followUp)
+            rename.write(followUp->log.path, followUp->log.bytes, WriteErrors::LineFile);
+        rename.commit();
+        if (followUp)
+            remembered.completeRename(*followUp);
         saved.nick = newNick;
         saved.renamed = true;
         return saved;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "members/MemberProfile.h"
+#include "members/RememberedSignIn.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,9 +36,11 @@ struct SavedProfile {
 // The nick, the password and the hidden fields come from the held record only when it was
 // read from the selected member's own file; otherwise from that file, read afresh, so one
 // member's sign-in data never lands in another member's file. A nick changed on the held
-// record moves the profile to the new nick's file, unless a profile of that nick exists.
+// record moves the profile to the new nick's file, unless a profile of that nick exists;
+// the new file, the old one's removal and a remembered sign-in that follows take effect as one.
 SavedProfile saveMemberProfile(const ProgramFolder& folder, const QString& selectedMember,
-                               const HeldProfile& held, const ShownProfileFields& shown);
+                               const HeldProfile& held, const ShownProfileFields& shown,
+                               RememberedSignIn& remembered);
 
 // A profile of a new account; refused when a profile of that nick exists already.
 void createMemberProfile(const ProgramFolder& folder, const QString& nick, const MemberProfile& profile);

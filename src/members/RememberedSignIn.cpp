@@ -48,15 +48,20 @@ void RememberedSignIn::forget()
     m_store.remove(storeKey());
 }
 
-void RememberedSignIn::followRename(const QString& oldNick, const QString& newNick)
+std::optional<RememberedSignIn::RenameFollowUp> RememberedSignIn::renameFollowUp(const QString& oldNick,
+                                                                                const QString& newNick) const
 {
     if (!exists())
-        return;
+        return std::nullopt;
     LineFileReader reader(filePath());
     if (reader.readLine() != oldNick)
-        return;
+        return std::nullopt;
     const QString olderPassword = reader.readLine();
-    writeLineFile(filePath(), {newNick, QString()});
-    if (!olderPassword.isEmpty())
-        m_store.write(storeKey(), olderPassword);
+    return RenameFollowUp{{filePath(), formatLineFile({newNick, QString()})}, olderPassword};
+}
+
+void RememberedSignIn::completeRename(const RenameFollowUp& followUp)
+{
+    if (!followUp.olderPassword.isEmpty())
+        m_store.write(storeKey(), followUp.olderPassword);
 }

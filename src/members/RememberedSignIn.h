@@ -2,8 +2,11 @@
 
 #include "core/CredentialStore.h"
 #include "core/ProgramFolder.h"
+#include "core/SafeWrite.h"
 
 #include <QString>
+
+#include <optional>
 
 // The sign-in remembered between runs: the nick in "\log", the password in the platform's
 // credential store. Files of older copies may still carry the password on line 2; it is
@@ -25,8 +28,15 @@ public:
     bool remember(const QString& nick, const QString& password);
     // Removes "\log" and the stored password.
     void forget();
-    // A remembered nick that was renamed follows the rename; another nick is left alone.
-    void followRename(const QString& oldNick, const QString& newNick);
+    // What a rename of the remembered nick changes: "\log" names the new nick, and a password
+    // that an older file carried moves to the store. Nothing when another nick is remembered.
+    struct RenameFollowUp {
+        FileReplacement log;
+        QString olderPassword;
+    };
+    std::optional<RenameFollowUp> renameFollowUp(const QString& oldNick, const QString& newNick) const;
+    // Once the rename is saved (the "\log" of the follow-up written with it).
+    void completeRename(const RenameFollowUp& followUp);
 
     QString filePath() const;
     QString storeKey() const;

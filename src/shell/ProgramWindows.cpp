@@ -2,6 +2,7 @@
 
 #include "catalogue/TForm3.h"
 #include "catalogue/TForm4.h"
+#include "core/SafeWriteJournal.h"
 #include "members/TForm2.h"
 #include "shell/TForm1.h"
 #include "tax/TForm5.h"
@@ -9,6 +10,8 @@
 ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, CredentialStore& credentials)
     : context(ProgramFolder(programFolder), dialogs, credentials)
 {
+    // Before any window reads a file: a save that a crash cut short is put right first.
+    recoverInterruptedSaves(foldersOfSaves(context.folder));
     form1 = std::make_unique<TForm1>(context);
     // Owned by the main window, so closing it ends the program while they only hide.
     form2 = new TForm2(context, form1.get());

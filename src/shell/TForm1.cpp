@@ -35,11 +35,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-namespace {
-const QStringList LocalFolders = {QStringLiteral("\\soklan"), QStringLiteral("\\database"),
-                                  QStringLiteral("\\nalogi"), QStringLiteral("\\zakazi")};
-}
-
 TForm1::TForm1(AppContext& context) : m_context(context), m_staffCheck(new StaffSignInCheck(this))
 {
     setObjectName(QStringLiteral("TForm1"));
@@ -121,7 +116,7 @@ void TForm1::FormCreate()
         showStandardError(m_context.dialogs, this, failure.message());
         return;
     }
-    for (const QString& folder : LocalFolders)
+    for (const QString& folder : localDataFolders())
         QDir().mkdir(m_context.folder.path(folder));
     QCoreApplication::processEvents();
     m_context.run([this] { IdFTP1->loadSettings(); });

@@ -44,6 +44,7 @@ private slots:
     void orderDeleteOfOrderTheServerLacks();
     void profileUploadNeedsSignIn();
     void missingServerFileKeepsLocalCopy();
+    void catalogueDownloadReplacesThePairOrNeither();
     void selectedCollectionUploadTakesComboTextUnchanged_data();
     void selectedCollectionUploadTakesComboTextUnchanged();
 
@@ -376,6 +377,27 @@ void FtpTransfersTest::missingServerFileKeepsLocalCopy()
     QCOMPARE(program->readFile("\\database\\news.txt"), QByteArray("local news"));
     QCOMPARE(program->labelText(QStringLiteral("Label49")), FtpStatus::Downloading);
     QCOMPARE(program->errorTexts(), QStringList{QStringLiteral("No such file or directory.")});
+}
+
+// New names beside old values would price every resource wrongly.
+void FtpTransfersTest::catalogueDownloadReplacesThePairOrNeither()
+{
+    server->writeFile("/tevrin/database/resi.txt", "Mithril\r\n");
+    startProgram();
+    program->writeFile("\\database\\resi.txt", "Adamant\r\n");
+    program->writeFile("\\database\\kp.txt", "50\r\n");
+
+    QCOMPARE(program->press(QStringLiteral("Button3"), program->catalogueEditor()), std::optional<bool>(false));
+    QCOMPARE(program->readFile("\\database\\resi.txt"), QByteArray("Adamant\r\n"));
+    QCOMPARE(program->readFile("\\database\\kp.txt"), QByteArray("50\r\n"));
+    // What arrived goes with the finished operation.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(QDir(program->path("\\database")).entryList(QDir::Files), (QStringList{"kp.txt", "resi.txt"}));
+
+    server->writeFile("/tevrin/database/kp.txt", "1\r\n");
+    QCOMPARE(program->press(QStringLiteral("Button3"), program->catalogueEditor()), std::optional<bool>(true));
+    QCOMPARE(program->readFile("\\database\\resi.txt"), QByteArray("Mithril\r\n"));
+    QCOMPARE(program->readFile("\\database\\kp.txt"), QByteArray("1\r\n"));
 }
 
 void FtpTransfersTest::selectedCollectionUploadTakesComboTextUnchanged_data()

@@ -39,6 +39,7 @@ private slots:
     void secondaryWindowHidesOnClose();
     void refreshListsCutsFourCharacters();
     void refreshListsListsSubfoldersUnchanged();
+    void leftoversOfSavesRemovedAtStartAndNeverListed();
     void refreshButtonShowsCopiedProfile();
     void refreshWritesHeadingsOnly();
 };
@@ -177,6 +178,31 @@ void StartupTest::refreshListsListsSubfoldersUnchanged()
     QCOMPARE(collections, (QStringList{"21.12.2026.txt", "22.12.2026"}));
     QCOMPARE(program.find<QComboBox>("ComboBox1")->currentText(), QString());
     QCOMPARE(itemsOf(program.find<QListWidget>("ListBox3")), QStringList{"22.12.2026Ник.txt"});
+}
+
+void StartupTest::leftoversOfSavesRemovedAtStartAndNeverListed()
+{
+    TestProgram program;
+    program.makeFolders();
+    const QStringList leftovers = {"\\~tevrin-0a1b2c3d.tmp", "\\soklan\\~tevrin-zzzzzzzz.tmp",
+                                   "\\nalogi\\~tevrin-12345678.tmp", "\\zakazi\\~tevrin-abcdefgh.tmp"};
+    // Names that only look alike are the user's.
+    const QStringList kept = {"\\soklan\\~tevrin-Abcdefgh.tmp.txt", "\\zakazi\\~tevrin-abc.tmp",
+                              "\\nalogi\\x~tevrin-abcdefgh.tmp"};
+    for (const QString& name : leftovers + kept)
+        program.writeFile(name, "x");
+    program.start();
+    for (const QString& name : leftovers)
+        QVERIFY2(!program.exists(name), qPrintable(name));
+    for (const QString& name : kept)
+        QVERIFY2(program.exists(name), qPrintable(name));
+
+    // One that appears while the program runs (a save under way) stays out of the lists.
+    program.writeFile("\\soklan\\~tevrin-0a1b2c3d.tmp", "x");
+    program.writeFile("\\zakazi\\~tevrin-0a1b2c3d.tmp", "x");
+    program.click("Button9");
+    QCOMPARE(itemsOf(program.find<QListWidget>("ListBox1")), QStringList{"~tevrin-Abcdefgh.tmp"});
+    QCOMPARE(itemsOf(program.find<QListWidget>("ListBox3")), QStringList{"~tevrin-abc.tmp"});
 }
 
 void StartupTest::refreshButtonShowsCopiedProfile()

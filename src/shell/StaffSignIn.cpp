@@ -10,9 +10,11 @@
 void TForm1::Button39Click()
 {
     // Read at every sign-in, so accounts set with tevrin-staff count without a restart.
-    const StaffAccounts accounts = StaffAccounts::load(StaffAccounts::fileIn(m_context.folder.root()));
     const QString user = TabSheet7->Edit20->text();
     const QString password = TabSheet7->Edit21->text();
+    // Whoever sits down next must not find the password ready for "Ок".
+    TabSheet7->Edit21->clear();
+    const StaffAccounts accounts = StaffAccounts::load(StaffAccounts::fileIn(m_context.folder.root()));
     if (accounts.matches(StaffRole::Moderator, user, password)) {
         m_context.dialogs.message(this, QStringLiteral("Внимание! Все опции разрешены!"),
                                   QStringLiteral("Вы вошли как Модератор, теперь вам доступны абсолютно все опции."),

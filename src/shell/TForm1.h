@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class AppContext;
 class CraftsTab;
 class FtpExchange;
@@ -19,6 +21,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm5;
+class UnsavedWork;
 
 
 // The main window: owns the program state and composes one class per tab.
@@ -65,4 +68,5 @@ private:
     TForm4* m_form4 = nullptr;
     TForm5* m_form5 = nullptr;
     bool m_shown = false;
+    std::unique_ptr<UnsavedWork> m_unsaved;
 };

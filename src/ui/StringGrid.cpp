@@ -301,6 +301,7 @@ void StringGrid::enableSortingView()
     setModel(m_sorted);
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     horizontalHeader()->setSortIndicatorClearable(true);
+    horizontalHeader()->setSectionsClickable(true);
     setSortingEnabled(true);
     setCurrentIndex(viewIndex(0, 1));
 }

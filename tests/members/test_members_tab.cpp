@@ -67,6 +67,7 @@ private slots:
     void foreignProfileSaveKeepsTheSelectedMembersNickAndPassword();
     void hiddenBytesSurviveAViewAndASave();
     void saveWithoutSelection();
+    void deleteAsksFirst();
 };
 
 void MembersTabTest::controlsCaptionsAndHints()
@@ -622,6 +623,23 @@ void MembersTabTest::saveWithoutSelection()
     QCOMPARE(f.stored(QStringLiteral("Ёжик")).equipment(0), QStringLiteral("Шлем"));
     QCOMPARE(f.stored(QStringLiteral("Лиса")).equipment(0), QString());
     QVERIFY(f.program.exists(QStringLiteral("\\soklan\\Ёжик.txt")));
+}
+
+void MembersTabTest::deleteAsksFirst()
+{
+    MembersFixture f;
+    f.addMember(QStringLiteral("Лиса"), 2);
+    f.start();
+    f.select(QStringLiteral("Лиса"));
+    f.program.dialogs.clear();
+    f.press("Button3"); // no answer queued: the box's default, "Нет"
+    QCOMPARE(f.program.dialogs.boxes.size(), 1);
+    QCOMPARE(f.program.dialogs.last().kind, RecordingDialogs::Kind::Question);
+    QCOMPARE(f.program.dialogs.last().caption, QStringLiteral("Удаление профиля"));
+    QCOMPARE(f.program.dialogs.last().text,
+             QStringLiteral("Удалить профиль соклановца Лиса с этого компьютера? Копия на сервере останется."));
+    QVERIFY(f.program.exists(QStringLiteral("\\soklan\\Лиса.txt")));
+    QCOMPARE(f.members(), QStringList{QStringLiteral("Лиса")});
 }
 
 TEVRIN_TEST_MAIN(MembersTabTest)

@@ -523,9 +523,13 @@ void TaxTab::Button24Click()
     std::set<QString> credited;
     for (const PointsChange& change : plan.changes)
         credited.insert(change.nick);
-    Label37->setText(QStringLiteral("Начислено %1 КП для %2 соклановцев")
+    const size_t creditedCount = credited.size();
+    // "для 1 соклановца", "для 21 соклановца", but "для 11 соклановцев"
+    const bool one = creditedCount % 10 == 1 && creditedCount % 100 != 11;
+    Label37->setText(QStringLiteral("Начислено %1 КП для %2 %3")
                          .arg(realToText(plan.totalAdded))
-                         .arg(credited.size()));
+                         .arg(creditedCount)
+                         .arg(one ? QStringLiteral("соклановца") : QStringLiteral("соклановцев")));
 }
 
 std::vector<CountingMember> TaxTab::countingMembers() const

@@ -135,6 +135,10 @@ void WholeClanTest::addMemberBack()
     QCOMPARE(program.messagesWithCaption(QStringLiteral("Ошибка")),
              QStringList({QStringLiteral("Соклановец Воин002 уже есть в списке сбора.")}));
     QCOMPARE(program.members().size(), 3);
+
+    program.applyRow(0, QStringLiteral("7"));
+    program.click(QStringLiteral("Button24"));
+    QCOMPARE(program.tab()->Label37->text(), QStringLiteral("Начислено 17,5 КП для 1 соклановца"));
 }
 
 void WholeClanTest::nameKeptAcrossRefreshes()

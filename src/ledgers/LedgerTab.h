@@ -4,8 +4,10 @@
 
 class AppContext;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class StringGrid;
+class UnsavedChanges;
 
 // The merit-point table tab "Таблица КП".
 class LedgerTab : public QWidget {
@@ -17,6 +19,9 @@ public:
     void Button6Click();  // delete the selected row
     void Button10Click(); // open the table; does nothing while its file is missing
     void Button12Click(); // save the table
+    void findNick();      // the next row whose nick holds the text of the find field
+
+    UnsavedChanges* unsavedChanges() const { return m_changes; }
 
     StringGrid* StringGrid1;
     QPushButton* Button5;  // add row
@@ -26,10 +31,12 @@ public:
     QPushButton* Button7;  // download
     QPushButton* Button14; // upload
     QLabel* Label36;       // FTP status
+    QLineEdit* Edit34;     // find a nick, Ctrl+F
 
 private:
     // Where a save stopped: the user sees which cell to mend.
     void showFirstCellWithoutNumber();
 
     AppContext& m_context;
+    UnsavedChanges* m_changes;
 };

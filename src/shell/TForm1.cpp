@@ -3,6 +3,7 @@
 #include "catalogue/TForm3.h"
 #include "catalogue/TForm4.h"
 #include "core/Failure.h"
+#include "core/ListOrder.h"
 #include "core/ProgramFolder.h"
 #include "core/Regional.h"
 #include "ftp/FtpExchange.h"
@@ -24,6 +25,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/Keyboard.h"
 #include "ui/StringGrid.h"
+#include "ui/UnsavedWork.h"
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -80,6 +82,14 @@ TForm1::TForm1(AppContext& context) : m_context(context), m_staffCheck(new Staff
     IdFTP1 = new FtpExchange(context, this);
     IdFTP1->bindButtons(this);
 
+    m_unsaved = std::make_unique<UnsavedWork>(context, PageControl1);
+    m_unsaved->track(TabSheet1->unsavedChanges(), TabSheet1);
+    m_unsaved->track(TabSheet2->unsavedChanges(), TabSheet2);
+    m_unsaved->track(TabSheet3->unsavedChanges(), TabSheet3);
+    m_unsaved->track(TabSheet4->unsavedChanges(), TabSheet4);
+    m_unsaved->track(TabSheet5->unsavedChanges(), TabSheet5);
+    m_unsaved->track(TabSheet6->unsavedChanges(), TabSheet6);
+
     FormCreate();
 }
 
@@ -132,24 +142,37 @@ void TForm1::FormShow()
 void TForm1::ApplyAccessLevel(quint8 level)
 {
     ::ApplyAccessLevel(this, m_form4, level);
+    // A moderator may save any profile: edits that could not be saved before now can.
+    if (m_unsaved)
+        m_unsaved->recheckAll();
 }
 
 void TForm1::RefreshLists()
 {
     TabSheet1->ListBox1->clear();
+    // A name typed for a new collection stays until the user clears the tab or picks another.
+    const QString collectionName = TabSheet3->ComboBox1->currentText();
     TabSheet3->ComboBox1->clear();
-    TabSheet3->ComboBox1->setEditText(QString());
     TabSheet4->ComboBox2->clear();
     TabSheet4->ComboBox2->setEditText(QString());
     TabSheet8->ListBox3->clear();
 
+    // Sorted here rather than taken in the file system's order, which only NTFS keeps sorted.
     QStringList members = listFolderEntries(m_context.folder.path(u"\\soklan"));
     for (QString& name : members)
         name.chop(4);
+    sortAsNtfs(members);
     TabSheet1->ListBox1->addItems(members);
-    TabSheet3->ComboBox1->addItems(listFolderEntries(m_context.folder.path(u"\\nalogi")));
-    TabSheet3->ComboBox1->setEditText(QString());
-    TabSheet8->ListBox3->addItems(listFolderEntries(m_context.folder.path(u"\\zakazi")));
+    TabSheet1->reselectShownMember();
+    QStringList collections = listFolderEntries(m_context.folder.path(u"\\nalogi"));
+    sortCollections(collections);
+    TabSheet3->ComboBox1->addItems(collections);
+    TabSheet3->ComboBox1->setCurrentIndex(-1);
+    TabSheet3->ComboBox1->setEditText(collectionName);
+    TabSheet3->setProfileNicks(members);
+    QStringList orders = listFolderEntries(m_context.folder.path(u"\\zakazi"));
+    sortAsNtfs(orders);
+    TabSheet8->ListBox3->addItems(orders);
 
     TabSheet4->ComboBox2->addItems(members);
     TabSheet4->ComboBox2->setEditText(QString());
@@ -196,6 +219,10 @@ QString TForm1::geometryFile() const
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (!m_unsaved->settleBeforeClosing()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (!event->isAccepted())
         return;

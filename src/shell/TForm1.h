@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class AppContext;
 class CraftsTab;
 class FtpExchange;
@@ -20,6 +22,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm5;
+class UnsavedWork;
 
 
 // The main window: owns the program state and composes one class per tab.
@@ -70,4 +73,5 @@ private:
     TForm5* m_form5 = nullptr;
     bool m_shown = false;
     StaffSignInCheck* m_staffCheck;
+    std::unique_ptr<UnsavedWork> m_unsaved;
 };

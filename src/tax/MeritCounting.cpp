@@ -341,3 +341,12 @@ void applyToMeritGrid(const CountingPlan& plan, StringGrid& meritGrid)
             meritGrid.setCell(1, change.row, change.after);
     }
 }
+
+void markCountedRows(const CountingPlan& plan, StringGrid& meritGrid)
+{
+    meritGrid.clearRowMarks();
+    for (size_t i = 0; i < plan.newRows.size(); ++i)
+        meritGrid.setRowMarked(plan.firstNewRow + static_cast<int>(i), true);
+    for (const PointsChange& change : plan.changes)
+        meritGrid.setRowMarked(change.row, true);
+}

@@ -4,6 +4,7 @@
 #include "core/ShortText.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 
 TaxMemberBlock::TaxMemberBlock(QByteArray bytes) : m_bytes(std::move(bytes))
@@ -51,24 +52,45 @@ void TaxMemberBlock::empty()
     emptyEntries();
 }
 
+TaxMemberBlock& TaxCollection::slot(int position)
+{
+    if (position < 0 || position >= TaxLimits::ListedMembers)
+        throw std::out_of_range("tax slot");
+    if (static_cast<size_t>(position) >= m_slots.size())
+        m_slots.resize(static_cast<size_t>(position) + 1);
+    std::optional<TaxMemberBlock>& slot = m_slots[static_cast<size_t>(position)];
+    if (!slot)
+        slot.emplace();
+    return *slot;
+}
+
+const TaxMemberBlock& TaxCollection::slot(int position) const
+{
+    static const TaxMemberBlock freeSlot;
+    if (position < 0 || static_cast<size_t>(position) >= m_slots.size() || !m_slots[static_cast<size_t>(position)])
+        return freeSlot;
+    return *m_slots[static_cast<size_t>(position)];
+}
+
 void TaxCollection::emptySlots()
 {
-    for (TaxMemberBlock& block : m_slots)
-        block.empty();
+    m_slots.clear();
 }
 
 void TaxCollection::removeSlot(int position)
 {
-    if (position < 0 || position >= TaxLimits::Members)
+    if (position < 0 || static_cast<size_t>(position) >= m_slots.size())
         return;
-    std::move(m_slots.begin() + position + 1, m_slots.end(), m_slots.begin() + position);
-    m_slots.back() = TaxMemberBlock();
+    m_slots.erase(m_slots.begin() + position);
 }
 
 std::vector<TaxEntry> TaxCollection::entriesOf(const QString& nick) const
 {
     std::vector<TaxEntry> entries;
-    for (const TaxMemberBlock& block : m_slots) {
+    for (const std::optional<TaxMemberBlock>& slot : m_slots) {
+        if (!slot)
+            continue;
+        const TaxMemberBlock& block = *slot;
         if (block.nick() != nick)
             continue;
         for (int entry = 0; entry < TaxLimits::EntriesPerMember; ++entry) {

@@ -6,12 +6,14 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include <optional>
 #include <vector>
 
 // The model's limits: what one collection can hold.
 namespace TaxLimits {
-constexpr int Members = 100;
+constexpr int Members = 100; // saved or counted in one collection
+// The member list may hold a whole clan while the collector picks who paid.
+constexpr int ListedMembers = 1000;
 constexpr int EntriesPerMember = 300;
 constexpr int NickLength = 100;
 constexpr int ResourceNameLength = 70;
@@ -58,11 +60,12 @@ private:
     QByteArray m_bytes;
 };
 
-// The collection in memory: exactly 100 slots, slot i belonging to list position i.
+// The collection in memory: slot i belongs to list position i, one for every listed member.
+// A slot takes memory only once something is written into it.
 class TaxCollection {
 public:
-    TaxMemberBlock& slot(int position) { return m_slots.at(static_cast<size_t>(position)); }
-    const TaxMemberBlock& slot(int position) const { return m_slots.at(static_cast<size_t>(position)); }
+    TaxMemberBlock& slot(int position);             // up to ListedMembers positions
+    const TaxMemberBlock& slot(int position) const; // a free slot where nothing was written
 
     void emptySlots();
     // The slots after it move up by one; the last slot becomes empty.
@@ -72,7 +75,7 @@ public:
     std::vector<TaxEntry> entriesOf(const QString& nick) const;
 
 private:
-    std::array<TaxMemberBlock, TaxLimits::Members> m_slots;
+    std::vector<std::optional<TaxMemberBlock>> m_slots;
 };
 
 // The collection file: a 256-byte header (the counted marker and the comment) followed by one

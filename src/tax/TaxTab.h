@@ -18,6 +18,7 @@ class QPushButton;
 class StringGrid;
 class TForm3;
 class TForm5;
+class UnsavedChanges;
 
 // The tab "Сбор налога и подсчёт КП": one tax collection in memory and its counting.
 class TaxTab : public QWidget {
@@ -27,6 +28,12 @@ public:
 
     // The counting credits the merit-point grid, reads the picker's lists and fills the unmatched window.
     void attach(TForm3* picker, TForm5* unmatched, StringGrid* meritGrid);
+    // The members tab's nicks, one for every local profile: what the member list is filled from.
+    void setProfileNicks(const QStringList& nicks);
+
+    UnsavedChanges* unsavedChanges() const { return m_changes; }
+    // A member-list item's mark: "Применить" stored something for this member.
+    static constexpr int AppliedRole = Qt::UserRole + 1;
 
     QComboBox* ComboBox1;   // collection name
     ListBox* ListBox2;      // members of the collection
@@ -42,6 +49,9 @@ public:
     QPushButton* Button23;  // fill the member list
     QPushButton* Button24;  // count
     QPushButton* Button25;  // remove a member
+    QComboBox* ComboBox5;   // a member to add back
+    QPushButton* Button59;  // add that member
+    QLabel* Label66;        // how many members are applied
     QPushButton* Button26;  // upload all
     QPushButton* Button40;  // download all
     QPushButton* Button49;  // upload the chosen file
@@ -59,6 +69,7 @@ public:
     void Button23Click();   // fill the member list
     void Button24Click();   // count merit points
     void Button25Click();   // remove the selected member
+    void Button59Click();   // add the member chosen in ComboBox5
 
     bool collectionLocked() const { return m_locked; }
     quint8 countedMarker() const { return m_countedMarker; }
@@ -73,7 +84,10 @@ private:
     QStringList memberNicks() const;
     // Every member as the member selection would show it, for the counting.
     std::vector<CountingMember> countingMembers() const;
-    QStringList profileNicks() const;
+    // A collection beyond the model's limit is refused before a save or a counting.
+    bool refusedAsTooLarge(const QString& notDone);
+    void showAppliedMarks();
+    void setLocked(bool locked);
 
     AppContext& m_context;
     TaxCollection m_collection;
@@ -83,4 +97,6 @@ private:
     TForm3* m_picker = nullptr;
     TForm5* m_unmatched = nullptr;
     StringGrid* m_meritGrid = nullptr;
+    QStringList m_profileNicks;
+    UnsavedChanges* m_changes;
 };

@@ -9,6 +9,9 @@ class QWidget;
 
 enum class BoxIcon { None, Information, Error, Question };
 
+// The answers to "save the changes?" before work would be lost.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 // Every message box, input box and file dialog of the program goes through this seam,
 // so tests can see each box and answer it.
 class Dialogs {
@@ -19,6 +22,8 @@ public:
     virtual void message(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon) = 0;
     // A box with Yes and No; true for Yes.
     virtual bool question(QWidget* owner, const QString& caption, const QString& text) = 0;
+    // A box with "Сохранить", "Не сохранять" and "Отмена"; Escape cancels.
+    virtual SaveAnswer askToSave(QWidget* owner, const QString& caption, const QString& text) = 0;
     // An input box; nothing when cancelled. `masked` shows "*" for every character.
     virtual std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt,
                                              const QString& initial, bool masked) = 0;
@@ -32,6 +37,7 @@ class QtDialogs : public Dialogs {
 public:
     void message(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon) override;
     bool question(QWidget* owner, const QString& caption, const QString& text) override;
+    SaveAnswer askToSave(QWidget* owner, const QString& caption, const QString& text) override;
     std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt,
                                      const QString& initial, bool masked) override;
     QString openFileName(QWidget* owner, const QString& dialogName) override;

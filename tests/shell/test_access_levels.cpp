@@ -183,9 +183,9 @@ void AccessLevelsTest::states()
                  captions.first() == ModeratorCaption
                      ? QStringLiteral("Вы вошли как Модератор, теперь вам доступны абсолютно все опции.")
                      : QStringLiteral("Вы вошли как Администратор, теперь вам доступны все необходимые вам опции."));
-    // The staff fields keep what was typed.
-    if (steps.contains(QStringLiteral("wrong")))
-        QCOMPARE(program.find<QLineEdit>("Edit21")->text(), QStringLiteral("ключ-2"));
+    // The user stays typed; the password goes with every attempt, so the next person at the
+    // computer cannot press "Ок" with it.
+    QCOMPARE(program.find<QLineEdit>("Edit21")->text(), QString());
 }
 
 TEVRIN_TEST_MAIN(AccessLevelsTest)

@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 #include "support/TestProgram.h"
 
+#include "catalogue/TForm3.h"
 #include "members/TForm2.h"
 #include "tax/TaxTab.h"
 #include "ui/ListBox.h"
@@ -90,10 +91,11 @@ void KeyboardTest::tabFollowsTheLayout_data()
     QTest::newRow("Соклановцы") << "TForm1" << 0 << members;
     QTest::newRow("Таблица КП") << "TForm1" << 1
                                 << QStringList{tabs, "Button5", "Button6", "Button10", "Button12", "Button7",
-                                               "Button14", "StringGrid1"};
+                                               "Button14", "Edit34", "StringGrid1"};
     QTest::newRow("Сбор налога") << "TForm1" << 2
                                  << QStringList{tabs, "ComboBox1", "Button18", "Button16", "Edit19", "ListBox2",
-                                                "Button23", "Button25", "Button17", "Button40", "Button49",
+                                                "Button23", "Button25", "ComboBox5", "Button59", "Button17",
+                                                "Button40", "Button49",
                                                 "StringGrid2", "Button19", "Button20", "Button21", "Button22",
                                                 "Button24", "Button26"};
     QTest::newRow("Выполненный крафт") << "TForm1" << 3
@@ -211,12 +213,15 @@ void KeyboardTest::enterPresses()
     QFETCH(QString, button);
     TestProgram program;
     program.makeFolders();
+    program.writeFile(QStringLiteral("\\database\\resi.txt"), "Руда\r\n");
     program.start();
     program.show();
     QWidget* shown = windowOf(program, window);
     if (page >= 0)
         program.form1()->PageControl1->setCurrentIndex(page);
     QVERIFY(bringUp(shown));
+    if (auto* resources = qobject_cast<TForm3*>(shown))
+        resources->ListBox1->setCurrentRow(0); // the add button waits for a resource
     auto* pressed = shown->findChild<QAbstractButton*>(button);
     QSignalSpy clicks(pressed, &QAbstractButton::clicked);
     auto* field = shown->findChild<QWidget*>(focused);

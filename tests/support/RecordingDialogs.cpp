@@ -22,6 +22,12 @@ bool RecordingDialogs::question(QWidget* owner, const QString& caption, const QS
     return questionAnswers.isEmpty() ? false : questionAnswers.dequeue();
 }
 
+SaveAnswer RecordingDialogs::askToSave(QWidget* owner, const QString& caption, const QString& text)
+{
+    boxes.append({Kind::SaveQuestion, caption, text, BoxIcon::Question, {}, false, nameOf(owner)});
+    return saveAnswers.isEmpty() ? SaveAnswer::Cancel : saveAnswers.dequeue();
+}
+
 std::optional<QString> RecordingDialogs::inputText(QWidget* owner, const QString& caption, const QString& prompt,
                                                    const QString& initial, bool masked)
 {
@@ -48,4 +54,13 @@ QStringList RecordingDialogs::messageTexts() const
         if (box.kind == Kind::Message)
             texts.append(box.text);
     return texts;
+}
+
+QList<RecordingDialogs::Box> RecordingDialogs::boxesOf(Kind kind) const
+{
+    QList<Box> found;
+    for (const Box& box : boxes)
+        if (box.kind == kind)
+            found.append(box);
+    return found;
 }

@@ -4,7 +4,8 @@
 
 RecordFileReader::RecordFileReader(const QString& path) : m_file(path)
 {
-    if (!m_file.open(QIODevice::ReadOnly))
+    // Unbuffered: records are read whole or passed by, and a buffer would only copy them once more.
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw cannotOpenFile(path, lastSystemError());
 }
 
@@ -14,6 +15,21 @@ QByteArray RecordFileReader::read(int size)
     if (bytes.size() != size)
         throw streamReadError();
     return bytes;
+}
+
+QByteArray RecordFileReader::peek(int size)
+{
+    const qint64 position = m_file.pos();
+    QByteArray bytes = read(size);
+    m_file.seek(position);
+    return bytes;
+}
+
+void RecordFileReader::skip(qint64 size)
+{
+    if (m_file.size() - m_file.pos() < size)
+        throw streamReadError();
+    m_file.seek(m_file.pos() + size);
 }
 
 Failure streamReadError()

@@ -16,6 +16,10 @@ public:
 
     // The next `size` bytes; a shorter remainder is "Stream read error".
     QByteArray read(int size);
+    // The same bytes, left to be read again.
+    QByteArray peek(int size);
+    // Passes `size` bytes by without reading them; a shorter remainder is "Stream read error".
+    void skip(qint64 size);
 
 private:
     QFile m_file;

@@ -18,6 +18,9 @@ public:
     void Button10Click(); // open the table; does nothing while its file is missing
     void Button12Click(); // save the table
 
+    // The nick of the selected row, empty when it has none.
+    QString selectedNick() const;
+
     StringGrid* StringGrid1;
     QPushButton* Button5;  // add row
     QPushButton* Button6;  // delete row
@@ -25,7 +28,11 @@ public:
     QPushButton* Button12; // save
     QPushButton* Button7;  // download
     QPushButton* Button14; // upload
+    QPushButton* Button61; // the selected member's credit history
     QLabel* Label36;       // FTP status
+
+signals:
+    void tableSaved();
 
 private:
     // Where a save stopped: the user sees which cell to mend.

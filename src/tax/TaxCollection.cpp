@@ -1,5 +1,6 @@
 #include "tax/TaxCollection.h"
 
+#include "core/Failure.h"
 #include "core/LittleEndian.h"
 #include "core/ShortText.h"
 
@@ -115,6 +116,31 @@ qint64 TaxCollectionReader::blockCount() const
 {
     const qint64 body = std::max<qint64>(0, m_file.size() - TaxCollectionFile::HeaderSize);
     return (body + TaxMemberBlock::Size - 1) / TaxMemberBlock::Size;
+}
+
+void TaxCollectionReader::checkBlockCount(const QString& name) const
+{
+    if (blockCount() > TaxLimits::Members)
+        throw Failure(QStringLiteral("Файл сбора \"%1\" содержит больше %2 соклановцев, столько в одном сборе не бывает. "
+                                     "Файл не загружен.")
+                          .arg(name)
+                          .arg(TaxLimits::Members));
+}
+
+bool TaxCollectionReader::wholeBlocks() const
+{
+    const qint64 size = m_file.size();
+    return size >= TaxCollectionFile::HeaderSize && (size - TaxCollectionFile::HeaderSize) % TaxMemberBlock::Size == 0;
+}
+
+QString TaxCollectionReader::nextNick()
+{
+    return readShortText(m_file.peek(TaxLimits::NickLength + 1), 0, TaxLimits::NickLength);
+}
+
+void TaxCollectionReader::skipBlock()
+{
+    m_file.skip(TaxMemberBlock::Size);
 }
 
 QByteArray TaxCollectionReader::readHeader()

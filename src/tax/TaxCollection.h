@@ -98,10 +98,16 @@ public:
 
     // The number of member blocks the file holds, an incomplete one counted.
     qint64 blockCount() const;
+    // Refuses a file with more blocks than a collection has members; `name` is the collection's.
+    void checkBlockCount(const QString& name) const;
+    // Whether the file ends after a whole block (or its header), so reading it to the end succeeds.
+    bool wholeBlocks() const;
 
     QByteArray readHeader(); // "Stream read error" when the file is shorter
     bool atEnd() const { return m_file.atEnd(); }
     TaxMemberBlock readBlock(); // "Stream read error" when the file ends inside it
+    QString nextNick();         // the next block's nick, the block left to be read or skipped
+    void skipBlock();
 
 private:
     RecordFileReader m_file;

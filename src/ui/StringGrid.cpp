@@ -18,11 +18,19 @@ void StringGridModel::setGridRows(int rows)
         beginInsertRows({}, current - 1, rows - 2);
         m_rows.resize(rows, QStringList(m_columns, QString()));
         endInsertRows();
+        noteChange();
     } else if (rows < current) {
         beginRemoveRows({}, rows - 1, current - 2);
         m_rows.resize(rows);
         endRemoveRows();
+        noteChange();
     }
+}
+
+void StringGridModel::noteChange()
+{
+    ++m_revision;
+    emit changed();
 }
 
 QString StringGridModel::cell(int column, int row) const
@@ -44,6 +52,7 @@ void StringGridModel::setCell(int column, int row, const QString& text)
         emit headerDataChanged(Qt::Horizontal, column, column);
     else
         emit dataChanged(index(row - 1, column), index(row - 1, column));
+    noteChange();
 }
 
 void StringGridModel::setAll(std::vector<QStringList> rows)
@@ -56,6 +65,7 @@ void StringGridModel::setAll(std::vector<QStringList> rows)
         m_rows.emplace_back(m_columns, QString());
     endResetModel();
     emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+    noteChange();
 }
 
 void StringGridModel::clearAll()
@@ -66,6 +76,7 @@ void StringGridModel::clearAll()
     emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
     if (gridRows() > 1)
         emit dataChanged(index(0, 0), index(gridRows() - 2, m_columns - 1));
+    noteChange();
 }
 
 int StringGridModel::rowCount(const QModelIndex& parent) const
@@ -124,6 +135,7 @@ StringGrid::StringGrid(const QString& name, int columns, QWidget* parent)
     setTabKeyNavigation(false);
     setMinimumSize(200, 100);
     connect(m_model, &QAbstractItemModel::headerDataChanged, this, &StringGrid::fitHeadings);
+    connect(m_model, &StringGridModel::changed, this, &StringGrid::changed);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditingEnabled(false);
@@ -265,6 +277,11 @@ std::vector<QStringList> StringGrid::entries() const
         if (!cell(0, row).isEmpty())
             result.push_back(rowCells(row));
     return result;
+}
+
+void StringGrid::setAllRows(std::vector<QStringList> rows)
+{
+    m_model->setAll(std::move(rows));
 }
 
 std::span<const QStringList> StringGrid::bodyRows() const

@@ -447,10 +447,10 @@ CountingPlan TaxTab::planForCollection(const std::vector<CountingMember>& member
 void TaxTab::Button59Click()
 {
     Q_ASSERT(m_picker && m_meritGrid && m_preview);
-    if (ListBox2->count() == 0)
-        throw listIndexError(-1); // as the counting stops, with nothing selected
-    const std::vector<CountingMember> members = countingMembers();
     try {
+        if (ListBox2->count() == 0)
+            throw listIndexError(-1); // as the counting stops, with nothing selected
+        const std::vector<CountingMember> members = countingMembers();
         const CountingPlan plan = planForCollection(members);
         m_preview->showPreview(previewOf(plan, members, m_meritGrid->bodyRows()), m_countedMarker == 1);
     } catch (const Failure&) {

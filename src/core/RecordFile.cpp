@@ -17,19 +17,11 @@ QByteArray RecordFileReader::read(int size)
     return bytes;
 }
 
-QByteArray RecordFileReader::peek(int size)
+QByteArray RecordFileReader::readAt(qint64 offset, int size)
 {
-    const qint64 position = m_file.pos();
-    QByteArray bytes = read(size);
-    m_file.seek(position);
-    return bytes;
-}
-
-void RecordFileReader::skip(qint64 size)
-{
-    if (m_file.size() - m_file.pos() < size)
+    if (!m_file.seek(offset))
         throw streamReadError();
-    m_file.seek(m_file.pos() + size);
+    return read(size);
 }
 
 Failure streamReadError()

@@ -16,10 +16,8 @@ public:
 
     // The next `size` bytes; a shorter remainder is "Stream read error".
     QByteArray read(int size);
-    // The same bytes, left to be read again.
-    QByteArray peek(int size);
-    // Passes `size` bytes by without reading them; a shorter remainder is "Stream read error".
-    void skip(qint64 size);
+    // `size` bytes from `offset`, then reading goes on after them; "Stream read error" when fewer are there.
+    QByteArray readAt(qint64 offset, int size);
 
 private:
     QFile m_file;

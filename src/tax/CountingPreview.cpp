@@ -33,7 +33,8 @@ CountingPreview previewOf(const CountingPlan& plan, const std::vector<CountingMe
     preview.totalAdded = plan.totalAdded;
     preview.newMembers = static_cast<int>(plan.newRows.size());
     auto add = [&](const QString& nick, int row, bool isNew) {
-        PreviewRow shown{nick, row, isNew, isNew ? QString() : meritRows[static_cast<size_t>(row - 1)].value(1), 0.0, {}};
+        const QString before = isNew ? QString() : meritRows[static_cast<size_t>(row - 1)].value(1);
+        PreviewRow shown{nick, row, isNew, before, 0.0, {}};
         if (const PointsChange* change = changeOf.value(row)) {
             shown.added = change->added;
             shown.after = change->after;

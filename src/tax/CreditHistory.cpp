@@ -17,49 +17,50 @@ public:
     {
     }
 
-    // The summed value of every position of `name`, or why it has none.
-    std::optional<double> unitValue(const QString& name, QString& note)
+    // The summed value of every position of the row's resource and what a counting adds for it
+    // (value × quantity for each position), or why it adds nothing.
+    void price(HistoryRow& row)
     {
-        const auto found = m_catalogue.positionsByName.constFind(name);
+        const auto found = m_catalogue.positionsByName.constFind(row.resource);
         if (found == m_catalogue.positionsByName.constEnd()) {
-            note = QStringLiteral("нет в каталоге");
-            return std::nullopt;
+            row.note = QStringLiteral("нет в каталоге");
+            return;
         }
-        double sum = 0.0;
-        for (const int position : *found) {
-            if (position >= m_catalogue.values.size()) {
-                note = QStringLiteral("нет цены в каталоге (строка %1)").arg(position + 1);
-                return std::nullopt;
-            }
-            std::optional<std::optional<double>>& read = m_read[static_cast<size_t>(position)];
-            if (!read) {
-                try {
-                    read = pointsValue(m_catalogue.values[position]);
-                } catch (const Failure&) {
-                    read = std::optional<double>();
-                }
-            }
-            if (!*read) {
-                note = QStringLiteral("цена в каталоге (строка %1) \"%2\" не число")
-                           .arg(position + 1)
-                           .arg(m_catalogue.values[position]);
-                return std::nullopt;
-            }
-            sum += **read;
-        }
-        return sum;
-    }
-
-    // What a counting adds for the resource: value × quantity for each of its positions.
-    double points(const QString& name, qint32 quantity) const
-    {
+        double unit = 0.0;
         double points = 0.0;
-        for (const int position : m_catalogue.positionsByName.value(name))
-            points += **m_read[static_cast<size_t>(position)] * quantity;
-        return points;
+        for (const int position : *found) {
+            const std::optional<double> value = valueAt(position, row.note);
+            if (!value)
+                return;
+            unit += *value;
+            points += *value * row.quantity;
+        }
+        row.unitValue = unit;
+        row.points = points;
     }
 
 private:
+    std::optional<double> valueAt(int position, QString& note)
+    {
+        if (position >= m_catalogue.values.size()) {
+            note = QStringLiteral("нет цены в каталоге (строка %1)").arg(position + 1);
+            return std::nullopt;
+        }
+        std::optional<std::optional<double>>& read = m_read[static_cast<size_t>(position)];
+        if (!read) {
+            try {
+                read = pointsValue(m_catalogue.values[position]);
+            } catch (const Failure&) {
+                read = std::optional<double>();
+            }
+        }
+        if (!*read)
+            note = QStringLiteral("цена в каталоге (строка %1) \"%2\" не число")
+                       .arg(position + 1)
+                       .arg(m_catalogue.values[position]);
+        return *read;
+    }
+
     const CatalogueIndex& m_catalogue;
     std::vector<std::optional<std::optional<double>>> m_read; // unread; read, not a number; read
 };
@@ -72,19 +73,17 @@ void addBlock(CreditHistory& history, const QString& collection, bool counted, c
         if (!block.entryInUse(entry))
             continue;
         any = true;
-        HistoryRow row{collection, counted, block.entryName(entry), block.entryQuantity(entry), {}, {}, {}};
-        row.unitValue = prices.unitValue(row.resource, row.note);
-        if (row.unitValue) {
-            row.points = prices.points(row.resource, row.quantity);
+        HistoryRow& row = history.rows.emplace_back(
+            HistoryRow{collection, counted, block.entryName(entry), block.entryQuantity(entry), {}, {}, {}});
+        prices.price(row);
+        if (row.points)
             history.total += *row.points;
-        }
-        history.rows.push_back(std::move(row));
     }
     if (!any)
         history.rows.push_back({collection, counted, {}, 0, {}, {}, QStringLiteral("ничего не сдано")});
 }
 
-// Only the blocks of the member are read whole; the others are passed by after their nick.
+// Only the blocks of the member are read whole; of the others only the nick.
 void addCollection(CreditHistory& history, const QString& nick, const QString& path, const QString& name,
                    CataloguePrices& prices)
 {
@@ -94,13 +93,12 @@ void addCollection(CreditHistory& history, const QString& nick, const QString& p
         throw streamReadError();
     const bool counted = TaxCollectionFile::countedMarker(reader.readHeader()) != 0;
     bool holds = false;
-    while (!reader.atEnd()) {
-        if (reader.nextNick() != nick) {
-            reader.skipBlock();
+    const qint64 blocks = reader.blockCount();
+    for (qint64 index = 0; index < blocks; ++index) {
+        if (reader.nickAt(index) != nick)
             continue;
-        }
         holds = true;
-        addBlock(history, name, counted, reader.readBlock(), prices);
+        addBlock(history, name, counted, reader.blockAt(index), prices);
     }
     if (holds)
         ++history.collections;

@@ -133,14 +133,21 @@ bool TaxCollectionReader::wholeBlocks() const
     return size >= TaxCollectionFile::HeaderSize && (size - TaxCollectionFile::HeaderSize) % TaxMemberBlock::Size == 0;
 }
 
-QString TaxCollectionReader::nextNick()
+namespace {
+qint64 blockOffset(qint64 index)
 {
-    return readShortText(m_file.peek(TaxLimits::NickLength + 1), 0, TaxLimits::NickLength);
+    return TaxCollectionFile::HeaderSize + index * TaxMemberBlock::Size;
+}
+} // namespace
+
+QString TaxCollectionReader::nickAt(qint64 index)
+{
+    return readShortText(m_file.readAt(blockOffset(index), TaxLimits::NickLength + 1), 0, TaxLimits::NickLength);
 }
 
-void TaxCollectionReader::skipBlock()
+TaxMemberBlock TaxCollectionReader::blockAt(qint64 index)
 {
-    m_file.skip(TaxMemberBlock::Size);
+    return TaxMemberBlock(m_file.readAt(blockOffset(index), TaxMemberBlock::Size));
 }
 
 QByteArray TaxCollectionReader::readHeader()

@@ -106,8 +106,9 @@ public:
     QByteArray readHeader(); // "Stream read error" when the file is shorter
     bool atEnd() const { return m_file.atEnd(); }
     TaxMemberBlock readBlock(); // "Stream read error" when the file ends inside it
-    QString nextNick();         // the next block's nick, the block left to be read or skipped
-    void skipBlock();
+    // Block `index` (from 0) read where it lies, for a reader that looks at some blocks only.
+    QString nickAt(qint64 index);
+    TaxMemberBlock blockAt(qint64 index);
 
 private:
     RecordFileReader m_file;

@@ -59,8 +59,11 @@ void StringGridModel::setAll(std::vector<QStringList> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
-    for (QStringList& row : m_rows)
-        row.resize(m_columns);
+    // A row of the right width is left alone: resizing a shared list would copy it.
+    for (QStringList& row : m_rows) {
+        if (row.size() != m_columns)
+            row.resize(m_columns);
+    }
     while (m_rows.size() < 2)
         m_rows.emplace_back(m_columns, QString());
     endResetModel();

@@ -49,7 +49,9 @@ QString disagreement(const std::vector<PreviewRow>& preview, const std::vector<Q
         if (row.isNew == existed)
             return QStringLiteral("row %1 marked %2").arg(row.row).arg(row.isNew ? "new" : "kept");
         if (!row.isNew && row.before != before[row.row].value(1))
-            return QStringLiteral("row %1 was %2, preview says %3").arg(row.row).arg(before[row.row].value(1), row.before);
+            return QStringLiteral("row %1 was %2, preview says %3")
+                .arg(row.row)
+                .arg(before[row.row].value(1), row.before);
     }
     for (int row = 1; row < after.rowCount(); ++row) {
         const QStringList old = row < static_cast<int>(before.size()) ? before[row] : QStringList(3, QString());
@@ -213,7 +215,8 @@ void CountingPreviewTest::showsEachMembersRows()
              QStringList({"Алиса|4,5|a", "Гена|7|", "Алиса|3|b", "Боб|10|", "Вера|0|", "||"}));
     // A second preview starts from the counted table and says the collection was counted.
     program.click(QStringLiteral("Button59"));
-    QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1).mid(0, 2), QStringList({"Боб|4|10|10|20|", "Алиса|1|4,5|3|7,5|"}));
+    QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1).mid(0, 2),
+             QStringList({"Боб|4|10|10|20|", "Алиса|1|4,5|3|7,5|"}));
     QCOMPARE(window->Label3->text(), QStringLiteral("Всего добавится КП: 16. Новых соклановцев в таблице КП: 0. "
                                                     "Ресурсов не из каталога: 2. КП за этот сбор уже были "
                                                     "подсчитаны: новый подсчёт добавит их ещё раз."));

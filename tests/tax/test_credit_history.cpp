@@ -78,7 +78,8 @@ void CreditHistoryTest::historyOfTheSelectedAndTypedMember()
                                                         "01.12.2026.txt|да|Мех|2|нет в каталоге|"}},
                                    {"08.12.2026.txt", {"08.12.2026.txt|нет|Кожа|3|1,5|4,5",
                                                         "08.12.2026.txt|нет|Руда|-1|2,5|-2,5"}}}));
-    QCOMPARE(window->Label4->text(), QStringLiteral("Итого КП по сегодняшнему каталогу: 12 (сборов с этим соклановцем: 2)"));
+    QCOMPARE(window->Label4->text(),
+             QStringLiteral("Итого КП по сегодняшнему каталогу: 12 (сборов с этим соклановцем: 2)"));
     QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid2), QStringList({"15.12.2026.txt|Stream read error", "|"}));
 
     // Another nick typed, with the catalogue changed since: its values are the ones used.
@@ -89,13 +90,15 @@ void CreditHistoryTest::historyOfTheSelectedAndTypedMember()
     QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1),
              inListOrder(program, {{"01.12.2026.txt", {"01.12.2026.txt|да|Руда|10|3|30"}},
                                    {"08.12.2026.txt", {"08.12.2026.txt|нет|Кожа|1|1|1"}}}));
-    QCOMPARE(window->Label4->text(), QStringLiteral("Итого КП по сегодняшнему каталогу: 31 (сборов с этим соклановцем: 2)"));
+    QCOMPARE(window->Label4->text(),
+             QStringLiteral("Итого КП по сегодняшнему каталогу: 31 (сборов с этим соклановцем: 2)"));
 
     // the nick's letter case counts, as in the member selection
     window->Edit1->setText(QStringLiteral("алиса"));
     window->Button1->click();
     QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1), QStringList({"|||||"}));
-    QCOMPARE(window->Label4->text(), QStringLiteral("Итого КП по сегодняшнему каталогу: 0 (сборов с этим соклановцем: 0)"));
+    QCOMPARE(window->Label4->text(),
+             QStringLiteral("Итого КП по сегодняшнему каталогу: 0 (сборов с этим соклановцем: 0)"));
 
     window->Edit1->clear();
     window->Button1->click();

@@ -40,7 +40,7 @@ void Preview(benchmark::State& state)
 {
     TaxTestProgram& shown = fullProgram();
     for (auto _ : state)
-        shown.tab()->Button59Click();
+        shown.tab()->Button60Click();
 }
 
 // The first member stands in every collection: 30,000 rows.

@@ -38,11 +38,11 @@ LedgerTab::LedgerTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
                                     "таблицы"));
     Button14 = makeButton(this, QStringLiteral("Button14"), QStringLiteral("Выгрузить файл на серв"));
     setHint(Button14, QStringLiteral("Вы можете выгрузить файл с данными из этой таблицы на сервер"));
-    Button61 = makeButton(this, QStringLiteral("Button61"), QStringLiteral("История начислений"));
-    setHint(Button61, QStringLiteral("Показывает, в каких сборах налога на этом компе есть выбранный в таблице "
+    Button62 = makeButton(this, QStringLiteral("Button62"), QStringLiteral("История начислений"));
+    setHint(Button62, QStringLiteral("Показывает, в каких сборах налога на этом компе есть выбранный в таблице "
                                      "соклановец, что он сдал и сколько КП это стоит по сегодняшнему каталогу"));
     Label36 = makeFtpStatusLabel(this, QStringLiteral("Label36"));
-    for (QPushButton* button : {Button5, Button6, Button12, Button14, Button61})
+    for (QPushButton* button : {Button5, Button6, Button12, Button14, Button62})
         button->setEnabled(false);
 
     auto* layout = new QGridLayout(this);
@@ -50,12 +50,12 @@ LedgerTab::LedgerTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     for (QWidget* widget : {static_cast<QWidget*>(Button5), static_cast<QWidget*>(Button6),
                             static_cast<QWidget*>(Button10), static_cast<QWidget*>(Button12),
                             static_cast<QWidget*>(Button7), static_cast<QWidget*>(Button14),
-                            static_cast<QWidget*>(Button61), static_cast<QWidget*>(Label36)})
+                            static_cast<QWidget*>(Button62), static_cast<QWidget*>(Label36)})
         layout->addWidget(widget, row++, 0);
     layout->setRowStretch(row, 1);
     layout->addWidget(StringGrid1, 0, 1, row + 1, 1);
     layout->setColumnStretch(1, 1);
-    setTabOrderChain({Button5, Button6, Button10, Button12, Button7, Button14, Button61, StringGrid1});
+    setTabOrderChain({Button5, Button6, Button10, Button12, Button7, Button14, Button62, StringGrid1});
 
     m_context.onClick(Button5, [this] { Button5Click(); });
     m_context.onClick(Button6, [this] { Button6Click(); });

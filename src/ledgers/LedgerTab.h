@@ -28,7 +28,7 @@ public:
     QPushButton* Button12; // save
     QPushButton* Button7;  // download
     QPushButton* Button14; // upload
-    QPushButton* Button61; // the selected member's credit history
+    QPushButton* Button62; // the selected member's credit history
     QLabel* Label36;       // FTP status
 
 signals:

@@ -184,7 +184,7 @@ void TForm1::connectSettingsButtons()
 {
     m_context.onClick(TabSheet7->Button41, [this] { m_form4->showAndLoad(); });
     m_context.onClick(TabSheet7->Button56, [this] { m_form5->showEmptyTable(); });
-    m_context.onClick(TabSheet2->Button61, [this] { m_form7->showFor(TabSheet2->selectedNick()); });
+    m_context.onClick(TabSheet2->Button62, [this] { m_form7->showFor(TabSheet2->selectedNick()); });
     m_context.onClick(TabSheet7->Button39, [this] { Button39Click(); });
 }
 

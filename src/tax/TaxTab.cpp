@@ -96,13 +96,13 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent) : QWidget(parent), m_contex
                                      "налога\""));
     Button49 = makeButton(this, QStringLiteral("Button49"), QStringLiteral("Выгрузить выбранный файл на серв"));
     setHint(Button49, QStringLiteral("Выгружает на сервер только выбранный вами файл"));
-    Button59 = makeButton(this, QStringLiteral("Button59"), QStringLiteral("Предпросмотр подсчёта"));
-    setHint(Button59, QStringLiteral("Показывает, сколько КП подсчёт добавит каждому соклановцу и каких ресурсов нет в "
+    Button60 = makeButton(this, QStringLiteral("Button60"), QStringLiteral("Предпросмотр подсчёта"));
+    setHint(Button60, QStringLiteral("Показывает, сколько КП подсчёт добавит каждому соклановцу и каких ресурсов нет в "
                                      "каталоге, ничего не меняя в таблице КП"));
-    Button60 = new AvailabilityButton(this, QStringLiteral("Button60"), QStringLiteral("Отменить подсчёт"));
+    Button61 = new AvailabilityButton(this, QStringLiteral("Button61"), QStringLiteral("Отменить подсчёт"));
     Label37 = makeFtpStatusLabel(this, QStringLiteral("Label37"));
     Button24->setEnabled(false);
-    Button59->setEnabled(false);
+    Button60->setEnabled(false);
     Button26->setEnabled(false);
 
     // Two columns read top to bottom: the collection and its members on the left, the
@@ -137,8 +137,8 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent) : QWidget(parent), m_contex
     right->addWidget(Button22);
     right->addWidget(Button24);
     auto* countingButtons = new QHBoxLayout;
-    countingButtons->addWidget(Button59);
     countingButtons->addWidget(Button60);
+    countingButtons->addWidget(Button61);
     right->addLayout(countingButtons);
     right->addWidget(Button26);
     right->addWidget(Label37);
@@ -147,7 +147,7 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent) : QWidget(parent), m_contex
     layout->addLayout(left, 2);
     layout->addLayout(right, 3);
     setTabOrderChain({ComboBox1, Button18, Button16, Edit19, ListBox2, Button23, Button25, Button17, Button40,
-                      Button49, StringGrid2, Button19, Button20, Button21, Button22, Button24, Button59, Button60, Button26});
+                      Button49, StringGrid2, Button19, Button20, Button21, Button22, Button24, Button60, Button61, Button26});
     removeOnDelete(ListBox2, Button25);
 
     connectHandlers();
@@ -167,8 +167,8 @@ void TaxTab::connectHandlers()
     m_context.onClick(Button23, [this] { Button23Click(); });
     m_context.onClick(Button24, [this] { Button24Click(); });
     m_context.onClick(Button25, [this] { Button25Click(); });
-    m_context.onClick(Button59, [this] { Button59Click(); });
     m_context.onClick(Button60, [this] { Button60Click(); });
+    m_context.onClick(Button61, [this] { Button61Click(); });
 }
 
 void TaxTab::attach(TForm3* picker, TForm5* unmatched, StringGrid* meritGrid, TForm6* preview)
@@ -177,7 +177,7 @@ void TaxTab::attach(TForm3* picker, TForm5* unmatched, StringGrid* meritGrid, TF
     m_unmatched = unmatched;
     m_meritGrid = meritGrid;
     m_preview = preview;
-    m_undo = new CountingUndo(*meritGrid, *unmatched->StringGrid1, *Button60, this);
+    m_undo = new CountingUndo(*meritGrid, *unmatched->StringGrid1, *Button61, this);
 }
 
 void TaxTab::collectionReplaced()
@@ -444,7 +444,7 @@ CountingPlan TaxTab::planForCollection(const std::vector<CountingMember>& member
     return planCounting(*m_picker->catalogueIndex(), members, m_meritGrid->bodyRows());
 }
 
-void TaxTab::Button59Click()
+void TaxTab::Button60Click()
 {
     Q_ASSERT(m_picker && m_meritGrid && m_preview);
     try {
@@ -459,7 +459,7 @@ void TaxTab::Button59Click()
     }
 }
 
-void TaxTab::Button60Click()
+void TaxTab::Button61Click()
 {
     Q_ASSERT(m_undo);
     if (m_undo->state() != CountingUndo::State::Ready) {

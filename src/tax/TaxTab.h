@@ -49,8 +49,8 @@ public:
     QPushButton* Button26;  // upload all
     QPushButton* Button40;  // download all
     QPushButton* Button49;  // upload the chosen file
-    QPushButton* Button59;  // preview the counting
-    AvailabilityButton* Button60; // undo the counting
+    QPushButton* Button60;  // preview the counting
+    AvailabilityButton* Button61; // undo the counting
     QLabel* Label37;        // FTP status
 
     void ComboBox1Select(); // load the picked collection, locked
@@ -65,8 +65,8 @@ public:
     void Button23Click();   // fill the member list
     void Button24Click();   // count merit points
     void Button25Click();   // remove the selected member
-    void Button59Click();   // preview the counting
-    void Button60Click();   // undo the last counting
+    void Button60Click();   // preview the counting
+    void Button61Click();   // undo the last counting
 
     // The merit-point table was saved: a counting before it can no longer be undone.
     void meritTableSaved();

@@ -29,14 +29,14 @@ const Expected Controls[] = {
     {"TabSheet2", "Button6", Off, Off, On, On},
     {"TabSheet2", "Button12", Off, Off, On, On},
     {"TabSheet2", "Button14", Off, Off, On, On},
-    {"TabSheet2", "Button61", Off, Off, On, On},
+    {"TabSheet2", "Button62", Off, Off, On, On},
     {"TabSheet3", "Button16", On, Kept, On, On},
     {"TabSheet3", "Button17", On, Kept, On, On},
     {"TabSheet3", "Button22", On, Kept, On, On},
     {"TabSheet3", "Button23", On, Kept, On, On},
     {"TabSheet3", "Button24", Off, Off, On, On},
-    {"TabSheet3", "Button59", Off, Off, On, On},
-    {"TabSheet3", "Button60", Off, Off, On, On}, // the rights; whether there is a counting to undo apart
+    {"TabSheet3", "Button60", Off, Off, On, On},
+    {"TabSheet3", "Button61", Off, Off, On, On}, // the rights; whether there is a counting to undo apart
     {"TabSheet3", "Button25", On, Kept, On, On},
     {"TabSheet3", "Button26", Off, Off, On, On},
     {"TabSheet3", "Button49", On, Off, On, On},

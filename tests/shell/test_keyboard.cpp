@@ -90,12 +90,12 @@ void KeyboardTest::tabFollowsTheLayout_data()
     QTest::newRow("Соклановцы") << "TForm1" << 0 << members;
     QTest::newRow("Таблица КП") << "TForm1" << 1
                                 << QStringList{tabs, "Button5", "Button6", "Button10", "Button12", "Button7",
-                                               "Button14", "Button61", "StringGrid1"};
+                                               "Button14", "Button62", "StringGrid1"};
     QTest::newRow("Сбор налога") << "TForm1" << 2
                                  << QStringList{tabs, "ComboBox1", "Button18", "Button16", "Edit19", "ListBox2",
                                                 "Button23", "Button25", "Button17", "Button40", "Button49",
                                                 "StringGrid2", "Button19", "Button20", "Button21", "Button22",
-                                                "Button24", "Button59", "Button60", "Button26"};
+                                                "Button24", "Button60", "Button61", "Button26"};
     QTest::newRow("Выполненный крафт") << "TForm1" << 3
                                        << QStringList{tabs, "StringGrid3", "DateTimePicker1", "ComboBox2", "Edit3",
                                                       "Edit27", "Button27", "Button28", "Button29", "Button30",

@@ -148,8 +148,8 @@ void CountingPreviewTest::agreesWithTheCountingAtTheModelLimits()
         const std::vector<QStringList> merit = program.meritGrid()->allRows();
         const std::vector<QStringList> unmatched = program.unmatched()->StringGrid1->allRows();
         const QStringList taxRows = program.taxRows();
-        program.tab()->Button59->setEnabled(true);
-        program.click(QStringLiteral("Button59"));
+        program.tab()->Button60->setEnabled(true);
+        program.click(QStringLiteral("Button60"));
         QVERIFY(program.dialogs.boxes.isEmpty());
         TForm6* window = program.windows->form6;
         QVERIFY(window->isVisible());
@@ -194,8 +194,8 @@ void CountingPreviewTest::showsEachMembersRows()
     program.writeCollection(QStringLiteral("c.txt"), {bob, alice, vera});
     program.startShown();
     program.pickCollection(QStringLiteral("c.txt"));
-    program.tab()->Button59->setEnabled(true);
-    program.click(QStringLiteral("Button59"));
+    program.tab()->Button60->setEnabled(true);
+    program.click(QStringLiteral("Button60"));
 
     TForm6* window = program.windows->form6;
     QCOMPARE(window->windowTitle(), QStringLiteral("Предпросмотр подсчёта КП"));
@@ -214,7 +214,7 @@ void CountingPreviewTest::showsEachMembersRows()
     QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()),
              QStringList({"Алиса|4,5|a", "Гена|7|", "Алиса|3|b", "Боб|10|", "Вера|0|", "||"}));
     // A second preview starts from the counted table and says the collection was counted.
-    program.click(QStringLiteral("Button59"));
+    program.click(QStringLiteral("Button60"));
     QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1).mid(0, 2),
              QStringList({"Боб|4|10|10|20|", "Алиса|1|4,5|3|7,5|"}));
     QCOMPARE(window->Label3->text(), QStringLiteral("Всего добавится КП: 16. Новых соклановцев в таблице КП: 0. "
@@ -256,8 +256,8 @@ void CountingPreviewTest::failureShowsTheCountingsMessage()
     const QMap<QString, QByteArray> files = program.allFiles();
     const std::vector<QStringList> merit = program.meritGrid()->allRows();
 
-    program.tab()->Button59->setEnabled(true);
-    program.click(QStringLiteral("Button59"));
+    program.tab()->Button60->setEnabled(true);
+    program.click(QStringLiteral("Button60"));
     QCOMPARE(program.dialogs.messageTexts(), QStringList{error});
     QVERIFY(!program.windows->form6->isVisible());
     QCOMPARE(program.allFiles(), files);

@@ -38,7 +38,7 @@ void writeFixture(TaxTestProgram& program, quint8 marker = 0)
 
 AvailabilityButton* undoButton(const TaxTestProgram& program)
 {
-    return program.tab()->Button60;
+    return program.tab()->Button61;
 }
 
 // The moderator's level: every button of the table tab and the tax tab, and the grid takes edits.
@@ -107,7 +107,7 @@ void CountingUndoTest::undoPutsEverythingBack()
     QCOMPARE(program.tab()->countedMarker(), quint8(1));
     QVERIFY(undoButton(program)->isEnabled());
 
-    program.click(QStringLiteral("Button60"));
+    program.click(QStringLiteral("Button61"));
     QVERIFY(merit->allRows() == meritBefore);
     QVERIFY(program.unmatched()->StringGrid1->allRows() == unmatchedBefore);
     QCOMPARE(program.tab()->countedMarker(), marker);
@@ -133,7 +133,7 @@ void CountingUndoTest::refusedAfterAChange_data()
     QTest::newRow("a row deleted") << "Button6" << Edited;
     QTest::newRow("the table opened again") << "Button10" << Edited;
     QTest::newRow("the table saved") << "Button12" << Saved;
-    QTest::newRow("undone already") << "Button60" << Undone;
+    QTest::newRow("undone already") << "Button61" << Undone;
 }
 
 void CountingUndoTest::refusedAfterAChange()
@@ -158,10 +158,10 @@ void CountingUndoTest::refusedAfterAChange()
     QCOMPARE(hintOf(undoButton(program)), reason);
 
     program.dialogs.clear();
-    program.tab()->Button60Click(); // reached without the button: it says why, and changes nothing
+    program.tab()->Button61Click(); // reached without the button: it says why, and changes nothing
     QCOMPARE(program.dialogs.messageTexts(), QStringList{reason});
     QVERIFY(merit->allRows() == rows);
-    QCOMPARE(program.tab()->countedMarker(), quint8(change == u"Button60" ? 0 : 1));
+    QCOMPARE(program.tab()->countedMarker(), quint8(change == u"Button61" ? 0 : 1));
 
     // a new counting can be taken back again
     count(program);
@@ -184,7 +184,7 @@ void CountingUndoTest::markerAndUnmatchedOfOthersStay()
     program.dialogs.fileAnswers.enqueue(program.path(QStringLiteral("\\unmatched.txt")));
     program.unmatched()->Button2Click();
 
-    program.click(QStringLiteral("Button60"));
+    program.click(QStringLiteral("Button61"));
     QVERIFY(program.meritGrid()->allRows() == meritBefore);
     QCOMPARE(program.tab()->countedMarker(), quint8(1));
     QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->StringGrid1), QStringList({"Ира|Мех|5", "||"}));

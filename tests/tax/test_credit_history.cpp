@@ -66,7 +66,7 @@ void CreditHistoryTest::historyOfTheSelectedAndTypedMember()
     program.startShown();
     program.form1()->ApplyAccessLevel(1);
     program.meritGrid()->setSelectedRow(1);
-    program.click(QStringLiteral("Button61"));
+    program.click(QStringLiteral("Button62"));
 
     TForm7* window = program.windows->form7;
     QVERIFY(window->isVisible());

@@ -25,7 +25,7 @@ constexpr qint64 StaffSettings = 64 * 1024;
 
 // Opens the file for reading. A failure is thrown with the cause the open itself met,
 // so a folder where the file should be is reported as such.
-void openForReading(QFile& file, OpenErrors errors);
+void openForReading(QFile& file, OpenErrors errors, QIODevice::OpenMode extraMode = {});
 
 // The whole file, refused with the size message when it holds more than `bound` bytes.
 QByteArray readWholeFile(const QString& path, OpenErrors errors, qint64 bound);

@@ -49,8 +49,11 @@ LedgerTab::LedgerTab(AppContext& context, QWidget* parent)
                                     "таблицы"));
     Button14 = makeButton(this, QStringLiteral("Button14"), QStringLiteral("Выгрузить файл на серв"));
     setHint(Button14, QStringLiteral("Вы можете выгрузить файл с данными из этой таблицы на сервер"));
+    Button62 = makeButton(this, QStringLiteral("Button62"), QStringLiteral("История начислений"));
+    setHint(Button62, QStringLiteral("Показывает, в каких сборах налога на этом компе есть выбранный в таблице "
+                                     "соклановец, что он сдал и сколько КП это стоит по сегодняшнему каталогу"));
     Label36 = makeFtpStatusLabel(this, QStringLiteral("Label36"));
-    for (QPushButton* button : {Button5, Button6, Button12, Button14})
+    for (QPushButton* button : {Button5, Button6, Button12, Button14, Button62})
         button->setEnabled(false);
 
     auto* layout = new QGridLayout(this);
@@ -58,13 +61,13 @@ LedgerTab::LedgerTab(AppContext& context, QWidget* parent)
     for (QWidget* widget : {static_cast<QWidget*>(Button5), static_cast<QWidget*>(Button6),
                             static_cast<QWidget*>(Button10), static_cast<QWidget*>(Button12),
                             static_cast<QWidget*>(Button7), static_cast<QWidget*>(Button14),
-                            static_cast<QWidget*>(Label36), static_cast<QWidget*>(findLabel),
-                            static_cast<QWidget*>(Edit34)})
+                            static_cast<QWidget*>(Button62), static_cast<QWidget*>(Label36),
+                            static_cast<QWidget*>(findLabel), static_cast<QWidget*>(Edit34)})
         layout->addWidget(widget, row++, 0);
     layout->setRowStretch(row, 1);
     layout->addWidget(StringGrid1, 0, 1, row + 1, 1);
     layout->setColumnStretch(1, 1);
-    setTabOrderChain({Button5, Button6, Button10, Button12, Button7, Button14, Edit34, StringGrid1});
+    setTabOrderChain({Button5, Button6, Button10, Button12, Button7, Button14, Button62, Edit34, StringGrid1});
 
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WidgetWithChildrenShortcut);
@@ -131,6 +134,12 @@ void LedgerTab::Button12Click()
     m_changes->markSaved();
     StringGrid1->clearRowMarks();
     showFileSaved(Label36, QStringLiteral("tableKP.txt"));
+    emit tableSaved();
+}
+
+QString LedgerTab::selectedNick() const
+{
+    return StringGrid1->cell(0, StringGrid1->selectedRow());
 }
 
 void LedgerTab::findNick()

@@ -23,6 +23,9 @@ public:
 
     UnsavedChanges* unsavedChanges() const { return m_changes; }
 
+    // The nick of the selected row, empty when it has none.
+    QString selectedNick() const;
+
     StringGrid* StringGrid1;
     QPushButton* Button5;  // add row
     QPushButton* Button6;  // delete row
@@ -30,8 +33,12 @@ public:
     QPushButton* Button12; // save
     QPushButton* Button7;  // download
     QPushButton* Button14; // upload
+    QPushButton* Button62; // the selected member's credit history
     QLabel* Label36;       // FTP status
     QLineEdit* Edit34;     // find a nick, Ctrl+F
+
+signals:
+    void tableSaved();
 
 private:
     // Where a save stopped: the user sees which cell to mend.

@@ -18,6 +18,7 @@
 #include "shell/SettingsTab.h"
 #include "shell/StaffSignInCheck.h"
 #include "tax/TForm5.h"
+#include "tax/TForm7.h"
 #include "tax/TaxTab.h"
 #include "ui/AppContext.h"
 #include "ui/ListBox.h"
@@ -101,14 +102,18 @@ TForm1::~TForm1()
     m_context.mainWindow = nullptr;
 }
 
-void TForm1::attachWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* form5)
+void TForm1::attachWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* form5, TForm6* form6,
+                           TForm7* form7)
 {
     m_form2 = form2;
     m_form3 = form3;
     m_form4 = form4;
     m_form5 = form5;
+    m_form7 = form7;
     TabSheet1->attachCreateWindow(form2);
-    TabSheet3->attach(form3, form5, TabSheet2->StringGrid1);
+    TabSheet3->attach(form3, form5, TabSheet2->StringGrid1, form6);
+    connect(TabSheet2, &LedgerTab::tableSaved, TabSheet3, &TaxTab::meritTableSaved);
+    form7->attachCatalogue(form3);
     form3->attachTaxGrid(TabSheet3->StringGrid2);
     IdFTP1->bindButtons(form4);
     connectSettingsButtons();
@@ -200,6 +205,7 @@ void TForm1::connectSettingsButtons()
 {
     m_context.onClick(TabSheet7->Button41, [this] { m_form4->showAndLoad(); });
     m_context.onClick(TabSheet7->Button56, [this] { m_form5->showEmptyTable(); });
+    m_context.onClick(TabSheet2->Button62, [this] { m_form7->showFor(TabSheet2->selectedNick()); });
     m_context.onClick(TabSheet7->Button39, [this] { Button39Click(); });
 }
 

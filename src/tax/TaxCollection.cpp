@@ -1,5 +1,6 @@
 #include "tax/TaxCollection.h"
 
+#include "core/Failure.h"
 #include "core/LittleEndian.h"
 #include "core/ShortText.h"
 
@@ -137,6 +138,38 @@ qint64 TaxCollectionReader::blockCount() const
 {
     const qint64 body = std::max<qint64>(0, m_file.size() - TaxCollectionFile::HeaderSize);
     return (body + TaxMemberBlock::Size - 1) / TaxMemberBlock::Size;
+}
+
+void TaxCollectionReader::checkBlockCount(const QString& name) const
+{
+    if (blockCount() > TaxLimits::Members)
+        throw Failure(QStringLiteral("Файл сбора \"%1\" содержит больше %2 соклановцев, столько в одном сборе не бывает. "
+                                     "Файл не загружен.")
+                          .arg(name)
+                          .arg(TaxLimits::Members));
+}
+
+bool TaxCollectionReader::wholeBlocks() const
+{
+    const qint64 size = m_file.size();
+    return size >= TaxCollectionFile::HeaderSize && (size - TaxCollectionFile::HeaderSize) % TaxMemberBlock::Size == 0;
+}
+
+namespace {
+qint64 blockOffset(qint64 index)
+{
+    return TaxCollectionFile::HeaderSize + index * TaxMemberBlock::Size;
+}
+} // namespace
+
+QString TaxCollectionReader::nickAt(qint64 index)
+{
+    return readShortText(m_file.readAt(blockOffset(index), TaxLimits::NickLength + 1), 0, TaxLimits::NickLength);
+}
+
+TaxMemberBlock TaxCollectionReader::blockAt(qint64 index)
+{
+    return TaxMemberBlock(m_file.readAt(blockOffset(index), TaxMemberBlock::Size));
 }
 
 QByteArray TaxCollectionReader::readHeader()

@@ -101,10 +101,17 @@ public:
 
     // The number of member blocks the file holds, an incomplete one counted.
     qint64 blockCount() const;
+    // Refuses a file with more blocks than a collection has members; `name` is the collection's.
+    void checkBlockCount(const QString& name) const;
+    // Whether the file ends after a whole block (or its header), so reading it to the end succeeds.
+    bool wholeBlocks() const;
 
     QByteArray readHeader(); // "Stream read error" when the file is shorter
     bool atEnd() const { return m_file.atEnd(); }
     TaxMemberBlock readBlock(); // "Stream read error" when the file ends inside it
+    // Block `index` (from 0) read where it lies, for a reader that looks at some blocks only.
+    QString nickAt(qint64 index);
+    TaxMemberBlock blockAt(qint64 index);
 
 private:
     RecordFileReader m_file;

@@ -6,9 +6,13 @@
 #include "core/LineFile.h"
 #include "core/SafeWrite.h"
 #include "core/TextConversions.h"
+#include "tax/CountingPreview.h"
+#include "tax/CountingUndo.h"
 #include "tax/MeritCounting.h"
 #include "tax/TForm5.h"
+#include "tax/TForm6.h"
 #include "ui/AppContext.h"
+#include "ui/AvailabilityButton.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/Hints.h"
@@ -98,6 +102,10 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent)
                                      "налога\""));
     Button49 = makeButton(this, QStringLiteral("Button49"), QStringLiteral("Выгрузить выбранный файл на серв"));
     setHint(Button49, QStringLiteral("Выгружает на сервер только выбранный вами файл"));
+    Button60 = makeButton(this, QStringLiteral("Button60"), QStringLiteral("Предпросмотр подсчёта"));
+    setHint(Button60, QStringLiteral("Показывает, сколько КП подсчёт добавит каждому соклановцу и каких ресурсов нет в "
+                                     "каталоге, ничего не меняя в таблице КП"));
+    Button61 = new AvailabilityButton(this, QStringLiteral("Button61"), QStringLiteral("Отменить подсчёт"));
     Label37 = makeFtpStatusLabel(this, QStringLiteral("Label37"));
     ComboBox5 = makeComboBox(this, QStringLiteral("ComboBox5"));
     ComboBox5->setEditable(false);
@@ -106,6 +114,7 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent)
     setHint(Button59, QStringLiteral("Добавляет выбранного слева соклановца в конец списка сбора"));
     Label66 = makeLabel(this, QStringLiteral("Label66"), QString());
     Button24->setEnabled(false);
+    Button60->setEnabled(false);
     Button26->setEnabled(false);
 
     // Two columns read top to bottom: the collection and its members on the left, the
@@ -142,6 +151,10 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent)
     right->addLayout(rowButtons);
     right->addWidget(Button22);
     right->addWidget(Button24);
+    auto* countingButtons = new QHBoxLayout;
+    countingButtons->addWidget(Button60);
+    countingButtons->addWidget(Button61);
+    right->addLayout(countingButtons);
     right->addWidget(Button26);
     right->addWidget(Label37);
 
@@ -149,8 +162,8 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent)
     layout->addLayout(left, 2);
     layout->addLayout(right, 3);
     setTabOrderChain({ComboBox1, Button18, Button16, Edit19, ListBox2, Button23, Button25, ComboBox5, Button59,
-                      Button17, Button40,
-                      Button49, StringGrid2, Button19, Button20, Button21, Button22, Button24, Button26});
+                      Button17, Button40, Button49, StringGrid2, Button19, Button20, Button21, Button22, Button24,
+                      Button60, Button61, Button26});
     removeOnDelete(ListBox2, Button25);
 
     connectHandlers();
@@ -175,13 +188,22 @@ void TaxTab::connectHandlers()
     m_context.onClick(Button25, [this] { Button25Click(); });
     m_context.onClick(Button59, [this] { Button59Click(); });
     connect(Edit19, &QLineEdit::textEdited, m_changes, &UnsavedChanges::markChanged);
+    m_context.onClick(Button60, [this] { Button60Click(); });
+    m_context.onClick(Button61, [this] { Button61Click(); });
 }
 
-void TaxTab::attach(TForm3* picker, TForm5* unmatched, StringGrid* meritGrid)
+void TaxTab::attach(TForm3* picker, TForm5* unmatched, StringGrid* meritGrid, TForm6* preview)
 {
     m_picker = picker;
     m_unmatched = unmatched;
     m_meritGrid = meritGrid;
+    m_preview = preview;
+    m_undo = new CountingUndo(*meritGrid, *unmatched->StringGrid1, *Button61, this);
+}
+
+void TaxTab::collectionReplaced()
+{
+    ++m_collectionOnShow;
 }
 
 void TaxTab::showError(const QString& text)
@@ -247,6 +269,7 @@ void TaxTab::ComboBox1Select()
     setLocked(false);
     const QString name = ComboBox1->currentText();
     const std::optional<QString> path = m_context.folder.fileIn(u"\\nalogi", name);
+    collectionReplaced();
     if (!path || !QFileInfo::exists(*path)) {
         m_countedMarker = 0;
         return;
@@ -264,11 +287,7 @@ void TaxTab::ComboBox1Select()
     setLocked(true);
 
     TaxCollectionReader reader(*path);
-    if (reader.blockCount() > TaxLimits::Members)
-        throw Failure(QStringLiteral("Файл сбора \"%1\" содержит больше %2 соклановцев, столько в одном сборе не бывает. "
-                                     "Файл не загружен.")
-                          .arg(name)
-                          .arg(TaxLimits::Members));
+    reader.checkBlockCount(name);
     m_header = reader.readHeader();
     m_countedMarker = TaxCollectionFile::countedMarker(m_header);
     Edit19->setText(TaxCollectionFile::comment(m_header));
@@ -331,6 +350,7 @@ void TaxTab::Button16Click()
     // The marker belongs to the collection on screen; a cleared one has not been counted.
     m_countedMarker = 0;
     showAppliedMarks();
+    collectionReplaced();
 }
 
 void TaxTab::Button17Click()
@@ -509,8 +529,8 @@ void TaxTab::Button24Click()
         return;
     // Worked out whole, then applied in one step, so a failure leaves the ledger, the
     // unmatched table and the marker as they were.
-    const CountingPlan plan =
-        planCounting(*m_picker->catalogueIndex(), countingMembers(), m_meritGrid->bodyRows());
+    const CountingPlan plan = planForCollection(countingMembers());
+    CountingUndo::Before before = m_undo->capture(m_countedMarker, m_collectionOnShow);
     applyToMeritGrid(plan, *m_meritGrid);
     markCountedRows(plan, *m_meritGrid);
     m_unmatched->emptyTable();
@@ -530,6 +550,45 @@ void TaxTab::Button24Click()
                          .arg(realToText(plan.totalAdded))
                          .arg(creditedCount)
                          .arg(one ? QStringLiteral("соклановца") : QStringLiteral("соклановцев")));
+    m_undo->counted(std::move(before));
+}
+
+CountingPlan TaxTab::planForCollection(const std::vector<CountingMember>& members) const
+{
+    return planCounting(*m_picker->catalogueIndex(), members, m_meritGrid->bodyRows());
+}
+
+void TaxTab::Button60Click()
+{
+    Q_ASSERT(m_picker && m_meritGrid && m_preview);
+    try {
+        if (ListBox2->count() == 0)
+            throw listIndexError(-1); // as the counting stops, with nothing selected
+        const std::vector<CountingMember> members = countingMembers();
+        const CountingPlan plan = planForCollection(members);
+        m_preview->showPreview(previewOf(plan, members, m_meritGrid->bodyRows()), m_countedMarker == 1);
+    } catch (const Failure&) {
+        m_preview->hide(); // what it showed before is not what a counting would do now
+        throw;
+    }
+}
+
+void TaxTab::Button61Click()
+{
+    Q_ASSERT(m_undo);
+    if (m_undo->state() != CountingUndo::State::Ready) {
+        m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Отмена подсчёта"), m_undo->reason(),
+                                  BoxIcon::Information);
+        return;
+    }
+    if (const std::optional<quint8> marker = m_undo->undo(m_collectionOnShow))
+        m_countedMarker = *marker;
+}
+
+void TaxTab::meritTableSaved()
+{
+    if (m_undo)
+        m_undo->tableSaved();
 }
 
 std::vector<CountingMember> TaxTab::countingMembers() const

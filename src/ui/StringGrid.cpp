@@ -76,12 +76,20 @@ void StringGridModel::setGridRows(int rows)
         m_rows.resize(rows, QStringList(m_columns, QString()));
         m_marks.resize(rows, 0);
         endInsertRows();
+        noteChange();
     } else if (rows < current) {
         beginRemoveRows({}, rows - 1, current - 2);
         m_rows.resize(rows);
         m_marks.resize(rows);
         endRemoveRows();
+        noteChange();
     }
+}
+
+void StringGridModel::noteChange()
+{
+    ++m_revision;
+    emit changed();
 }
 
 QString StringGridModel::cell(int column, int row) const
@@ -103,19 +111,24 @@ void StringGridModel::setCell(int column, int row, const QString& text)
         emit headerDataChanged(Qt::Horizontal, column, column);
     else
         emit dataChanged(index(row - 1, column), index(row - 1, column));
+    noteChange();
 }
 
 void StringGridModel::setAll(std::vector<QStringList> rows)
 {
     beginResetModel();
     m_rows = std::move(rows);
-    for (QStringList& row : m_rows)
-        row.resize(m_columns);
+    // A row of the right width is left alone: resizing a shared list would copy it.
+    for (QStringList& row : m_rows) {
+        if (row.size() != m_columns)
+            row.resize(m_columns);
+    }
     while (m_rows.size() < 2)
         m_rows.emplace_back(m_columns, QString());
     m_marks.assign(m_rows.size(), 0);
     endResetModel();
     emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+    noteChange();
 }
 
 void StringGridModel::removeGridRow(int row)
@@ -126,6 +139,7 @@ void StringGridModel::removeGridRow(int row)
     m_rows.erase(m_rows.begin() + row);
     m_marks.erase(m_marks.begin() + row);
     endRemoveRows();
+    noteChange();
 }
 
 void StringGridModel::setMarked(int row, bool marked)
@@ -155,6 +169,7 @@ void StringGridModel::clearAll()
     emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
     if (gridRows() > 1)
         emit dataChanged(index(0, 0), index(gridRows() - 2, m_columns - 1));
+    noteChange();
 }
 
 int StringGridModel::rowCount(const QModelIndex& parent) const
@@ -237,6 +252,7 @@ StringGrid::StringGrid(const QString& name, int columns, QWidget* parent)
     setMinimumSize(200, 100);
     connect(m_model, &QAbstractItemModel::headerDataChanged, this, &StringGrid::fitHeadings);
     connect(m_model, &StringGridModel::cellsChanged, this, &StringGrid::cellsChanged);
+    connect(m_model, &StringGridModel::changed, this, &StringGrid::changed);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditingEnabled(false);
@@ -439,6 +455,11 @@ std::vector<QStringList> StringGrid::entries() const
         if (!cell(0, row).isEmpty())
             result.push_back(rowCells(row));
     return result;
+}
+
+void StringGrid::setAllRows(std::vector<QStringList> rows)
+{
+    m_model->setAll(std::move(rows));
 }
 
 std::span<const QStringList> StringGrid::bodyRows() const

@@ -26,6 +26,8 @@ public:
     void removeGridRow(int row);
     const std::vector<QStringList>& allRows() const { return m_rows; } // the heading first
     void clearAll(); // every cell empty, with one signal for all of them
+    // Counts every change of a cell or of the row count, so a holder of an earlier state can tell.
+    quint64 revision() const { return m_revision; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,13 +45,18 @@ public:
     void clearMarks();
 
 signals:
-    // A cell below the heading or the number of rows changed.
+    // A cell below the heading or the number of rows changed: what the user's edits and loads do.
     void cellsChanged();
+    // Any change that moves the revision on.
+    void changed();
 
 private:
+    void noteChange();
+
     int m_columns;
     std::vector<QStringList> m_rows;
     std::vector<char> m_marks; // one per row
+    quint64 m_revision = 0;
 };
 
 class StringGrid : public QTableView {
@@ -100,6 +107,10 @@ public:
     std::vector<QStringList> entries() const; // rows whose cell 0 is not empty, in order
     // Rows 1 to last as the grid holds them, without a copy; valid until the grid changes.
     std::span<const QStringList> bodyRows() const;
+    // Every row, the heading first: what setAllRows puts back exactly.
+    const std::vector<QStringList>& allRows() const { return m_model->allRows(); }
+    void setAllRows(std::vector<QStringList> rows);
+    quint64 revision() const { return m_model->revision(); }
 
     // The cell becomes current and scrolled into view, with the focus on the grid.
     void showCell(int column, int row);
@@ -117,7 +128,8 @@ public:
     }
 
 signals:
-    void cellsChanged();
+    void cellsChanged(); // a cell below the heading or the row count changed
+    void changed();      // the revision moved on
 
 protected:
     // Tab in an open cell editor leaves the grid, as Tab does on the grid itself.

@@ -25,11 +25,16 @@ int close(OpenFile& file);
 
 // Puts `from` in the place of `to`, atomically, replacing a file that is there.
 int replace(const QString& from, const QString& to);
+// 0 when nothing keeps the file from being replaced now; on Windows, another program that
+// holds it open without letting others delete it does (after a brief wait for it to let go).
+int checkReplaceable(const QString& path);
 // A second name for an existing file, so its content outlives a replace.
 int hardLink(const QString& existing, const QString& newName);
 int remove(const QString& path);
 // Makes the renames and removals inside a folder reach the disk.
 int syncFolder(const QString& folder);
+// Whether a replace needs syncFolder() after it to be on the disk (not where moves are written through).
+bool foldersNeedSync();
 
 // The file system keeps no second names (FAT and the like): a copy has to serve.
 bool linksUnsupported(int error);

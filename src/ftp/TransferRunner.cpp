@@ -70,7 +70,7 @@ void TransferRunner::download(const QString& name)
                         .arg(shownServerText(name)));
     const QFileInfo existing(*path);
     if (existing.exists() && (!existing.isFile() || !existing.isWritable()))
-        throw cannotCreateFile(*path, existing.isDir() ? EISDIR : EACCES);
+        throw cannotCreateFile(*path, existing.isDir() ? folderInPlaceError() : accessDeniedError());
     m_receiving = IncomingFile::receive(*path);
     m_client.download(name, m_receiving.get(), then([this](const FtpResult&) {
         m_received.add(std::move(m_receiving));

@@ -36,7 +36,7 @@ public:
             m_longest = std::max(m_longest, end - start);
         if (frameEvent && m_paints > paintsBefore)
             m_lastFrame = end;
-        if (qEnvironmentVariableIsSet("TEVRIN_BENCH_TRACE") && outermost && (end - start > 500000 || frameEvent))
+        if (m_trace && outermost && (end - start > 500000 || frameEvent))
             fprintf(stderr, "%8.2f %6.2f type %d %s %s paints %d\n", start / 1e6, (end - start) / 1e6, int(type),
                     receiver->metaObject()->className(), qPrintable(receiver->objectName()), m_paints - paintsBefore);
         return result;
@@ -64,6 +64,7 @@ public:
 
 private:
     QElapsedTimer m_clock;
+    const bool m_trace = qEnvironmentVariableIsSet("TEVRIN_BENCH_TRACE");
     int m_depth = 0;
     int m_paints = 0;
     qint64 m_longest = 0;

@@ -34,6 +34,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <optional>
+
 namespace {
 const QStringList LocalFolders = {QStringLiteral("\\soklan"), QStringLiteral("\\database"),
                                   QStringLiteral("\\nalogi"), QStringLiteral("\\zakazi")};
@@ -109,6 +111,9 @@ void TForm1::attachWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* 
 void TForm1::FormCreate()
 {
     m_context.state.accessLevel = AccessLevels::Member;
+    // Nothing up to the table's own refresh changes a folder: one listing serves both.
+    std::optional<FolderListings::Hold> held;
+    held.emplace(m_listings);
     RefreshLists();
     // A failure while reading the remembered sign-in or the table skips the remaining steps.
     try {
@@ -118,6 +123,7 @@ void TForm1::FormCreate()
         showStandardError(m_context.dialogs, this, failure.message());
         return;
     }
+    held.reset();
     for (const QString& folder : LocalFolders)
         QDir().mkdir(m_context.folder.path(folder));
     QCoreApplication::processEvents();
@@ -145,13 +151,13 @@ void TForm1::RefreshLists()
     TabSheet4->ComboBox2->setEditText(QString());
     TabSheet8->ListBox3->clear();
 
-    QStringList members = listFolderEntries(m_context.folder.path(u"\\soklan"));
+    QStringList members = m_listings.entries(m_context.folder.path(u"\\soklan"));
     for (QString& name : members)
         name.chop(4);
     TabSheet1->ListBox1->addItems(members);
-    TabSheet3->ComboBox1->addItems(listFolderEntries(m_context.folder.path(u"\\nalogi")));
+    TabSheet3->ComboBox1->addItems(m_listings.entries(m_context.folder.path(u"\\nalogi")));
     TabSheet3->ComboBox1->setEditText(QString());
-    TabSheet8->ListBox3->addItems(listFolderEntries(m_context.folder.path(u"\\zakazi")));
+    TabSheet8->ListBox3->addItems(m_listings.entries(m_context.folder.path(u"\\zakazi")));
 
     TabSheet4->ComboBox2->addItems(members);
     TabSheet4->ComboBox2->setEditText(QString());

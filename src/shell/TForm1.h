@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProgramFolder.h"
 #include "members/MainCaptions.h"
 
 #include <QMainWindow>
@@ -65,4 +66,5 @@ private:
     TForm4* m_form4 = nullptr;
     TForm5* m_form5 = nullptr;
     bool m_shown = false;
+    FolderListings m_listings;
 };

@@ -85,6 +85,7 @@ public:
     explicit BareListWindow(QString path) : QWidget(nullptr, Qt::Window), m_path(std::move(path))
     {
         list = new QListWidget(this);
+        list->setUniformItemSizes(true); // as anyone showing thousands of one-line names would
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(list);
         resize(480, 360);
@@ -122,11 +123,22 @@ public:
         resize(1040, 680);
     }
 
+    // The members' names in a plain list on the first tab, as a bare program over the folder
+    // would show them at start.
+    void showMembers()
+    {
+        memberList = new QListWidget(tabs->widget(0));
+        memberList->setUniformItemSizes(true);
+        tabs->widget(0)->layout()->addWidget(memberList);
+        refreshMembers();
+    }
+
     // The controls the actions use; a bare start-up does without them.
     void addActionControls()
     {
         QWidget* members = tabs->widget(0);
         memberList = new QListWidget(members);
+        memberList->setUniformItemSizes(true);
         refreshButton = new QPushButton(QStringLiteral("Обновить"), members);
         profileField = new QLineEdit(members);
         members->layout()->addWidget(memberList);
@@ -153,6 +165,7 @@ public:
         QWidget* tax = tabs->widget(2);
         collections = new QComboBox(tax);
         collectionMembers = new QListWidget(tax);
+        collectionMembers->setUniformItemSizes(true);
         taxModel = new BareTableModel(2);
         taxView = new QTableView(tax);
         taxView->setModel(taxModel);

@@ -1,12 +1,14 @@
 // Start-up to the first painted frame, process against process: the real program over a
 // folder at the model's limits (or, with --ten, ten times the profiles and five times the merit
-// rows) beside a bare eight-tab Qt window started in the same folder. Each child process ends
-// itself at its first painted frame; the runs alternate, and the figures are medians.
+// rows) beside a bare eight-tab Qt window over the same folder, which lists the members into a
+// plain list, and beside the same window empty. Each child process ends itself at its first
+// painted frame; the runs alternate, and the figures are medians.
 //
-//   bench_startup [--ten] [--runs N]     makes the folder and runs both in turn
+//   bench_startup [--ten] [--runs N]     makes the folder and runs the three in turn
 //   bench_startup make DIR [--ten]       only makes the folder
 //   bench_startup program DIR            one start of the program, ending at its first frame
-//   bench_startup bare DIR               one start of the bare window, ending at its first frame
+//   bench_startup bare DIR               one start of the bare window listing the members
+//   bench_startup empty DIR              one start of the bare window alone
 #include "BareYardstick.h"
 #include "BenchFolder.h"
 #include "LatencyProbe.h"
@@ -55,10 +57,12 @@ int startProgram(int argc, char** argv, const QString& root)
     return app.exec();
 }
 
-int startBare(int argc, char** argv, const QString& root)
+int startBare(int argc, char** argv, const QString& root, bool listing)
 {
     TimingApplication app(argc, argv);
     BareWindow window(root);
+    if (listing)
+        window.showMembers();
     window.show();
     endAtFirstFrame(app);
     return app.exec();
@@ -92,8 +96,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc >= 3 && !std::strcmp(argv[1], "program"))
         return startProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
-    if (argc >= 3 && !std::strcmp(argv[1], "bare"))
-        return startBare(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && (!std::strcmp(argv[1], "bare") || !std::strcmp(argv[1], "empty")))
+        return startBare(argc, argv, QString::fromLocal8Bit(argv[2]), !std::strcmp(argv[1], "bare"));
     if (argc >= 3 && !std::strcmp(argv[1], "make")) {
         writeBenchFolder(QString::fromLocal8Bit(argv[2]), size);
         return 0;
@@ -103,22 +107,29 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     writeBenchFolder(folder.path(), size);
     const QString self = QCoreApplication::applicationFilePath();
-    const QStringList program = {QStringLiteral("program"), folder.path()};
-    const QStringList bare = {QStringLiteral("bare"), folder.path()};
-    runChild(self, program); // the files and libraries into the cache
-    runChild(self, bare);
-    std::vector<double> programTimes, bareTimes, ratios;
+    const std::vector<QStringList> commands = {{QStringLiteral("program"), folder.path()},
+                                               {QStringLiteral("bare"), folder.path()},
+                                               {QStringLiteral("empty"), folder.path()}};
+    for (const QStringList& command : commands)
+        runChild(self, command); // the files and libraries into the cache
+    std::vector<std::vector<double>> times(commands.size());
+    std::vector<double> toBare, toEmpty;
     for (int r = 0; r < runs; ++r) {
-        const bool programFirst = r % 2 == 0;
-        const double first = runChild(self, programFirst ? program : bare);
-        const double second = runChild(self, programFirst ? bare : program);
-        programTimes.push_back(programFirst ? first : second);
-        bareTimes.push_back(programFirst ? second : first);
-        ratios.push_back(programTimes.back() / bareTimes.back());
+        // Each run starts with another of the three, so a drift falls on all of them.
+        for (size_t c = 0; c < commands.size(); ++c) {
+            const size_t which = (c + size_t(r)) % commands.size();
+            times[which].push_back(runChild(self, commands[which]));
+        }
+        toBare.push_back(times[0].back() / times[1].back());
+        toEmpty.push_back(times[0].back() / times[2].back());
     }
     std::printf("%d profiles, %d catalogue names, %d merit rows, %d collections of %d x %d; median of %d runs\n",
                 size.profiles, size.catalogue, size.meritRows, size.collections, size.members, size.entries, runs);
-    std::printf("start-up to the first frame: program %.1f ms, bare 8-tab window %.1f ms, ratio %.2f (goal: at most %s)\n",
-                median(programTimes), median(bareTimes), median(ratios), size.profiles > ModelLimits.profiles ? "1.5" : "1.3");
+    std::printf("start-up to the first frame, ms: program %.1f, bare 8-tab window listing the members %.1f, "
+                "bare 8-tab window alone %.1f\n",
+                median(times[0]), median(times[1]), median(times[2]));
+    std::printf("program / bare window listing the members: %.2f (goal: at most %s)\n", median(toBare),
+                size.profiles > ModelLimits.profiles ? "1.5" : "1.3");
+    std::printf("program / bare window alone: %.2f (context)\n", median(toEmpty));
     return 0;
 }

@@ -65,18 +65,41 @@ void TaxCollection::removeSlot(int position)
     m_slots.back() = TaxMemberBlock();
 }
 
+namespace {
+
+void appendEntries(const TaxMemberBlock& block, std::vector<TaxEntry>& entries)
+{
+    for (int entry = 0; entry < TaxLimits::EntriesPerMember; ++entry) {
+        if (block.entryInUse(entry))
+            entries.push_back({block.entryName(entry), QString::number(block.entryQuantity(entry))});
+    }
+}
+
+} // namespace
+
 std::vector<TaxEntry> TaxCollection::entriesOf(const QString& nick) const
 {
     std::vector<TaxEntry> entries;
     for (const TaxMemberBlock& block : m_slots) {
-        if (block.nick() != nick)
-            continue;
-        for (int entry = 0; entry < TaxLimits::EntriesPerMember; ++entry) {
-            if (block.entryInUse(entry))
-                entries.push_back({block.entryName(entry), QString::number(block.entryQuantity(entry))});
-        }
+        if (block.nick() == nick)
+            appendEntries(block, entries);
     }
     return entries;
+}
+
+std::vector<std::vector<TaxEntry>> TaxCollection::entriesOfEach(const QStringList& nicks) const
+{
+    std::array<QString, TaxLimits::Members> slotNicks;
+    for (size_t slot = 0; slot < m_slots.size(); ++slot)
+        slotNicks[slot] = m_slots[slot].nick();
+    std::vector<std::vector<TaxEntry>> each(static_cast<size_t>(nicks.size()));
+    for (qsizetype n = 0; n < nicks.size(); ++n) {
+        for (size_t slot = 0; slot < m_slots.size(); ++slot) {
+            if (slotNicks[slot] == nicks[n])
+                appendEntries(m_slots[slot], each[static_cast<size_t>(n)]);
+        }
+    }
+    return each;
 }
 
 namespace TaxCollectionFile {

@@ -2,6 +2,7 @@
 
 #include "core/FileNames.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -33,3 +34,24 @@ QStringList listFolderEntries(const QString& folderPath);
 const QStringList& localDataFolders();
 // The program's folder and its data folders, where saves leave their temporary files.
 QStringList foldersOfSaves(const ProgramFolder& folder);
+// Folder listings for the refreshes of the lists. While a hold lasts, each folder is listed
+// once and every refresh gets that listing: for spans in which nothing changes the folders.
+class FolderListings {
+public:
+    class Hold {
+    public:
+        explicit Hold(FolderListings& listings) : m_listings(listings) { ++m_listings.m_holds; }
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        FolderListings& m_listings;
+    };
+
+    QStringList entries(const QString& folderPath);
+
+private:
+    int m_holds = 0;
+    QHash<QString, QStringList> m_held;
+};

@@ -38,6 +38,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <optional>
+
 TForm1::TForm1(AppContext& context) : m_context(context), m_staffCheck(new StaffSignInCheck(this))
 {
     setObjectName(QStringLiteral("TForm1"));
@@ -122,6 +124,9 @@ void TForm1::attachWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* 
 void TForm1::FormCreate()
 {
     m_context.state.accessLevel = AccessLevels::Member;
+    // Nothing up to the table's own refresh changes a folder: one listing serves both.
+    std::optional<FolderListings::Hold> held;
+    held.emplace(m_listings);
     RefreshLists();
     // A failure while reading the remembered sign-in or the table skips the remaining steps.
     try {
@@ -131,6 +136,7 @@ void TForm1::FormCreate()
         showStandardError(m_context.dialogs, this, failure.message());
         return;
     }
+    held.reset();
     for (const QString& folder : localDataFolders())
         QDir().mkdir(m_context.folder.path(folder));
     QCoreApplication::processEvents();
@@ -163,19 +169,19 @@ void TForm1::RefreshLists()
     TabSheet8->ListBox3->clear();
 
     // Sorted here rather than taken in the file system's order, which only NTFS keeps sorted.
-    QStringList members = listFolderEntries(m_context.folder.path(u"\\soklan"));
+    QStringList members = m_listings.entries(m_context.folder.path(u"\\soklan"));
     for (QString& name : members)
         name.chop(4);
     sortAsNtfs(members);
     TabSheet1->ListBox1->addItems(members);
     TabSheet1->reselectShownMember();
-    QStringList collections = listFolderEntries(m_context.folder.path(u"\\nalogi"));
+    QStringList collections = m_listings.entries(m_context.folder.path(u"\\nalogi"));
     sortCollections(collections);
     TabSheet3->ComboBox1->addItems(collections);
     TabSheet3->ComboBox1->setCurrentIndex(-1);
     TabSheet3->ComboBox1->setEditText(collectionName);
     TabSheet3->setProfileNicks(members);
-    QStringList orders = listFolderEntries(m_context.folder.path(u"\\zakazi"));
+    QStringList orders = m_listings.entries(m_context.folder.path(u"\\zakazi"));
     sortAsNtfs(orders);
     TabSheet8->ListBox3->addItems(orders);
 

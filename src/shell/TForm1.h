@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ProgramFolder.h"
 #include "members/MainCaptions.h"
 
 #include <QMainWindow>
@@ -77,4 +78,5 @@ private:
     bool m_shown = false;
     StaffSignInCheck* m_staffCheck;
     std::unique_ptr<UnsavedWork> m_unsaved;
+    FolderListings m_listings;
 };

@@ -85,21 +85,44 @@ void TaxCollection::removeSlot(int position)
     m_slots.erase(m_slots.begin() + position);
 }
 
+namespace {
+
+void appendEntries(const TaxMemberBlock& block, std::vector<TaxEntry>& entries)
+{
+    for (int entry = 0; entry < TaxLimits::EntriesPerMember; ++entry) {
+        if (block.entryInUse(entry))
+            entries.push_back({block.entryName(entry), QString::number(block.entryQuantity(entry))});
+    }
+}
+
+} // namespace
+
 std::vector<TaxEntry> TaxCollection::entriesOf(const QString& nick) const
 {
     std::vector<TaxEntry> entries;
     for (const std::optional<TaxMemberBlock>& slot : m_slots) {
-        if (!slot)
-            continue;
-        const TaxMemberBlock& block = *slot;
-        if (block.nick() != nick)
-            continue;
-        for (int entry = 0; entry < TaxLimits::EntriesPerMember; ++entry) {
-            if (block.entryInUse(entry))
-                entries.push_back({block.entryName(entry), QString::number(block.entryQuantity(entry))});
-        }
+        if (slot && slot->nick() == nick)
+            appendEntries(*slot, entries);
     }
     return entries;
+}
+
+std::vector<std::vector<TaxEntry>> TaxCollection::entriesOfEach(const QStringList& nicks) const
+{
+    // Each slot's nick read once, not once per member asked for.
+    std::vector<std::optional<QString>> slotNicks(m_slots.size());
+    for (size_t slot = 0; slot < m_slots.size(); ++slot) {
+        if (m_slots[slot])
+            slotNicks[slot] = m_slots[slot]->nick();
+    }
+    std::vector<std::vector<TaxEntry>> each(static_cast<size_t>(nicks.size()));
+    for (qsizetype n = 0; n < nicks.size(); ++n) {
+        for (size_t slot = 0; slot < m_slots.size(); ++slot) {
+            if (slotNicks[slot] && *slotNicks[slot] == nicks[n])
+                appendEntries(*m_slots[slot], each[static_cast<size_t>(n)]);
+        }
+    }
+    return each;
 }
 
 namespace TaxCollectionFile {

@@ -73,6 +73,8 @@ public:
 
     // The entries of every slot whose nick equals `nick`, slot by slot, free entries left out.
     std::vector<TaxEntry> entriesOf(const QString& nick) const;
+    // entriesOf for every nick in turn, each slot's nick read once.
+    std::vector<std::vector<TaxEntry>> entriesOfEach(const QStringList& nicks) const;
 
 private:
     std::vector<std::optional<TaxMemberBlock>> m_slots;

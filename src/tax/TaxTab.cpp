@@ -593,12 +593,14 @@ void TaxTab::meritTableSaved()
 
 std::vector<CountingMember> TaxTab::countingMembers() const
 {
+    const QStringList nicks = memberNicks();
+    std::vector<std::vector<TaxEntry>> entries = m_collection.entriesOfEach(nicks);
     std::vector<CountingMember> members;
-    members.reserve(static_cast<size_t>(ListBox2->count()));
-    for (const QString& nick : memberNicks()) {
-        std::vector<TaxEntry> rows = m_collection.entriesOf(nick);
+    members.reserve(entries.size());
+    for (qsizetype n = 0; n < nicks.size(); ++n) {
+        std::vector<TaxEntry>& rows = entries[static_cast<size_t>(n)];
         rows.push_back({}); // the tax grid's empty last row
-        members.push_back({nick, std::move(rows)});
+        members.push_back({nicks[n], std::move(rows)});
     }
     return members;
 }

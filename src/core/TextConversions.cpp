@@ -105,6 +105,9 @@ QString realToText(double value)
         return QStringLiteral("0");
 
     // Round to 15 significant digits first; the exponent of the rounded value picks the notation.
+    // std::to_chars, not printf: printf follows the C locale, which Qt sets from the system on
+    // Linux (a comma in Russian), and parses its format at every call; a counting formats a
+    // cell per member.
     char printed[64];
     const auto [printedEnd, error] =
         std::to_chars(printed, printed + sizeof printed, value, std::chars_format::scientific, significantDigits - 1);

@@ -107,6 +107,9 @@ void StringGridModel::setCell(int column, int row, const QString& text)
 
 void StringGridModel::setAll(std::vector<QStringList> rows)
 {
+    // One reset for the whole fill: a signal per cell or row makes the view, and a sorting view
+    // over it, do their bookkeeping once per signal, which at thousands of rows is what the
+    // user waits for. A reset costs one re-layout whatever the size.
     beginResetModel();
     m_rows = std::move(rows);
     for (QStringList& row : m_rows)

@@ -116,7 +116,7 @@ QString realToText(double value)
     const bool negative = *p == '-';
     if (negative)
         ++p;
-    char digits[significantDigits];
+    char digits[significantDigits] = {};
     int digitCount = 0;
     for (; p < printedEnd && *p != 'e'; ++p)
         if (*p != '.')
@@ -165,7 +165,7 @@ QString realToText(double value)
         put(u'E');
         if (exponent < 0)
             put(u'-');
-        char exponentText[8];
+        char exponentText[8] = {};
         const auto written = std::to_chars(exponentText, exponentText + sizeof exponentText, std::abs(exponent));
         for (const char* e = exponentText; e < written.ptr; ++e)
             put(char16_t(*e));

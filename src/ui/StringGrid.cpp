@@ -135,7 +135,7 @@ void StringGridModel::setMarked(int row, bool marked)
 {
     if (row < 1 || row >= gridRows() || bool(m_marks[row]) == marked)
         return;
-    m_marks[row] = marked;
+    m_marks[row] = marked ? 1 : 0;
     emit dataChanged(index(row - 1, 0), index(row - 1, m_columns - 1), {Qt::BackgroundRole, Qt::FontRole});
 }
 
@@ -382,7 +382,8 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         return;
     }
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-    QAbstractScrollArea::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+    // Past QAbstractItemView's own, which would move to the next cell instead of leaving the grid.
+    QAbstractScrollArea::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void StringGrid::setHeadings(const QStringList& headings)

@@ -6,7 +6,6 @@
 #include "ui/Controls.h"
 #include "ui/Keyboard.h"
 #include "ui/ListBox.h"
-#include "ui/StringGrid.h"
 #include "ui/ListItems.h"
 #include "ui/StringGrid.h"
 #include "ui/WindowPlacement.h"

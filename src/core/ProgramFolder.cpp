@@ -10,7 +10,7 @@
 #include <dirent.h>
 #endif
 
-ProgramFolder::ProgramFolder(QString root) : m_root(QDir::cleanPath(std::move(root)))
+ProgramFolder::ProgramFolder(const QString& root) : m_root(QDir::cleanPath(root))
 {
     if (m_root.endsWith(u'/') && m_root.size() > 1)
         m_root.chop(1);

@@ -11,7 +11,7 @@
 // The folder of the executable; every local file lives below it.
 class ProgramFolder {
 public:
-    explicit ProgramFolder(QString root);
+    explicit ProgramFolder(const QString& root);
 
     const QString& root() const { return m_root; }
 

@@ -13,7 +13,7 @@ namespace {
 const QString LostText = QStringLiteral("Сервер FTP разорвал соединение.");
 const QString NotConnectedText = QStringLiteral("Нет соединения с сервером FTP.");
 const QString BusyText = QStringLiteral("Клиент FTP занят другим запросом.");
-constexpr qint64 ControlReadBufferBytes = 64 * 1024;
+constexpr qint64 ControlReadBufferBytes = qint64(64) * 1024;
 
 // The names of a listing, or nothing when it holds more than `mostNames`. "." and ".." name
 // the folder itself and its parent, never a file.

@@ -108,6 +108,9 @@ double numberOr(const QString& text, MakeFailure failure)
 }
 
 // Works one plan out; the catalogue's values are converted at their first use only.
+// The counting means nested loops over table rows, tax rows and catalogue positions, whose cost
+// grows as the product of the three. The indexes visit only the (row, position) pairs whose names
+// match, in the loops' order, so the sums are added in the same order and give the same cells.
 class PlanBuilder {
 public:
     PlanBuilder(const CatalogueIndex& catalogue, std::span<const QStringList> meritRows)

@@ -116,6 +116,9 @@ void StringGridModel::setCell(int column, int row, const QString& text)
 
 void StringGridModel::setAll(std::vector<QStringList> rows)
 {
+    // One reset for the whole fill: a signal per cell or row makes the view, and a sorting view
+    // over it, do their bookkeeping once per signal, which at thousands of rows is what the
+    // user waits for. A reset costs one re-layout whatever the size.
     beginResetModel();
     m_rows = std::move(rows);
     // A row of the right width is left alone: resizing a shared list would copy it.
@@ -146,7 +149,7 @@ void StringGridModel::setMarked(int row, bool marked)
 {
     if (row < 1 || row >= gridRows() || bool(m_marks[row]) == marked)
         return;
-    m_marks[row] = marked;
+    m_marks[row] = marked ? 1 : 0;
     emit dataChanged(index(row - 1, 0), index(row - 1, m_columns - 1), {Qt::BackgroundRole, Qt::FontRole});
 }
 
@@ -395,7 +398,8 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         return;
     }
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-    QAbstractScrollArea::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+    // Past QAbstractItemView's own, which would move to the next cell instead of leaving the grid.
+    QAbstractScrollArea::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void StringGrid::setHeadings(const QStringList& headings)

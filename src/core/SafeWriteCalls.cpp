@@ -103,6 +103,17 @@ int close(OpenFile& file)
     return closed ? 0 : static_cast<int>(GetLastError());
 }
 
+bool canSyncClosedFiles()
+{
+    return false;
+}
+
+int syncClosedFiles(const QStringList& paths)
+{
+    Q_UNUSED(paths); // each was flushed before it closed
+    return 0;
+}
+
 int replace(const QString& from, const QString& to)
 {
     // Write-through: the move is on the disk when the call returns, so no folder sync follows.
@@ -230,6 +241,29 @@ int close(OpenFile& file)
     file.handle = -1;
     // After an interrupted close the descriptor is gone all the same, and the data was synced.
     return result < 0 && errno != EINTR ? errno : 0;
+}
+
+bool canSyncClosedFiles()
+{
+    return true;
+}
+
+int syncClosedFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        int descriptor;
+        do {
+            descriptor = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+        } while (descriptor < 0 && errno == EINTR);
+        if (descriptor < 0)
+            return errno;
+        OpenFile file{descriptor};
+        const int error = sync(file);
+        const int closeError = close(file);
+        if (error || closeError)
+            return error ? error : closeError;
+    }
+    return 0;
 }
 
 int replace(const QString& from, const QString& to)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -22,6 +23,13 @@ int writeAll(OpenFile& file, const char* data, std::int64_t size);
 // Brings the file's data to the disk.
 int sync(OpenFile& file);
 int close(OpenFile& file);
+
+// Whether files may be closed unsynced and brought to the disk later, all in one step, by
+// syncClosedFiles: far cheaper than one sync per file. Not on Windows, where each file is
+// flushed through its own handle before it closes.
+bool canSyncClosedFiles();
+// Brings the data of files already written and closed to the disk.
+int syncClosedFiles(const QStringList& paths);
 
 // Puts `from` in the place of `to`, atomically, replacing a file that is there.
 int replace(const QString& from, const QString& to);

@@ -14,6 +14,7 @@ class FtpSequence;
 struct FtpLogin;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QWidget;
 struct TransferOperation;
 struct TransferPlan;
@@ -62,6 +63,7 @@ private:
     void onFinished(bool ok, const QString& message);
     void runFollowUp(const TransferPlan& plan);
     void rememberPassive();
+    int folderConnections() const;
 
     AppContext& m_context;
     FtpClient* m_client;
@@ -75,4 +77,6 @@ private:
     QLineEdit* m_login = nullptr;
     QLineEdit* m_password = nullptr;
     QCheckBox* m_passive = nullptr;
+    QSpinBox* m_connections = nullptr;
+    int m_serverTakes = 0; // how many connections the server took when it refused more; 0: no limit seen
 };

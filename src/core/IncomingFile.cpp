@@ -85,9 +85,9 @@ void ReceivedFiles::add(std::unique_ptr<IncomingFile> file)
     FileGroup one;
     one.adopt(waiting.target, waiting.temporary);
     one.commit(false);
-    const QString folder = QFileInfo(waiting.target).absolutePath();
-    if (!m_unsyncedFolders.contains(folder))
-        m_unsyncedFolders.append(folder);
+    for (const QString& folder : QStringList{QFileInfo(waiting.target).absolutePath()} + one.foldersLeftUnsynced())
+        if (!m_unsyncedFolders.contains(folder))
+            m_unsyncedFolders.append(folder);
 }
 
 void ReceivedFiles::land()

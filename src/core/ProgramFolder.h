@@ -31,5 +31,6 @@ QStringList listFolderEntries(const QString& folderPath);
 
 // The four data folders ("\\soklan", ...), as relative paths.
 const QStringList& localDataFolders();
-// The program's folder and its data folders, where saves leave their temporary files.
+// The program's folder, its data folders and the backup folder, where saves leave their
+// temporary files.
 QStringList foldersOfSaves(const ProgramFolder& folder);

@@ -39,6 +39,21 @@ std::optional<QStringList> splitListing(const QByteArray& bytes, qsizetype mostN
     return names;
 }
 
+// The value of a "213" reply: its one line after the code, when it is all digits (and one
+// dot for fractions of a second).
+std::optional<QString> replyValue(const FtpReply& reply)
+{
+    if (reply.code != 213 || reply.lines.size() != 1)
+        return std::nullopt;
+    const QString value = reply.lines.front().trimmed();
+    if (value.isEmpty() || value.size() > 32 || value.count(u'.') > 1)
+        return std::nullopt;
+    for (QChar c : value)
+        if (!c.isDigit() && c != u'.')
+            return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 bool isSafeFtpArgument(const QString& argument)
@@ -194,6 +209,30 @@ void FtpClient::upload(const QString& name, const QByteArray& bytes, Done done)
     if (!begin(std::move(done)))
         return;
     startTransfer(QStringLiteral("STOR"), name, FtpDataConnection::sending(bytes, this));
+}
+
+void FtpClient::askFileState(const QString& name, Done done)
+{
+    if (!begin(std::move(done)))
+        return;
+    sendCommand(QStringLiteral("MDTM"), name, [this, name](const FtpReply& modified) {
+        if (modified.isPreliminary())
+            return;
+        const std::optional<QString> time = replyValue(modified);
+        if (!time)
+            return succeed();
+        sendCommand(QStringLiteral("SIZE"), name, [this, time](const FtpReply& size) {
+            if (size.isPreliminary())
+                return;
+            FtpResult result;
+            bool ok = false;
+            const std::optional<QString> bytes = replyValue(size);
+            const qint64 count = bytes ? bytes->toLongLong(&ok) : -1;
+            if (ok && count >= 0)
+                result.fileState = {*time, count};
+            succeed(result);
+        });
+    });
 }
 
 void FtpClient::close()

@@ -23,14 +23,24 @@ struct FtpLogin {
     bool passive = false; // EPSV/PASV from the start instead of PORT
 };
 
+// What the server says of one of its files ("MDTM", "SIZE"); unknown when it would not say.
+struct ServerFileState {
+    QString modified; // as the server wrote it, "YYYYMMDDHHMMSS[.sss]"
+    qint64 size = -1;
+
+    bool isKnown() const { return !modified.isEmpty() && size >= 0; }
+    bool operator==(const ServerFileState&) const = default;
+};
+
 // The outcome of one request: success, or the text to show; a name list carries its names.
 struct FtpResult {
     bool ok = true;
     QString error;
     QStringList names;
     bool silence = false; // the server stopped answering within the wait limit
+    ServerFileState fileState;
 
-    static FtpResult failure(const QString& text, bool silence = false) { return {false, text, {}, silence}; }
+    static FtpResult failure(const QString& text, bool silence = false) { return {false, text, {}, silence, {}}; }
 };
 
 // A small client of the file transfer protocol, driven by the event loop: each request
@@ -63,6 +73,9 @@ public:
     void download(const QString& name, QIODevice* sink, Done done);
     // STOR of the given bytes.
     void upload(const QString& name, const QByteArray& bytes, Done done);
+    // MDTM, then SIZE, of a file in the current folder. Only asks: a refusal, a missing file
+    // or an answer it cannot read gives an unknown state, never a failure.
+    void askFileState(const QString& name, Done done);
     // Drops the connection without a closing command; a pending request is forgotten.
     void close();
 

@@ -20,6 +20,24 @@ TransferRunner::TransferRunner(FtpClient& client, FtpLogin login, ProgramFolder 
 // An unfinished download is dropped here, so the old local copy stays whole.
 TransferRunner::~TransferRunner() = default;
 
+void TransferRunner::watchServerFiles(ServerFileMemory& memory, QString server, AskOverwrite ask)
+{
+    m_memory = &memory;
+    m_server = std::move(server);
+    m_ask = std::move(ask);
+}
+
+QString TransferRunner::remotePath(const QString& name) const
+{
+    return m_plan.serverFolder + u'/' + name;
+}
+
+void TransferRunner::remember(const QString& name, const ServerFileState& state)
+{
+    if (m_memory)
+        m_memory->remember(m_server, remotePath(name), state);
+}
+
 void TransferRunner::start()
 {
     m_showStatus(FtpStatus::Connecting);
@@ -42,6 +60,8 @@ void TransferRunner::transferNext()
 {
     if (m_next == m_plan.files.size()) {
         m_received.land();
+        for (const auto& [name, state] : std::as_const(m_landing))
+            remember(name, state);
         return m_skippedNames.isEmpty() ? complete() : fail(shownServerText(skippedNamesText(m_skippedNames)));
     }
     const TransferFile& file = m_plan.files[m_next++];
@@ -57,7 +77,11 @@ void TransferRunner::transferNext()
     case TransferKind::FolderUpload:
         return upload(file.name);
     case TransferKind::Delete:
-        return m_client.deleteFile(file.name, then([this](const FtpResult&) { transferNext(); }));
+        return m_client.deleteFile(file.name, then([this, name = file.name](const FtpResult&) {
+            if (m_memory)
+                m_memory->forget(m_server, remotePath(name));
+            transferNext();
+        }));
     }
 }
 
@@ -72,9 +96,23 @@ void TransferRunner::download(const QString& name)
     if (existing.exists() && (!existing.isFile() || !existing.isWritable()))
         throw cannotCreateFile(*path, existing.isDir() ? EISDIR : EACCES);
     m_receiving = IncomingFile::receive(*path);
-    m_client.download(name, m_receiving.get(), then([this](const FtpResult&) {
-        m_received.add(std::move(m_receiving));
-        transferNext();
+    const auto retrieve = [this, name] {
+        m_client.download(name, m_receiving.get(), then([this, name](const FtpResult&) {
+            m_received.add(std::move(m_receiving));
+            // Files that land together are remembered once they have.
+            if (m_plan.kind == TransferKind::FolderDownload)
+                remember(name, m_arriving);
+            else
+                m_landing.append({name, m_arriving});
+            transferNext();
+        }));
+    };
+    if (!m_memory)
+        return retrieve();
+    // Asked before the file, so a copy uploaded meanwhile is never taken for the one received.
+    m_client.askFileState(name, then([this, retrieve](const FtpResult& asked) {
+        m_arriving = asked.fileState;
+        retrieve();
     }));
 }
 
@@ -92,7 +130,62 @@ void TransferRunner::upload(const QString& name)
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    m_client.upload(name, bytes, then([this](const FtpResult&) { transferNext(); }));
+    checkBeforeUpload(namesToCheck(name), [this, name, bytes](bool go) {
+        if (go)
+            return send(name, bytes);
+        // The pair travels whole or not at all.
+        if (m_plan.kind == TransferKind::Upload)
+            m_next = m_plan.files.size();
+        transferNext();
+    });
+}
+
+// The catalogue's two files are checked together before the first is sent.
+QStringList TransferRunner::namesToCheck(const QString& name) const
+{
+    if (!m_memory)
+        return {};
+    if (m_plan.kind == TransferKind::Upload && m_plan.files.size() > 1) {
+        if (m_next > 1)
+            return {};
+        QStringList names;
+        for (const TransferFile& file : m_plan.files)
+            names.append(file.name);
+        return names;
+    }
+    return {name};
+}
+
+void TransferRunner::checkBeforeUpload(QStringList names, std::function<void(bool)> next)
+{
+    // A file this copy never saw cannot have changed since; the server is not asked.
+    while (!names.isEmpty() && !m_memory->lastSeen(m_server, remotePath(names.front())))
+        names.removeFirst();
+    if (names.isEmpty())
+        return next(true);
+    const QString name = names.takeFirst();
+    m_client.askFileState(name, then([this, name, names, next](const FtpResult& asked) {
+        if (!changedSinceSeen(m_memory->lastSeen(m_server, remotePath(name)), asked.fileState))
+            return checkBeforeUpload(names, next);
+        if (m_overwriteAll)
+            return next(*m_overwriteAll);
+        const Overwrite answer = m_ask ? m_ask(name, m_plan.kind == TransferKind::FolderUpload) : Overwrite::No;
+        if (answer == Overwrite::YesToAll || answer == Overwrite::NoToAll)
+            m_overwriteAll = answer == Overwrite::YesToAll;
+        next(answer == Overwrite::Yes || answer == Overwrite::YesToAll);
+    }));
+}
+
+void TransferRunner::send(const QString& name, const QByteArray& bytes)
+{
+    m_client.upload(name, bytes, then([this, name](const FtpResult&) {
+        if (!m_memory)
+            return transferNext();
+        m_client.askFileState(name, then([this, name](const FtpResult& asked) {
+            remember(name, asked.fileState);
+            transferNext();
+        }));
+    }));
 }
 
 void TransferRunner::showSilence()

@@ -14,6 +14,7 @@
 #include "members/TForm2.h"
 #include "orders/OrdersTab.h"
 #include "shell/AccessLevels.h"
+#include "shell/BackupsWindow.h"
 #include "shell/SettingsTab.h"
 #include "shell/StaffSignInCheck.h"
 #include "tax/TForm5.h"
@@ -177,6 +178,11 @@ void TForm1::connectSettingsButtons()
 {
     m_context.onClick(TabSheet7->Button41, [this] { m_form4->showAndLoad(); });
     m_context.onClick(TabSheet7->Button56, [this] { m_form5->showEmptyTable(); });
+    m_context.onClick(TabSheet7->BackupsButton, [this] {
+        if (!m_backups)
+            m_backups = new BackupsWindow(m_context, this);
+        m_backups->showFresh();
+    });
     m_context.onClick(TabSheet7->Button39, [this] { Button39Click(); });
 }
 

@@ -20,6 +20,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm5;
+class BackupsWindow;
 
 
 // The main window: owns the program state and composes one class per tab.
@@ -68,6 +69,7 @@ private:
     TForm3* m_form3 = nullptr;
     TForm4* m_form4 = nullptr;
     TForm5* m_form5 = nullptr;
+    BackupsWindow* m_backups = nullptr;
     bool m_shown = false;
     StaffSignInCheck* m_staffCheck;
 };

@@ -13,6 +13,13 @@
 
 #include <optional>
 
+// "MDTM" and "SIZE": the read-only questions about a file that every transfer adds, left out
+// where a test pins the dialogue of something else.
+inline bool isFileStateQuery(const QString& line)
+{
+    return line.startsWith(QStringLiteral("MDTM ")) || line.startsWith(QStringLiteral("SIZE "));
+}
+
 // The whole program with its FTP settings pointing at a test server on loopback, at the
 // moderator level, recording every status text it shows.
 class FtpProgram : public TestProgram {

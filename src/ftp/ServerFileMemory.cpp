@@ -104,8 +104,3 @@ void ServerFileMemory::save()
     replaceFile(path(), bytes);
     m_changed = false;
 }
-
-bool changedSinceSeen(const std::optional<ServerFileState>& seen, const ServerFileState& now)
-{
-    return seen && seen->isKnown() && now.isKnown() && *seen != now;
-}

@@ -37,7 +37,3 @@ private:
     bool m_loaded = false;
     bool m_changed = false;
 };
-
-// Whether an upload over this server file needs the user's word: this copy saw the file,
-// and the server now reports another time or size.
-bool changedSinceSeen(const std::optional<ServerFileState>& seen, const ServerFileState& now);

@@ -50,7 +50,13 @@ void TransferRunner::start()
                 m_skippedNames = names.skipped;
                 for (qsizetype i = 0; i < names.files.size(); ++i)
                     m_plan.files.append({names.files[i], FtpStatus::downloadingOf(i + 1, names.files.size())});
-                transferNext();
+                if (!m_memory)
+                    return transferNext();
+                // One listing with every file's time and size spares a question per file.
+                m_client.listFileStates(then([this](const FtpResult& facts) {
+                    m_folderStates = facts.folderStates;
+                    transferNext();
+                }));
             }));
         }));
     });
@@ -98,6 +104,8 @@ void TransferRunner::download(const QString& name)
     m_receiving = IncomingFile::receive(*path);
     const auto retrieve = [this, name] {
         m_client.download(name, m_receiving.get(), then([this, name](const FtpResult&) {
+            if (!m_folderStates)
+                m_arriving.size = m_arriving.modified.isEmpty() ? -1 : m_receiving->pos(); // image type: as many bytes
             m_received.add(std::move(m_receiving));
             // Files that land together are remembered once they have.
             if (m_plan.kind == TransferKind::FolderDownload)
@@ -107,11 +115,16 @@ void TransferRunner::download(const QString& name)
             transferNext();
         }));
     };
+    m_arriving = {};
     if (!m_memory)
         return retrieve();
+    if (m_folderStates) {
+        m_arriving = m_folderStates->value(name);
+        return retrieve();
+    }
     // Asked before the file, so a copy uploaded meanwhile is never taken for the one received.
-    m_client.askFileState(name, then([this, retrieve](const FtpResult& asked) {
-        m_arriving = asked.fileState;
+    m_client.askModified(name, then([this, retrieve](const FtpResult& asked) {
+        m_arriving.modified = asked.fileState.modified;
         retrieve();
     }));
 }
@@ -164,8 +177,9 @@ void TransferRunner::checkBeforeUpload(QStringList names, std::function<void(boo
     if (names.isEmpty())
         return next(true);
     const QString name = names.takeFirst();
-    m_client.askFileState(name, then([this, name, names, next](const FtpResult& asked) {
-        if (!changedSinceSeen(m_memory->lastSeen(m_server, remotePath(name)), asked.fileState))
+    const ServerFileState seen = *m_memory->lastSeen(m_server, remotePath(name));
+    const auto decide = [this, name, names, next](bool changed) {
+        if (!changed)
             return checkBeforeUpload(names, next);
         if (m_overwriteAll)
             return next(*m_overwriteAll);
@@ -173,16 +187,25 @@ void TransferRunner::checkBeforeUpload(QStringList names, std::function<void(boo
         if (answer == Overwrite::YesToAll || answer == Overwrite::NoToAll)
             m_overwriteAll = answer == Overwrite::YesToAll;
         next(answer == Overwrite::Yes || answer == Overwrite::YesToAll);
+    };
+    // Another time says enough; the size only matters for a change within the same second.
+    m_client.askModified(name, then([this, name, seen, decide](const FtpResult& modified) {
+        if (modified.fileState.modified.isEmpty() || modified.fileState.modified != seen.modified)
+            return decide(!modified.fileState.modified.isEmpty());
+        m_client.askSize(name, then([seen, decide](const FtpResult& size) {
+            decide(size.fileState.size >= 0 && size.fileState.size != seen.size);
+        }));
     }));
 }
 
 void TransferRunner::send(const QString& name, const QByteArray& bytes)
 {
-    m_client.upload(name, bytes, then([this, name](const FtpResult&) {
+    m_client.upload(name, bytes, then([this, name, size = bytes.size()](const FtpResult&) {
         if (!m_memory)
             return transferNext();
-        m_client.askFileState(name, then([this, name](const FtpResult& asked) {
-            remember(name, asked.fileState);
+        // Sent in image type, the server's copy has exactly these bytes: only its time is asked.
+        m_client.askModified(name, then([this, name, size](const FtpResult& asked) {
+            remember(name, {asked.fileState.modified, asked.fileState.modified.isEmpty() ? -1 : size});
             transferNext();
         }));
     }));

@@ -54,5 +54,6 @@ private:
     AskOverwrite m_ask;
     std::optional<bool> m_overwriteAll;       // "Да для всех" / "Нет для всех"
     ServerFileState m_arriving;               // what the server said of the file being downloaded
+    std::optional<QHash<QString, ServerFileState>> m_folderStates; // a folder download's, when listed
     QList<QPair<QString, ServerFileState>> m_landing; // remembered once the files have landed
 };

@@ -13,11 +13,12 @@
 
 #include <optional>
 
-// "MDTM" and "SIZE": the read-only questions about a file that every transfer adds, left out
-// where a test pins the dialogue of something else.
+// "MDTM", "SIZE" and a folder download's "MLSD": the read-only questions about files that the
+// transfers add, left out where a test pins the dialogue of something else.
 inline bool isFileStateQuery(const QString& line)
 {
-    return line.startsWith(QStringLiteral("MDTM ")) || line.startsWith(QStringLiteral("SIZE "));
+    return line.startsWith(QStringLiteral("MDTM ")) || line.startsWith(QStringLiteral("SIZE "))
+        || line == QStringLiteral("MLSD");
 }
 
 // The whole program with its FTP settings pointing at a test server on loopback, at the

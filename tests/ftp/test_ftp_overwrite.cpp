@@ -122,8 +122,9 @@ void FtpOverwriteTest::unchangedServerFileIsNotAskedAbout()
     QVERIFY(asked(first->dialogs).isEmpty());
     QCOMPARE(server->readFile(Table), QByteArray("edited again, longer"));
     const QStringList commands = server->commands();
-    QCOMPARE(commands.count(QStringLiteral("MDTM tableKP.txt")), 5); // download; check and after each upload
-    QCOMPARE(commands.count(QStringLiteral("SIZE tableKP.txt")), 5);
+    // The download asks the time; each upload asks time and size before, and time after.
+    QCOMPARE(commands.count(QStringLiteral("MDTM tableKP.txt")), 5);
+    QCOMPARE(commands.count(QStringLiteral("SIZE tableKP.txt")), 2);
 }
 
 void FtpOverwriteTest::serverWithoutFileTimesIsNotAskedAbout()

@@ -77,7 +77,7 @@ void FtpPassiveTest::passiveBySetting()
     QCOMPARE(program->readFile("\\zakazi\\a.txt"), QByteArray("order a"));
     const QString all = server.commands().join(u'|');
     QVERIFY2(!all.contains(QStringLiteral("PORT")), qPrintable(all));
-    QCOMPARE(all.count(QStringLiteral("EPSV")), 4);
+    QCOMPARE(all.count(QStringLiteral("EPSV")), 5); // the folder download's MLSD has a data connection too
     QVERIFY(program->dialogs.boxes.isEmpty());
 }
 

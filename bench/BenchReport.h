@@ -19,7 +19,7 @@ public:
         // A benchmark run several times keeps its fastest run: on a shared machine the other
         // runs measure the neighbours as well.
         for (const Run& run : runs) {
-            if (run.iterations <= 0 || run.run_type != Run::RT_Iteration)
+            if (run.iterations <= 0 || run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             const double perIteration = run.real_accumulated_time / double(run.iterations);
             const auto [found, added] = seconds.emplace(run.benchmark_name(), perIteration);

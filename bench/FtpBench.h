@@ -13,22 +13,39 @@
 
 #include <cstdio>
 
-inline PyFtpServer* startBenchServer()
+inline PyFtpServer* startBenchServer(const PyFtpServer::Options& options = {})
 {
-    auto* server = new PyFtpServer;
+    auto* server = new PyFtpServer(options);
     if (!server->isRunning())
         qFatal("FTP server did not start: %s", qPrintable(server->startError()));
     server->makeLayout();
     return server;
 }
 
-// Started once; local files written before it are in the lists.
-inline TestProgram* startBenchProgram(const PyFtpServer& server, const std::function<void(TestProgram&)>& prepare)
+// A server across the internet: every reply comes this late.
+inline PyFtpServer::Options distantServer(int replyDelayMs = 25)
+{
+    PyFtpServer::Options options;
+    options.replyDelayMs = replyDelayMs;
+    return options;
+}
+
+// The program as it ran before folders took several connections, and as it runs now. Several
+// connections go passive: pyftpdlib loses the data connections it opens itself when several
+// sessions run at once (so does lftp's --parallel, which is passive below as well).
+inline const QByteArray OneConnection = "connections 1\r\n";
+inline const QByteArray FourConnections = "passive\r\n";
+
+// Started once; local files written before it are in the lists. `settingsLines` follow the
+// three of the settings file.
+inline TestProgram* startBenchProgram(const PyFtpServer& server, const std::function<void(TestProgram&)>& prepare,
+                                      const QByteArray& settingsLines = FourConnections)
 {
     auto* program = new TestProgram;
     program->makeFolders();
     prepare(*program);
-    program->writeFile(QStringLiteral("\\FTP.txt"), "127.0.0.1\r\n" + PyFtpServer::User.toUtf8() + "\r\n\r\n");
+    program->writeFile(QStringLiteral("\\FTP.txt"),
+                       "127.0.0.1\r\n" + PyFtpServer::User.toUtf8() + "\r\n\r\n" + settingsLines);
     program->credentials.secrets.insert(credentialKey(program->folder.path(), QStringLiteral("ftp-password")),
                                         PyFtpServer::Password);
     program->start();
@@ -50,11 +67,11 @@ inline void emptyFolder(const QString& path)
     QDir().mkpath(path);
 }
 
-// lftp in active mode, as Tevrin connects by default.
-inline bool runLftp(const PyFtpServer& server, const QString& commands)
+// lftp in active mode, as Tevrin connects by default, or passive.
+inline bool runLftp(const PyFtpServer& server, const QString& commands, bool passive = false)
 {
-    const QString script =
-        QStringLiteral("set ftp:passive-mode off; set ftp:ssl-allow no; set cmd:fail-exit yes; %1; quit").arg(commands);
+    const QString script = QStringLiteral("set ftp:passive-mode %1; set ftp:ssl-allow no; set cmd:fail-exit yes; %2; quit")
+                               .arg(passive ? QStringLiteral("on") : QStringLiteral("off"), commands);
     QProcess lftp;
     lftp.start(QStringLiteral("/usr/bin/lftp"),
                {QStringLiteral("-u"), PyFtpServer::User + u',' + PyFtpServer::Password, QStringLiteral("-p"),

@@ -1,82 +1,17 @@
 // The merit-point counting at the model's limits beside only showing each member's entries,
 // at a tenth of that size beside the plain nested loops, and with catalogue and table doubled.
 #include "BenchReport.h"
+#include "CountingBench.h"
 
-#include "support/TestProgram.h"
 #include "tax/LiteralCounting.h"
-#include "tax/TaxTestProgram.h"
-
-#include "tax/TaxCollection.h"
 
 #include <QListWidget>
 
 #include <map>
 #include <memory>
-#include <random>
 #include <tuple>
 
 namespace {
-
-struct Size {
-    int members;
-    int entries;
-    int catalogue;
-    int table;
-};
-
-constexpr Size Full{100, 300, 5000, 2000};
-constexpr Size Tenth{10, 30, 500, 200};
-constexpr Size Doubled{100, 300, 10000, 4000};
-
-QString resourceName(int i)
-{
-    return QStringLiteral("Ресурс %1").arg(i, 5, 10, QChar(u'0'));
-}
-
-QString playerNick(int i)
-{
-    return QStringLiteral("Игрок %1").arg(i, 5, 10, QChar(u'0'));
-}
-
-// A program with a loaded collection of the given size, its catalogue and its merit-point table.
-std::unique_ptr<TaxTestProgram> makeProgram(const Size& size)
-{
-    auto program = std::make_unique<TaxTestProgram>();
-    std::mt19937 random(7);
-    QStringList names;
-    QStringList values;
-    for (int i = 0; i < size.catalogue; ++i) {
-        names.append(resourceName(i));
-        values.append(QStringLiteral("%1,%2").arg(i % 40).arg(i % 10));
-    }
-    program->writeCatalogue(names, values);
-
-    std::vector<TaxMemberBlock> blocks(static_cast<size_t>(size.members));
-    const int step = size.table / size.members;
-    for (int m = 0; m < size.members; ++m) {
-        TaxMemberBlock& block = blocks[static_cast<size_t>(m)];
-        block.setNick(playerNick(m * step));
-        for (int e = 0; e < size.entries; ++e) {
-            const int pick = std::uniform_int_distribution<int>(0, size.catalogue - 1)(random);
-            // one in twenty resources unknown to the catalogue
-            const QString name = e % 20 == 19 ? QStringLiteral("Неизвестный %1").arg(pick) : resourceName(pick);
-            block.setEntry(e, name, std::uniform_int_distribution<int>(1, 50)(random));
-        }
-    }
-    std::vector<const TaxMemberBlock*> pointers;
-    for (const TaxMemberBlock& block : blocks)
-        pointers.push_back(&block);
-    program->writeFile(QStringLiteral("\\nalogi\\bench.txt"),
-                       TaxCollectionFile::format(TaxCollectionFile::emptyHeader(), 0, QString(), pointers));
-
-    program->start();
-    std::vector<QStringList> rows;
-    for (int t = 0; t < size.table; ++t)
-        rows.push_back({playerNick(t), QStringLiteral("0"), QString()});
-    program->meritGrid()->setEntries(rows);
-    program->pickCollection(QStringLiteral("bench.txt"));
-    return program;
-}
 
 // Made once per size; let go before the application ends.
 std::map<std::tuple<int, int, int, int>, std::unique_ptr<TaxTestProgram>> programs;

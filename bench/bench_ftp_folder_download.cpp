@@ -1,74 +1,59 @@
-// A folder download of 1000 order files of 1 to 4 KB from a local FTP server through the
-// button "Загрузить все заказы с сервера", beside lftp mirroring the same folder in active mode.
+// A folder download of 1000 order files of 1 to 4 KB through the button "Загрузить все заказы
+// с сервера": from a server that answers 25 ms late, as one across the internet does, beside
+// lftp mirror and lftp mirror --parallel=4; and on plain loopback, with one connection as the
+// program had before and with four, beside lftp mirror.
 #include "BenchReport.h"
+#include "FtpBench.h"
 
-#include "core/CredentialStore.h"
-#include "ftp/FtpExchange.h"
-#include "support/PyFtpServer.h"
-#include "support/TestProgram.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QSignalSpy>
 #include <QTemporaryDir>
-
-#include <cstdio>
 
 namespace {
 
 constexpr int FileCount = 1000;
+const QString ServerFolder = QStringLiteral("/tevrin/zakazi");
 
-PyFtpServer& server()
+PyFtpServer* serverWithOrders(const PyFtpServer::Options& options)
 {
-    static PyFtpServer* instance = [] {
-        auto* s = new PyFtpServer;
-        if (!s->isRunning())
-            qFatal("FTP server did not start: %s", qPrintable(s->startError()));
-        s->makeLayout();
-        for (int i = 0; i < FileCount; ++i) {
-            QByteArray bytes(1024 + (i * 379) % 3073, '\0');
-            for (qsizetype b = 0; b < bytes.size(); ++b)
-                bytes[b] = char((b * 31 + i) % 251);
-            s->writeFile(QStringLiteral("/tevrin/zakazi/22.12.2026order%1.txt").arg(i), bytes);
-        }
-        return s;
-    }();
+    PyFtpServer* s = startBenchServer(options);
+    for (int i = 0; i < FileCount; ++i) {
+        QByteArray bytes(1024 + (i * 379) % 3073, '\0');
+        for (qsizetype b = 0; b < bytes.size(); ++b)
+            bytes[b] = char((b * 31 + i) % 251);
+        s->writeFile(QStringLiteral("/tevrin/zakazi/22.12.2026order%1.txt").arg(i), bytes);
+    }
+    return s;
+}
+
+PyFtpServer& distant()
+{
+    static PyFtpServer* instance = serverWithOrders(distantServer());
     return *instance;
 }
 
-TestProgram& program()
+PyFtpServer& near()
 {
-    static TestProgram* instance = [] {
-        auto* p = new TestProgram;
-        p->makeFolders();
-        p->writeFile(QStringLiteral("\\FTP.txt"), "127.0.0.1\r\n" + PyFtpServer::User.toUtf8() + "\r\n\r\n");
-        p->credentials.secrets.insert(credentialKey(p->folder.path(), QStringLiteral("ftp-password")),
-                                      PyFtpServer::Password);
-        p->start();
-        p->form1()->IdFTP1->setPort(server().port());
-        return p;
-    }();
+    static PyFtpServer* instance = serverWithOrders({});
     return *instance;
 }
 
-void emptyFolder(const QString& path)
+TestProgram& programFor(PyFtpServer& server, const QByteArray& settingsLines)
 {
-    QDir(path).removeRecursively();
-    QDir().mkpath(path);
+    static std::map<std::pair<PyFtpServer*, QByteArray>, TestProgram*> programs;
+    TestProgram*& program = programs[{&server, settingsLines}];
+    if (!program)
+        program = startBenchProgram(server, [](TestProgram&) {}, settingsLines);
+    return *program;
 }
 
-void TevrinFolderDownload(benchmark::State& state)
+void tevrinDownload(benchmark::State& state, PyFtpServer& server, const QByteArray& settingsLines)
 {
-    TestProgram& p = program();
+    TestProgram& p = programFor(server, settingsLines);
     const QString local = p.path(QStringLiteral("\\zakazi"));
     for (auto _ : state) {
         state.PauseTiming();
         emptyFolder(local);
-        QSignalSpy finished(p.form1()->IdFTP1, &FtpExchange::finished);
         state.ResumeTiming();
-        p.click(QStringLiteral("Button50"));
-        if (!finished.wait(120000) || !finished.first().first().toBool()) {
+        if (!pressAndWait(p, QStringLiteral("Button50"))) {
             state.SkipWithError("the folder download failed");
             break;
         }
@@ -76,28 +61,16 @@ void TevrinFolderDownload(benchmark::State& state)
     if (QDir(local).entryList(QDir::Files).size() != FileCount)
         state.SkipWithError("not every file arrived");
 }
-BENCHMARK(TevrinFolderDownload)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void LftpMirror(benchmark::State& state)
+void lftpMirror(benchmark::State& state, PyFtpServer& server, const QString& options, bool passive)
 {
-    PyFtpServer& s = server();
     QTemporaryDir target;
     const QString local = target.path() + QStringLiteral("/zakazi");
-    const QString script = QStringLiteral("set ftp:passive-mode off; set ftp:ssl-allow no; set cmd:fail-exit yes; "
-                                          "mirror /tevrin/zakazi %1; quit")
-                               .arg(local);
     for (auto _ : state) {
         state.PauseTiming();
         emptyFolder(local);
         state.ResumeTiming();
-        QProcess lftp;
-        lftp.start(QStringLiteral("/usr/bin/lftp"),
-                   {QStringLiteral("-u"), PyFtpServer::User + u',' + PyFtpServer::Password, QStringLiteral("-p"),
-                    QString::number(s.port()), QStringLiteral("-e"), script, QStringLiteral("127.0.0.1")});
-        lftp.closeWriteChannel();
-        if (!lftp.waitForFinished(300000) || lftp.exitCode() != 0) {
-            std::fprintf(stderr, "lftp: %s %s\n", qPrintable(lftp.errorString()),
-                         lftp.readAllStandardError().constData());
+        if (!runLftp(server, QStringLiteral("mirror %1 %2 %3").arg(options, ServerFolder, local), passive)) {
             state.SkipWithError("lftp failed");
             break;
         }
@@ -105,23 +78,66 @@ void LftpMirror(benchmark::State& state)
     if (QDir(local).entryList(QDir::Files).size() != FileCount)
         state.SkipWithError("lftp did not fetch every file");
 }
-BENCHMARK(LftpMirror)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void TevrinDistant(benchmark::State& state)
+{
+    tevrinDownload(state, distant(), FourConnections);
+}
+BENCHMARK(TevrinDistant)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void LftpMirrorDistant(benchmark::State& state)
+{
+    lftpMirror(state, distant(), QString(), true);
+}
+BENCHMARK(LftpMirrorDistant)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void LftpMirrorParallelDistant(benchmark::State& state)
+{
+    lftpMirror(state, distant(), QStringLiteral("--parallel=4"), true);
+}
+BENCHMARK(LftpMirrorParallelDistant)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+
+void TevrinOneConnection(benchmark::State& state)
+{
+    tevrinDownload(state, near(), OneConnection);
+}
+BENCHMARK(TevrinOneConnection)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+void TevrinFourConnections(benchmark::State& state)
+{
+    tevrinDownload(state, near(), FourConnections);
+}
+BENCHMARK(TevrinFourConnections)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
+void LftpMirror(benchmark::State& state)
+{
+    lftpMirror(state, near(), QString(), false);
+}
+BENCHMARK(LftpMirror)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Both clients write into memory-backed folders when the machine has them. Tevrin flushes
-    // every downloaded file to disk before it replaces the old copy and lftp does not; on a
-    // memory-backed folder that flush costs nothing, so the two transfers are compared there.
-    // Run with TEVRIN_BENCH_ON_DISK=1 to measure on the disk, flushes included.
-    if (qEnvironmentVariableIsEmpty("TEVRIN_BENCH_ON_DISK") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
-        qputenv("TMPDIR", "/dev/shm");
+    // Tevrin brings every downloaded file to the disk before it replaces the old copy and lftp
+    // does not; in memory-backed folders that costs nothing. TEVRIN_BENCH_ON_DISK=1 measures
+    // on the disk, syncs included.
+    preferMemoryFolders();
     return runBenchmarks(argc, argv, [](const CollectingReporter& times) {
-        const double tevrin = times.of("TevrinFolderDownload/iterations:5");
-        const double lftp = times.of("LftpMirror/iterations:5");
-        std::printf("folder download of %d files: Tevrin %.0f ms, lftp %.0f ms\n", FileCount, tevrin * 1000,
-                    lftp * 1000);
-        printRatio("Tevrin / lftp", tevrin, lftp, "at most 1.0");
+        const double distantTevrin = times.of("TevrinDistant/iterations:1/repeats:3");
+        const double distantLftp = times.of("LftpMirrorDistant/iterations:1");
+        const double distantParallel = times.of("LftpMirrorParallelDistant/iterations:1/repeats:3");
+        const double one = times.of("TevrinOneConnection/iterations:1/repeats:5");
+        const double four = times.of("TevrinFourConnections/iterations:1/repeats:5");
+        const double lftp = times.of("LftpMirror/iterations:1/repeats:5");
+        std::printf("folder download of %d files, replies 25 ms late: Tevrin %.0f ms, lftp mirror %.0f ms, "
+                    "lftp mirror --parallel=4 %.0f ms\n",
+                    FileCount, distantTevrin * 1000, distantLftp * 1000, distantParallel * 1000);
+        printRatio("Tevrin / lftp mirror --parallel=4, 25 ms late", distantTevrin, distantParallel, "at most 1.0");
+        std::printf("on loopback: Tevrin one connection %.0f ms, four %.0f ms, lftp mirror %.0f ms\n", one * 1000,
+                    four * 1000, lftp * 1000);
+        printRatio("Tevrin four connections / one connection", four, one, "at most 1.0");
+        printRatio("Tevrin four connections / lftp mirror", four, lftp,
+                   qEnvironmentVariableIsEmpty("TEVRIN_BENCH_ON_DISK") ? "at most 1.0 in memory" : "at most 1.2 on disk");
     });
 }

@@ -25,7 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (qsizetype i = 0; i < catalogue->names.size(); ++i)
         FUZZ_CHECK(catalogue->positionsByName.value(catalogue->names[i]).contains(int(i)));
 
-    StringGrid grid(QStringLiteral("StringGrid1"), 3);
     const QStringList members{QStringLiteral("Аня"), QStringLiteral("Боря")};
     // Each member hands in the first names of the catalogue and one it lacks.
     std::vector<TaxEntry> handedIn;
@@ -33,11 +32,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         handedIn.push_back({nameList[i], QString::number(i + 1)});
     handedIn.push_back({QStringLiteral("нет в списке"), QStringLiteral("2")});
     handedIn.push_back({});
-    MeritCounting counting(catalogue, grid);
+    std::vector<CountingMember> counted;
+    for (const QString& nick : members)
+        counted.push_back({nick, handedIn});
+    StringGrid grid(QStringLiteral("StringGrid1"), 3);
     try {
-        counting.countCollection(members, [&](int) { return handedIn; }, [](const std::vector<UnmatchedResource>&) {});
+        const CountingPlan plan = planCounting(*catalogue, counted, grid.bodyRows());
+        applyToMeritGrid(plan, grid);
+        for (const PointsChange& change : plan.changes)
+            FUZZ_CHECK(grid.cell(0, change.row) == change.nick);
     } catch (const Failure&) {
-        // a value that is no number stops the counting
+        // a value that is no number stops the counting before anything changes
+        FUZZ_CHECK(grid.entries().empty());
     }
     return 0;
 }

@@ -57,18 +57,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StringGrid grid(QStringLiteral("StringGrid1"), 3);
     const auto catalogue = CatalogueIndex::of({QStringLiteral("Кожа"), QStringLiteral("Руда")},
                                               {QStringLiteral("1,5"), QStringLiteral("2")});
-    MeritCounting counting(catalogue, grid);
+    const std::vector<std::vector<TaxEntry>> each = again->collection.entriesOfEach(again->nicks);
+    std::vector<CountingMember> members;
+    for (qsizetype position = 0; position < again->nicks.size(); ++position) {
+        std::vector<TaxEntry> rows = each[size_t(position)];
+        rows.push_back({});
+        members.push_back({again->nicks[position], std::move(rows)});
+    }
     try {
-        counting.countCollection(
-            again->nicks,
-            [&](int position) {
-                std::vector<TaxEntry> rows = again->collection.entriesOf(again->nicks[position]);
-                rows.push_back({});
-                return rows;
-            },
-            [](const std::vector<UnmatchedResource>&) {});
+        applyToMeritGrid(planCounting(*catalogue, members, grid.bodyRows()), grid);
     } catch (const Failure&) {
-        // a member with an empty nick meets the grid's empty last row, whose points are no number
+        // an empty nick with entries, a repeated nick or a bad quantity changes nothing
+        FUZZ_CHECK(grid.entries().empty());
     }
     return 0;
 }

@@ -10,7 +10,9 @@
 #include <vector>
 
 // The catalogue as loaded, with every name's positions in ascending order, built once per load
-// so that each counting looks names up without indexing the catalogue again.
+// so that each counting looks names up without indexing the catalogue again. A hash, not a scan:
+// every tax row of every member looks its name up. Positions, not a first match: a name the
+// catalogue holds twice is counted at each of its positions, in order.
 struct CatalogueIndex {
     QStringList names;
     QStringList values;

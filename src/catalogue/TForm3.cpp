@@ -6,7 +6,6 @@
 #include "ui/Controls.h"
 #include "ui/Keyboard.h"
 #include "ui/ListBox.h"
-#include "ui/StringGrid.h"
 #include "ui/ListItems.h"
 #include "ui/StringGrid.h"
 #include "ui/WindowPlacement.h"
@@ -101,6 +100,14 @@ void TForm3::loadCatalogue()
     const QSignalBlocker namesBlocker(ListBox1);
     m_names = loadIfExists(ListBox1, m_context.folder.path(u"\\database\\resi.txt"));
     m_values = loadIfExists(ListBox2, m_context.folder.path(u"\\database\\kp.txt"));
+    showNothingChosen();
+}
+
+// Nothing to add until a resource is picked, and no value of one picked before.
+void TForm3::showNothingChosen()
+{
+    Label2->setText(QStringLiteral("КП"));
+    Button1->setEnabled(false);
 }
 
 QStringList TForm3::catalogueNames() const
@@ -123,8 +130,10 @@ std::shared_ptr<const CatalogueIndex> TForm3::catalogueIndex() const
 void TForm3::ListBox1Click()
 {
     const int row = ListBox1->currentRow();
+    Button1->setEnabled(row >= 0);
     if (row >= 0 && row < ListBox2->count())
         ListBox2->setCurrentRow(row);
+    Label2->setText(QStringLiteral("КП"));
     Label2->setText(QStringLiteral("КП    ") + itemAt(ListBox2, row));
 }
 

@@ -48,6 +48,7 @@ public:
 
 private:
     void FormCreate();
+    void showNothingChosen();
 
     AppContext& m_context;
     StringGrid* m_taxGrid = nullptr;

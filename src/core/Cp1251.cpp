@@ -68,7 +68,7 @@ QString fromCp1251(QByteArrayView bytes)
     QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        out[i] = byte < 0x80 ? QChar(byte) : QChar(upperHalf[byte - 0x80]);
+        out[i] = byte < 0x80 ? QChar(char16_t(byte)) : QChar(upperHalf[byte - 0x80]);
     }
     return text;
 }

@@ -105,3 +105,30 @@ int invalidNameError()
     return EINVAL;
 #endif
 }
+
+int accessDeniedError()
+{
+#ifdef Q_OS_WIN
+    return ERROR_ACCESS_DENIED;
+#else
+    return EACCES;
+#endif
+}
+
+int folderInPlaceError()
+{
+#ifdef Q_OS_WIN
+    return ERROR_ACCESS_DENIED; // what Windows answers for a folder opened as a file
+#else
+    return EISDIR;
+#endif
+}
+
+int inputOutputError()
+{
+#ifdef Q_OS_WIN
+    return ERROR_WRITE_FAULT;
+#else
+    return EIO;
+#endif
+}

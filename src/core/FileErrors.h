@@ -19,5 +19,9 @@ Failure cannotOpenFile(const QString& path, int systemError);
 int lineFileErrorNumber(const QString& path, int systemError);
 Failure lineFileError(int errorNumber);
 
-// The platform's error for a name that cannot stand in a file name.
-int invalidNameError();
+// The platform's errors for causes the program finds before the system does, so that their
+// texts and numbers are the ones the system itself would give.
+int invalidNameError();   // a name that cannot stand in a file name
+int accessDeniedError();  // a file the user may not write
+int folderInPlaceError(); // a folder where a file should be
+int inputOutputError();   // data that could not be read or put back

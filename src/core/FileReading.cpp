@@ -86,11 +86,11 @@ void closeDescriptor(int descriptor)
 
 } // namespace
 
-void openForReading(QFile& file, OpenErrors errors)
+void openForReading(QFile& file, OpenErrors errors, QIODevice::OpenMode extraMode)
 {
     const QString path = file.fileName();
     const int descriptor = openDescriptor(path, errors);
-    if (!file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (!file.open(descriptor, QIODevice::ReadOnly | extraMode, QFileDevice::AutoCloseHandle)) {
         closeDescriptor(descriptor);
         failOpen(path, lastSystemError(), errors);
     }

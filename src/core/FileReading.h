@@ -13,19 +13,20 @@ enum class OpenErrors { Stream, LineFile };
 // through the server, so a reader refuses a file far beyond real use before reading it,
 // rather than letting it eat the memory or freeze the window.
 namespace FileBounds {
-constexpr qint64 MiB = 1024 * 1024;
+constexpr qint64 KiB = 1024;
+constexpr qint64 MiB = 1024 * KiB;
 constexpr qint64 LineFile = 16 * MiB;   // crafts, loans, imports, settings
 constexpr qint64 LineList = 16 * MiB;   // the catalogue
 constexpr qint64 MeritTable = 64 * MiB; // about 300,000 rows
 // An order is shown whole in a text box, which lays a line out at about 0.6 s per MiB: kept
 // far lower, so showing one stays quick, yet twice what the order form can write.
-constexpr qint64 Order = 256 * 1024;
-constexpr qint64 StaffSettings = 64 * 1024;
+constexpr qint64 Order = 256 * KiB;
+constexpr qint64 StaffSettings = 64 * KiB;
 }
 
 // Opens the file for reading. A failure is thrown with the cause the open itself met,
 // so a folder where the file should be is reported as such.
-void openForReading(QFile& file, OpenErrors errors);
+void openForReading(QFile& file, OpenErrors errors, QIODevice::OpenMode extraMode = {});
 
 // The whole file, refused with the size message when it holds more than `bound` bytes.
 QByteArray readWholeFile(const QString& path, OpenErrors errors, qint64 bound);

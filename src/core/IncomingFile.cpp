@@ -48,9 +48,10 @@ qint64 IncomingFile::writeData(const char* data, qint64 size)
     return size;
 }
 
-QString IncomingFile::finish()
+QString IncomingFile::finish(bool syncLater)
 {
-    int error = m_file.isOpen() ? Calls::sync(m_file) : 0;
+    const bool syncNow = !syncLater || !Calls::canSyncClosedFiles();
+    int error = m_file.isOpen() && syncNow ? Calls::sync(m_file) : 0;
     if (m_file.isOpen()) {
         const int closeError = Calls::close(m_file);
         if (!error)
@@ -64,44 +65,73 @@ QString IncomingFile::finish()
     return temporary;
 }
 
-ReceivedFiles::ReceivedFiles(bool together) : m_together(together) {}
+ReceivedFiles::ReceivedFiles(Landing landing) : m_landing(landing) {}
 
 ReceivedFiles::~ReceivedFiles()
 {
     for (const Waiting& waiting : m_waiting)
         Calls::remove(waiting.temporary);
-    // The files replaced before a failure stay replaced; at least bring that to the disk.
-    for (const QString& folder : m_unsyncedFolders)
-        Calls::syncFolder(folder);
 }
 
 void ReceivedFiles::add(std::unique_ptr<IncomingFile> file)
 {
-    const Waiting waiting{file->target(), file->finish()};
-    if (m_together) {
-        m_waiting.push_back(waiting);
-        return;
-    }
-    FileGroup one;
-    one.adopt(waiting.target, waiting.temporary);
-    one.commit(false);
-    for (const QString& folder : QStringList{QFileInfo(waiting.target).absolutePath()} + one.foldersLeftUnsynced())
-        if (!m_unsyncedFolders.contains(folder))
-            m_unsyncedFolders.append(folder);
+    const bool syncLater = m_landing == Landing::EachWhole && Calls::canSyncClosedFiles();
+    m_waiting.push_back({file->target(), file->finish(syncLater), !syncLater});
 }
 
 void ReceivedFiles::land()
 {
-    if (!m_waiting.empty()) {
-        FileGroup group;
-        for (const Waiting& waiting : m_waiting)
-            group.adopt(waiting.target, waiting.temporary);
-        m_waiting.clear();
-        group.commit();
+    if (m_waiting.empty())
+        return;
+    if (m_landing == Landing::EachWhole)
+        return landEachWhole();
+    FileGroup group;
+    for (const Waiting& waiting : m_waiting) {
+        if (beforeReplace)
+            beforeReplace(waiting.target);
+        group.adopt(waiting.target, waiting.temporary);
     }
-    while (!m_unsyncedFolders.isEmpty()) {
-        const QString folder = m_unsyncedFolders.takeFirst();
+    m_waiting.clear();
+    group.commit();
+}
+
+// One sync for all the data instead of one per file: with a thousand small files the syncs
+// are most of the time a folder download takes on a disk.
+void ReceivedFiles::landEachWhole()
+{
+    QStringList unsynced;
+    for (const Waiting& waiting : m_waiting)
+        if (!waiting.synced)
+            unsynced.append(waiting.temporary);
+    if (const int error = Calls::syncClosedFiles(unsynced))
+        throw saveFailure(m_waiting.front().target, error);
+
+    QStringList folders;
+    std::size_t handedOver = 0; // temporaries a replacement has taken, whether or not it worked
+    try {
+        for (std::size_t i = 0; i < m_waiting.size(); ++i) {
+            const Waiting& waiting = m_waiting[i];
+            if (beforeReplace)
+                beforeReplace(waiting.target);
+            FileGroup one;
+            one.adopt(waiting.target, waiting.temporary);
+            handedOver = i + 1;
+            one.commit(false);
+            // The kept copy of the old file went into a folder of its own, synced with the rest.
+            const QStringList changed = QStringList{QFileInfo(waiting.target).absolutePath()} + one.foldersLeftUnsynced();
+            for (const QString& folder : changed)
+                if (!folders.contains(folder))
+                    folders.append(folder);
+        }
+    } catch (const Failure&) {
+        m_waiting.erase(m_waiting.begin(), m_waiting.begin() + qsizetype(handedOver));
+        // What was replaced stays replaced; at least bring that to the disk.
+        for (const QString& folder : folders)
+            Calls::syncFolder(folder);
+        throw;
+    }
+    m_waiting.clear();
+    for (const QString& folder : folders)
         if (const int error = Calls::syncFolder(folder))
             throw saveFailure(folder, error);
-    }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,8 @@ public:
 
     const QString& target() const { return m_target; }
     // Syncs and closes what arrived; the save failure otherwise. Returns the temporary file.
-    QString finish();
+    // With `syncLater`, where the platform allows, the sync is left to SafeWriteCalls::syncClosedFiles.
+    QString finish(bool syncLater = false);
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -34,26 +36,36 @@ private:
     SafeWriteCalls::OpenFile m_file;
 };
 
-// The files one transfer received, and when they replace the local ones: each as soon as it
-// is in, with one folder sync at the end (a folder download), or all together at the end,
-// as one group (a download of files that belong together).
+// The files one transfer received, and how they replace the local ones at the end: all
+// together as one group (files that belong together), or each whole on its own (a folder
+// download): all brought to the disk in one step, then each put in place, then each folder
+// synced once. Files not landed are thrown away with their temporaries.
 class ReceivedFiles {
 public:
-    explicit ReceivedFiles(bool together);
+    enum class Landing { AsOneGroup, EachWhole };
+
+    explicit ReceivedFiles(Landing landing);
     ~ReceivedFiles();
     ReceivedFiles(const ReceivedFiles&) = delete;
     ReceivedFiles& operator=(const ReceivedFiles&) = delete;
 
+    // Runs for every file just before it replaces the local one; a Failure stops the landing there.
+    std::function<void(const QString& target)> beforeReplace;
+
     void add(std::unique_ptr<IncomingFile> file);
-    // Replaces what is still waiting and brings the replacements to the disk.
+    // Replaces what is waiting and brings the replacements to the disk. Each whole: also what
+    // arrived before a failure, so those files stay received.
     void land();
+    Landing landing() const { return m_landing; }
 
 private:
+    void landEachWhole();
+
     struct Waiting {
         QString target;
         QString temporary;
+        bool synced = true;
     };
-    bool m_together;
+    Landing m_landing;
     std::vector<Waiting> m_waiting;
-    QStringList m_unsyncedFolders;
 };

@@ -4,8 +4,13 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 
-ProgramFolder::ProgramFolder(QString root) : m_root(QDir::cleanPath(std::move(root)))
+#ifndef Q_OS_WIN
+#include <dirent.h>
+#endif
+
+ProgramFolder::ProgramFolder(const QString& root) : m_root(QDir::cleanPath(root))
 {
     if (m_root.endsWith(u'/') && m_root.size() > 1)
         m_root.chop(1);
@@ -27,6 +32,25 @@ std::optional<QString> ProgramFolder::fileIn(QStringView folder, const QString& 
 
 QStringList listFolderEntries(const QString& folderPath)
 {
+#ifndef Q_OS_WIN
+    // The names alone, straight from the directory: the iterator builds a file information
+    // for each entry, which for the member folder's thousands of profiles cost more than
+    // everything else of a refresh.
+    if (DIR* dir = ::opendir(QFile::encodeName(folderPath).constData())) {
+        QStringList names;
+        while (const dirent* entry = ::readdir(dir)) {
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            QString decoded = QFile::decodeName(name);
+            if (!isOwnTemporaryName(decoded))
+                names.append(std::move(decoded));
+        }
+        ::closedir(dir);
+        return names;
+    }
+    return {};
+#else
     QStringList names;
     QDirIterator it(folderPath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
@@ -35,6 +59,23 @@ QStringList listFolderEntries(const QString& folderPath)
             names.append(it.fileName());
     }
     return names;
+#endif
+}
+
+FolderListings::Hold::~Hold()
+{
+    if (--m_listings.m_holds == 0)
+        m_listings.m_held.clear();
+}
+
+QStringList FolderListings::entries(const QString& folderPath)
+{
+    if (m_holds == 0)
+        return listFolderEntries(folderPath);
+    const auto held = m_held.constFind(folderPath);
+    if (held != m_held.constEnd())
+        return *held;
+    return *m_held.insert(folderPath, listFolderEntries(folderPath));
 }
 
 const QStringList& localDataFolders()

@@ -2,6 +2,7 @@
 
 #include "core/FileNames.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +11,7 @@
 // The folder of the executable; every local file lives below it.
 class ProgramFolder {
 public:
-    explicit ProgramFolder(QString root);
+    explicit ProgramFolder(const QString& root);
 
     const QString& root() const { return m_root; }
 
@@ -34,3 +35,24 @@ const QStringList& localDataFolders();
 // The program's folder, its data folders and the backup folder, where saves leave their
 // temporary files.
 QStringList foldersOfSaves(const ProgramFolder& folder);
+// Folder listings for the refreshes of the lists. While a hold lasts, each folder is listed
+// once and every refresh gets that listing: for spans in which nothing changes the folders.
+class FolderListings {
+public:
+    class Hold {
+    public:
+        explicit Hold(FolderListings& listings) : m_listings(listings) { ++m_listings.m_holds; }
+        ~Hold();
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        FolderListings& m_listings;
+    };
+
+    QStringList entries(const QString& folderPath);
+
+private:
+    int m_holds = 0;
+    QHash<QString, QStringList> m_held;
+};

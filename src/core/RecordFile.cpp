@@ -4,7 +4,8 @@
 
 RecordFileReader::RecordFileReader(const QString& path) : m_file(path)
 {
-    openForReading(m_file, OpenErrors::Stream);
+    // Unbuffered: records are read whole or passed by, and a buffer would only copy them once more.
+    openForReading(m_file, OpenErrors::Stream, QIODevice::Unbuffered);
 }
 
 QByteArray RecordFileReader::read(int size)
@@ -13,6 +14,13 @@ QByteArray RecordFileReader::read(int size)
     if (bytes.size() != size)
         throw streamReadError();
     return bytes;
+}
+
+QByteArray RecordFileReader::readAt(qint64 offset, int size)
+{
+    if (!m_file.seek(offset))
+        throw streamReadError();
+    return read(size);
 }
 
 Failure streamReadError()

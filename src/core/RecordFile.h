@@ -16,6 +16,8 @@ public:
 
     // The next `size` bytes; a shorter remainder is "Stream read error".
     QByteArray read(int size);
+    // `size` bytes from `offset`, then reading goes on after them; "Stream read error" when fewer are there.
+    QByteArray readAt(qint64 offset, int size);
 
 private:
     QFile m_file;

@@ -81,7 +81,7 @@ QString backUp(const QString& target)
         throw saveFailure(target, lastSystemError());
     const QByteArray bytes = old.readAll();
     if (old.error() != QFileDevice::NoError)
-        throw saveFailure(target, EIO);
+        throw saveFailure(target, inputOutputError());
     return writeTemporary(target, bytes, WriteErrors::Stream);
 }
 
@@ -123,6 +123,9 @@ QString saveFailureCause(int systemError)
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
         return QStringLiteral("файл занят другой программой");
+    case ERROR_WRITE_FAULT:
+    case ERROR_READ_FAULT:
+        return QStringLiteral("ошибка ввода-вывода");
     default:
         break;
     }
@@ -210,7 +213,7 @@ void FileGroup::write(const QString& path, const QByteArray& bytes, WriteErrors 
     const QFileInfo info(path);
     // A file the user may not write keeps refusing, as it would if written in place.
     if (info.exists() && (!info.isFile() || !info.isWritable()))
-        throw createFailure(path, info.isDir() ? EISDIR : EACCES, errors);
+        throw createFailure(path, info.isDir() ? folderInPlaceError() : accessDeniedError(), errors);
     m_steps.push_back({Step::Replace, path, writeTemporary(path, bytes, errors), QString()});
 }
 
@@ -242,8 +245,9 @@ void FileGroup::commitOne(Step& step, bool syncFolderNow)
     else
         m_unsyncedFolders.append(copies.folders());
     // The old content keeps a second name until the new one is on the disk, so a failed
-    // folder sync can still put it back.
-    if (syncFolderNow && exists(step.target)) {
+    // folder sync can still put it back. Without folder syncs there is nothing to put back,
+    // and a second name of a file another program holds open could not even be removed.
+    if (syncFolderNow && Calls::foldersNeedSync() && exists(step.target)) {
         const int error = Calls::hardLink(step.target, step.backup = temporaryNameFor(step.target));
         if (error) {
             step.backup.clear();
@@ -269,6 +273,12 @@ void FileGroup::commitOne(Step& step, bool syncFolderNow)
 
 void FileGroup::makeBackups()
 {
+    // A file that cannot be replaced stops the group before a second name of it exists, as
+    // that name could not be removed while the file is held.
+    for (const Step& step : m_steps)
+        if (exists(step.target))
+            if (const int error = Calls::checkReplaceable(step.target))
+                throw saveFailure(step.target, error);
     for (Step& step : m_steps)
         if (exists(step.target))
             step.backup = backUp(step.target);
@@ -282,7 +292,7 @@ void FileGroup::commitJournalled()
     const QStringList folders = foldersOf(m_steps);
     const QString journalFolder = commonFolder(folders);
     if (!SaveJournal::rollBack(journalFolder)) // a group that an earlier failure left half done
-        throw saveFailure(m_steps.front().target, EIO);
+        throw saveFailure(m_steps.front().target, inputOutputError());
     makeBackups();
     QStringList replaced;
     for (const Step& step : m_steps)

@@ -48,6 +48,21 @@ int retryWhileHeld(Call call)
     }
 }
 
+// Windows refuses to replace or remove a file that another program holds open without
+// letting others delete it, and calls that access denied; the sharing conflict is the truth.
+int trueCauseFor(const std::wstring& name, int error)
+{
+    if (error != ERROR_ACCESS_DENIED)
+        return error;
+    HANDLE handle = CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return error;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION ? ERROR_SHARING_VIOLATION : error;
+}
+
 } // namespace
 
 int createNew(const QString& path, const QString& likeFile, OpenFile& file)
@@ -88,13 +103,37 @@ int close(OpenFile& file)
     return closed ? 0 : static_cast<int>(GetLastError());
 }
 
+bool canSyncClosedFiles()
+{
+    return false;
+}
+
+int syncClosedFiles(const QStringList& paths)
+{
+    Q_UNUSED(paths); // each was flushed before it closed
+    return 0;
+}
+
 int replace(const QString& from, const QString& to)
 {
     // Write-through: the move is on the disk when the call returns, so no folder sync follows.
     const std::wstring source = nativePath(from);
     const std::wstring target = nativePath(to);
-    return retryWhileHeld([&] {
+    return trueCauseFor(target, retryWhileHeld([&] {
         return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    }));
+}
+
+int checkReplaceable(const QString& path)
+{
+    const std::wstring name = nativePath(path);
+    return retryWhileHeld([&] {
+        HANDLE handle = CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            return false;
+        CloseHandle(handle);
+        return true;
     });
 }
 
@@ -108,13 +147,18 @@ int hardLink(const QString& existing, const QString& newName)
 int remove(const QString& path)
 {
     const std::wstring name = nativePath(path);
-    return retryWhileHeld([&] { return DeleteFileW(name.c_str()) != 0; });
+    return trueCauseFor(name, retryWhileHeld([&] { return DeleteFileW(name.c_str()) != 0; }));
 }
 
 int syncFolder(const QString& folder)
 {
     Q_UNUSED(folder); // every move was written through
     return 0;
+}
+
+bool foldersNeedSync()
+{
+    return false;
 }
 
 bool linksUnsupported(int error)
@@ -199,9 +243,38 @@ int close(OpenFile& file)
     return result < 0 && errno != EINTR ? errno : 0;
 }
 
+bool canSyncClosedFiles()
+{
+    return true;
+}
+
+int syncClosedFiles(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        int descriptor;
+        do {
+            descriptor = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+        } while (descriptor < 0 && errno == EINTR);
+        if (descriptor < 0)
+            return errno;
+        OpenFile file{descriptor};
+        const int error = sync(file);
+        const int closeError = close(file);
+        if (error || closeError)
+            return error ? error : closeError;
+    }
+    return 0;
+}
+
 int replace(const QString& from, const QString& to)
 {
     return ::rename(nativePath(from).constData(), nativePath(to).constData()) < 0 ? errno : 0;
+}
+
+int checkReplaceable(const QString& path)
+{
+    Q_UNUSED(path); // a rename replaces a file whoever holds it open
+    return 0;
 }
 
 int hardLink(const QString& existing, const QString& newName)
@@ -229,6 +302,11 @@ int syncFolder(const QString& folder)
         error = 0;
     const int closeError = close(file);
     return error ? error : closeError;
+}
+
+bool foldersNeedSync()
+{
+    return true;
 }
 
 bool linksUnsupported(int error)

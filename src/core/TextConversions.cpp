@@ -105,6 +105,9 @@ QString realToText(double value)
         return QStringLiteral("0");
 
     // Round to 15 significant digits first; the exponent of the rounded value picks the notation.
+    // std::to_chars, not printf: printf follows the C locale, which Qt sets from the system on
+    // Linux (a comma in Russian), and parses its format at every call; a counting formats a
+    // cell per member.
     char printed[64];
     const auto [printedEnd, error] =
         std::to_chars(printed, printed + sizeof printed, value, std::chars_format::scientific, significantDigits - 1);
@@ -113,7 +116,7 @@ QString realToText(double value)
     const bool negative = *p == '-';
     if (negative)
         ++p;
-    char digits[significantDigits];
+    char digits[significantDigits] = {};
     int digitCount = 0;
     for (; p < printedEnd && *p != 'e'; ++p)
         if (*p != '.')
@@ -162,7 +165,7 @@ QString realToText(double value)
         put(u'E');
         if (exponent < 0)
             put(u'-');
-        char exponentText[8];
+        char exponentText[8] = {};
         const auto written = std::to_chars(exponentText, exponentText + sizeof exponentText, std::abs(exponent));
         for (const char* e = exponentText; e < written.ptr; ++e)
             put(char16_t(*e));

@@ -13,7 +13,7 @@ namespace {
 const QString LostText = QStringLiteral("Сервер FTP разорвал соединение.");
 const QString NotConnectedText = QStringLiteral("Нет соединения с сервером FTP.");
 const QString BusyText = QStringLiteral("Клиент FTP занят другим запросом.");
-constexpr qint64 ControlReadBufferBytes = 64 * 1024;
+constexpr qint64 ControlReadBufferBytes = qint64(64) * 1024;
 
 // The names of a listing, or nothing when it holds more than `mostNames`. "." and ".." name
 // the folder itself and its parent, never a file.
@@ -160,7 +160,7 @@ void FtpClient::connectAndLogin(const FtpLogin& login, Done done)
         if (greeting.isPreliminary())
             return; // "service ready in a moment"
         if (!greeting.isPositive())
-            return fail(greeting.text());
+            return failByReply(greeting);
         sendCommand(QStringLiteral("USER"), m_login.user, [this](const FtpReply& reply) {
             const auto loggedIn = [this] {
                 m_folderKnown = true;
@@ -177,7 +177,7 @@ void FtpClient::connectAndLogin(const FtpLogin& login, Done done)
             if (reply.isPositive())
                 return loggedIn();
             if (reply.code != 331)
-                return fail(reply.text());
+                return failByReply(reply);
             sendCommand(QStringLiteral("PASS"), m_login.password, expectPositive(loggedIn));
         });
     };
@@ -311,7 +311,7 @@ void FtpClient::sendCommand(const QString& verb, const QString& argument, ReplyH
         return fail(QStringLiteral("Имя «%1» нельзя передать серверу FTP: в нём есть перевод строки.")
                         .arg(shownServerText(QString(argument).replace(u'\r', u' ').replace(u'\n', u' '))));
     if (!isConnected())
-        return fail(m_lostText.isEmpty() ? NotConnectedText : m_lostText);
+        return fail(m_lostText.isEmpty() ? NotConnectedText : m_lostText, false, true);
     QByteArray line = verb.toLatin1();
     if (!argument.isEmpty())
         line += ' ' + toCp1251(argument);
@@ -329,7 +329,7 @@ FtpClient::ReplyHandler FtpClient::expectPositive(std::function<void()> next)
             return;
         if (reply.isPositive())
             return next();
-        fail(reply.text());
+        failByReply(reply);
     };
 }
 
@@ -345,7 +345,7 @@ void FtpClient::startTransfer(const QString& verb, const QString& argument, FtpD
     if (!isSafeFtpArgument(argument))
         return sendCommand(verb, argument, {}); // refused before anything is sent
     if (!isConnected())
-        return fail(m_lostText.isEmpty() ? NotConnectedText : m_lostText);
+        return fail(m_lostText.isEmpty() ? NotConnectedText : m_lostText, false, true);
     connect(data, &FtpDataConnection::done, this, [this] {
         m_transferDataDone = true;
         finishTransferIfDone();
@@ -400,7 +400,7 @@ void FtpClient::askPasv()
         if (reply.isPreliminary())
             return;
         if (!reply.isPositive())
-            return fail(reply.text());
+            return failByReply(reply);
         const std::optional<quint16> port = passivePort(reply);
         if (!port)
             return failAndDrop(QStringLiteral("Сервер FTP прислал непонятный ответ на PASV: %1").arg(reply.text()));
@@ -454,7 +454,7 @@ void FtpClient::onTransferReply(const FtpReply& reply)
         dropData();
         return succeed();
     }
-    fail(reply.text());
+    failByReply(reply);
 }
 
 void FtpClient::finishTransferIfDone()
@@ -527,7 +527,7 @@ void FtpClient::onSocketError()
     dropSocket();
     m_lostText = text;
     if (m_done)
-        fail(text);
+        fail(text, false, true);
 }
 
 void FtpClient::onConnectTimeout()
@@ -589,7 +589,7 @@ void FtpClient::succeed(const FtpResult& result)
     deliver(std::move(done), result);
 }
 
-void FtpClient::fail(const QString& text, bool silence)
+void FtpClient::fail(const QString& text, bool silence, bool lost)
 {
     m_silenceTimer.stop();
     m_onReply = nullptr;
@@ -598,14 +598,22 @@ void FtpClient::fail(const QString& text, bool silence)
     dropData();
     Done done = std::move(m_done);
     m_done = nullptr;
-    deliver(std::move(done), FtpResult::failure(text, silence));
+    deliver(std::move(done), FtpResult::failure(text, silence, lost));
 }
 
-void FtpClient::failAndDrop(const QString& text, bool silence)
+void FtpClient::failAndDrop(const QString& text, bool silence, bool lost)
 {
     dropSocket();
     m_lostText = text;
-    fail(text, silence);
+    fail(text, silence, lost);
+}
+
+// 421: the server closes the connection (too many users, going down); nothing was refused.
+void FtpClient::failByReply(const FtpReply& reply)
+{
+    if (reply.code == 421)
+        return failAndDrop(reply.text(), false, true);
+    fail(reply.text());
 }
 
 void FtpClient::deliver(Done done, const FtpResult& result)

@@ -40,11 +40,15 @@ struct FtpResult {
     QString error;
     QStringList names;
     bool silence = false; // the server stopped answering within the wait limit
+    bool lost = false;    // the connection broke or the server closed it (421); another may go on
     ServerFileState fileState;
     // A folder's files by name, when the server lists them with their facts ("MLSD").
     std::optional<QHash<QString, ServerFileState>> folderStates;
 
-    static FtpResult failure(const QString& text, bool silence = false) { return {false, text, {}, silence, {}, {}}; }
+    static FtpResult failure(const QString& text, bool silence = false, bool lost = false)
+    {
+        return {false, text, {}, silence, lost, {}, {}};
+    }
 };
 
 // A small client of the file transfer protocol, driven by the event loop: each request
@@ -88,6 +92,8 @@ public:
     void close();
 
     bool isConnected() const;
+    // Passive data connections, by the login or since active ones proved impossible.
+    bool isPassive() const { return m_passive; }
 
 signals:
     // An active data connection could not be made, so passive ones serve from now on.
@@ -121,8 +127,9 @@ private:
     QString silenceText() const;
 
     void succeed(const FtpResult& result = FtpResult());
-    void fail(const QString& text, bool silence = false);
-    void failAndDrop(const QString& text, bool silence = false);
+    void fail(const QString& text, bool silence = false, bool lost = false);
+    void failAndDrop(const QString& text, bool silence = false, bool lost = false);
+    void failByReply(const FtpReply& reply);
     void deliver(Done done, const FtpResult& result);
     void dropData();
     void dropSocket();

@@ -7,7 +7,7 @@
 namespace {
 const QString BrokenText = QStringLiteral("Соединение данных с сервером FTP разорвано.");
 // What one read may hold: an endless sender is noticed before memory fills.
-constexpr qint64 ReadBufferBytes = 256 * 1024;
+constexpr qint64 ReadBufferBytes = qint64(256) * 1024;
 }
 
 FtpDataConnection* FtpDataConnection::receiving(QIODevice* sink, qint64 byteLimit, QString limitText,

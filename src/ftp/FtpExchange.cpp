@@ -20,6 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QSpinBox>
+
+#include <algorithm>
 
 namespace {
 const QString CancelButtonName = QStringLiteral("FtpCancelButton");
@@ -90,6 +93,8 @@ void FtpExchange::loadSettings()
     }
     if (m_passive)
         m_passive->setChecked(m_settings.passive);
+    if (m_connections)
+        m_connections->setValue(m_settings.connections);
 }
 
 void FtpExchange::bindButtons(QWidget* root)
@@ -132,6 +137,7 @@ void FtpExchange::bindSettings(QWidget* mainWindow)
     m_login = mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit32"));
     m_password = mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit33"));
     m_passive = mainWindow->findChild<QCheckBox*>(QStringLiteral("CheckBox2"));
+    m_connections = mainWindow->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"));
     if (auto* save = mainWindow->findChild<QAbstractButton*>(QStringLiteral("Button57")))
         m_context.onClick(save, [this] { Button57Click(); });
     if (auto* setup = mainWindow->findChild<QAbstractButton*>(QStringLiteral("Button58")))
@@ -140,10 +146,12 @@ void FtpExchange::bindSettings(QWidget* mainWindow)
 
 void FtpExchange::Button57Click()
 {
-    const FtpSettings typed{m_host->text(), m_login->text(), m_password->text(),
-                            m_passive && m_passive->isChecked()};
+    FtpSettings typed{m_host->text(), m_login->text(), m_password->text(), m_passive && m_passive->isChecked()};
+    if (m_connections)
+        typed.connections = m_connections->value();
     const bool passwordStored = FtpSettingsFile(m_context.folder, m_context.credentials).save(typed);
     m_settings = typed;
+    m_serverTakes = 0; // perhaps another server, or one set up anew
     if (!passwordStored) {
         m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение."),
                                   QStringLiteral("Сервер и логин FTP сохранены, но пароль сохранить не удалось: "
@@ -220,12 +228,18 @@ void FtpExchange::startTransfer(const TransferOperation& operation, QWidget* win
         showStatus(FtpStatus::Cancelled);
         runFollowUp(plan);
     };
-    auto* runner = new TransferRunner(*m_client, login(), m_context.folder, plan, showStatus, this);
+    auto* runner = new TransferRunner(*m_client, login(), m_context.folder, plan, folderConnections(), showStatus, this);
     runner->watchServerFiles(m_serverFiles, ServerFileMemory::serverKey(m_settings.host, m_settings.login),
-                             [this, owner = QPointer<QWidget>(window)](const QString& name, bool several) {
-                                 return askOverwrite(owner, name, several);
-                             });
+        [this, owner = QPointer<QWidget>(window)](const QString& name, bool several) {
+            return askOverwrite(owner, name, several);
+        });
     run(runner, afterSuccess, afterCancel, cancelButton);
+}
+
+// A server that refused some connections will refuse them again in this run.
+int FtpExchange::folderConnections() const
+{
+    return m_serverTakes > 0 ? std::min(m_settings.connections, m_serverTakes) : m_settings.connections;
 }
 
 TransferRunner::Overwrite FtpExchange::askOverwrite(QWidget* owner, const QString& name, bool several) const
@@ -237,8 +251,7 @@ TransferRunner::Overwrite FtpExchange::askOverwrite(QWidget* owner, const QStrin
     if (!several)
         return m_context.dialogs.question(owner, caption, text) ? Overwrite::Yes : Overwrite::No;
     static const QList<Overwrite> answers = {Overwrite::Yes, Overwrite::YesToAll, Overwrite::No, Overwrite::NoToAll};
-    const int chosen = m_context.dialogs.choose(
-        owner, caption, text,
+    const int chosen = m_context.dialogs.choose(owner, caption, text,
         {QStringLiteral("Да"), QStringLiteral("Да для всех"), QStringLiteral("Нет"), QStringLiteral("Нет для всех")}, 2);
     return answers.value(chosen, Overwrite::No);
 }
@@ -268,6 +281,9 @@ void FtpExchange::onFinished(bool ok, const QString& message)
         stateFailure = failure.message();
     }
     const bool cancelled = m_running && m_running->wasCancelled();
+    if (const auto* runner = qobject_cast<const TransferRunner*>(m_running.data()))
+        if (const int taken = runner->connectionsTaken())
+            m_serverTakes = taken;
     if (m_running)
         m_running->deleteLater();
     m_running = nullptr;

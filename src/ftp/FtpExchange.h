@@ -16,6 +16,7 @@ class FtpSequence;
 struct FtpLogin;
 class QLabel;
 class QLineEdit;
+class QSpinBox;
 class QWidget;
 struct TransferOperation;
 struct TransferPlan;
@@ -65,6 +66,7 @@ private:
     void runFollowUp(const TransferPlan& plan);
     void rememberPassive();
     TransferRunner::Overwrite askOverwrite(QWidget* owner, const QString& name, bool several) const;
+    int folderConnections() const;
 
     AppContext& m_context;
     FtpClient* m_client;
@@ -79,4 +81,6 @@ private:
     QLineEdit* m_login = nullptr;
     QLineEdit* m_password = nullptr;
     QCheckBox* m_passive = nullptr;
+    QSpinBox* m_connections = nullptr;
+    int m_serverTakes = 0; // how many connections the server took when it refused more; 0: no limit seen
 };

@@ -32,7 +32,7 @@ inline constexpr qsizetype ShownCharacters = 1000;
 class FtpReplyReader {
 public:
     static constexpr qsizetype LongestLine = 16384;
-    static constexpr qsizetype LongestReply = 64 * 1024;
+    static constexpr qsizetype LongestReply = qsizetype(64) * 1024;
 
     // Takes the next bytes and returns the replies they complete.
     QList<FtpReply> append(QByteArrayView bytes);

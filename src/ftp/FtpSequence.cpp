@@ -45,7 +45,7 @@ void FtpSequence::complete()
     if (m_over)
         return;
     m_over = true;
-    m_client.close();
+    closeConnections();
     emit finished(true, QString());
 }
 
@@ -54,7 +54,8 @@ void FtpSequence::fail(const QString& message)
     if (m_over)
         return;
     m_over = true;
-    m_client.close();
+    closeConnections();
+    afterFailure();
     emit finished(false, message);
 }
 

@@ -31,6 +31,11 @@ protected:
 
     void complete();
     void fail(const QString& message);
+    bool isOver() const { return m_over; }
+    // Closes every connection the sequence holds; the program's client unless it holds more.
+    virtual void closeConnections() { m_client.close(); }
+    // Runs after a failure or cancel has closed the connections, before finished().
+    virtual void afterFailure() {}
     // Runs while the connection is still open, just before it is closed after success.
     virtual void beforeClose() {}
     // Runs when the server stopped answering, before the sequence ends.

@@ -8,6 +8,20 @@
 
 namespace {
 const QString PassiveLine = QStringLiteral("passive");
+const QString ConnectionsWord = QStringLiteral("connections ");
+constexpr int OptionLines = 8; // more than there are settings, far less than a wrong file could hold
+
+// "connections N" with N from 1 to the most; nothing for any other line.
+std::optional<int> connectionsIn(const QString& line)
+{
+    if (!line.startsWith(ConnectionsWord))
+        return std::nullopt;
+    bool ok = false;
+    const int count = line.mid(ConnectionsWord.size()).toInt(&ok);
+    if (!ok || count < 1 || count > FtpSettings::MostConnections)
+        return std::nullopt;
+    return count;
+}
 }
 
 FtpSettingsFile::FtpSettingsFile(const ProgramFolder& folder, CredentialStore& credentials)
@@ -34,7 +48,13 @@ std::optional<FtpSettings> FtpSettingsFile::load() const
     settings.host = reader.readLine();
     settings.login = reader.readLine();
     settings.password = reader.readLine();
-    settings.passive = reader.readLine() == PassiveLine;
+    for (int i = 0; i < OptionLines; ++i) {
+        const QString line = reader.readLine();
+        if (line == PassiveLine)
+            settings.passive = true;
+        else if (const std::optional<int> connections = connectionsIn(line))
+            settings.connections = *connections;
+    }
     if (settings.password.isEmpty())
         settings.password = m_credentials.read(passwordKey()).value_or(QString());
     return settings;
@@ -45,6 +65,8 @@ bool FtpSettingsFile::save(const FtpSettings& settings) const
     QStringList lines{settings.host, settings.login, QString()};
     if (settings.passive)
         lines.append(PassiveLine);
+    if (settings.connections != FtpSettings::MostConnections)
+        lines.append(ConnectionsWord + QString::number(settings.connections));
     writeLineFile(filePath(), lines);
     return m_credentials.write(passwordKey(), settings.password);
 }

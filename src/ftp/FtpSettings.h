@@ -8,20 +8,25 @@ class CredentialStore;
 class ProgramFolder;
 
 // Server, login and password, as the user typed them; none of them is checked. Passive
-// data connections when the user asks for them or active ones proved impossible.
+// data connections when the user asks for them or active ones proved impossible. Folder
+// operations move their files over up to `connections` connections at once.
 struct FtpSettings {
+    static constexpr int MostConnections = 4;
+
     QString host;
     QString login;
     QString password;
     bool passive = false;
+    int connections = MostConnections;
 
     bool operator==(const FtpSettings&) const = default;
 };
 
 // "\FTP.txt" holds the server and the login; the password lives in the credential store and
 // its line in the file is written empty. An older file's non-empty third line still counts.
-// Passive mode adds a fourth line, which older copies of the program skip; without it the
-// file is the three lines they write themselves.
+// Lines after the third, which older copies of the program skip, each hold one setting that
+// differs from its default: "passive" first (where the copies that know it look for it), then
+// "connections N"; with every default the file is the three lines older copies write.
 class FtpSettingsFile {
 public:
     FtpSettingsFile(const ProgramFolder& folder, CredentialStore& credentials);

@@ -2,18 +2,33 @@
 
 #include "core/FileErrors.h"
 #include "core/ServerNames.h"
+#include "ftp/FtpConnectionPool.h"
 #include "ftp/FtpReply.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
+#include <algorithm>
 #include <cerrno>
 
+namespace {
+
+bool isFolderOperation(TransferKind kind)
+{
+    return kind == TransferKind::FolderDownload || kind == TransferKind::FolderUpload;
+}
+
+} // namespace
+
 TransferRunner::TransferRunner(FtpClient& client, FtpLogin login, ProgramFolder folder, TransferPlan plan,
-                               std::function<void(const QString&)> showStatus, QObject* parent)
+                               int connections, std::function<void(const QString&)> showStatus, QObject* parent)
     : FtpSequence(client, std::move(login), parent), m_folder(std::move(folder)), m_plan(std::move(plan)),
+      m_connections(isFolderOperation(m_plan.kind) ? std::max(connections, 1) : 1),
       m_showStatus(std::move(showStatus)),
-      m_received(m_plan.kind == TransferKind::Download) // so the catalogue pair lands as one
+      // The catalogue pair lands as one; a folder's files each whole.
+      m_received(m_plan.kind == TransferKind::Download ? ReceivedFiles::Landing::AsOneGroup
+                                                       : ReceivedFiles::Landing::EachWhole)
 {
 }
 
@@ -38,39 +53,76 @@ void TransferRunner::remember(const QString& name, const ServerFileState& state)
         m_memory->remember(m_server, remotePath(name), state);
 }
 
+// Downloads are remembered once their files have landed, never before.
+void TransferRunner::rememberLanded()
+{
+    for (const auto& [name, state] : std::as_const(m_landing))
+        remember(name, state);
+    m_landing.clear();
+}
+
 void TransferRunner::start()
 {
     m_showStatus(FtpStatus::Connecting);
     connectThen([this] {
         m_client.changeFolder(m_plan.serverFolder, then([this](const FtpResult&) {
             if (m_plan.kind != TransferKind::FolderDownload)
-                return transferNext();
+                return startFiles();
             m_client.listNames(then([this](const FtpResult& listing) {
                 const ServerNames names = sortServerNames(listing.names);
                 m_skippedNames = names.skipped;
                 for (qsizetype i = 0; i < names.files.size(); ++i)
                     m_plan.files.append({names.files[i], FtpStatus::downloadingOf(i + 1, names.files.size())});
                 if (!m_memory)
-                    return transferNext();
+                    return startFiles();
                 // One listing with every file's time and size spares a question per file.
                 m_client.listFileStates(then([this](const FtpResult& facts) {
                     m_folderStates = facts.folderStates;
-                    transferNext();
+                    startFiles();
                 }));
             }));
         }));
     });
 }
 
-void TransferRunner::transferNext()
+void TransferRunner::startFiles()
 {
-    if (m_next == m_plan.files.size()) {
-        m_received.land();
-        for (const auto& [name, state] : std::as_const(m_landing))
-            remember(name, state);
-        return m_skippedNames.isEmpty() ? complete() : fail(shownServerText(skippedNamesText(m_skippedNames)));
+    for (qsizetype i = 0; i < m_plan.files.size(); ++i)
+        m_pending.append(i);
+    m_pool = new FtpConnectionPool(m_client, m_login, m_plan.serverFolder, this);
+    connect(m_pool, &FtpConnectionPool::ready, this, [this](FtpClient* lane) {
+        if (isOver())
+            return;
+        m_idle.append(lane);
+        dispatch();
+    });
+    connect(m_pool, &FtpConnectionPool::refusedOne, this, [this] {
+        if (!isOver() && m_inFlight == 0 && m_idle.isEmpty() && !m_pending.isEmpty() && !m_pool->othersLeft(nullptr))
+            noConnectionLeft();
+    });
+    // Extra connections only where they can carry a file of their own.
+    const qsizetype extra = std::min<qsizetype>(m_connections, m_plan.files.size()) - 1;
+    if (extra > 0)
+        m_pool->openMore(int(extra));
+    m_idle.append(&m_client);
+    dispatch();
+}
+
+void TransferRunner::dispatch()
+{
+    while (!isOver() && !m_idle.isEmpty() && !m_pending.isEmpty()) {
+        FtpClient* lane = m_idle.takeFirst();
+        const qsizetype index = m_pending.takeFirst();
+        ++m_inFlight;
+        runStep([&] { startFile(*lane, index); });
     }
-    const TransferFile& file = m_plan.files[m_next++];
+    if (!isOver() && m_pending.isEmpty() && m_inFlight == 0)
+        finishFiles();
+}
+
+void TransferRunner::startFile(FtpClient& lane, qsizetype index)
+{
+    const TransferFile& file = m_plan.files[index];
     if (!file.statusText.isEmpty())
         m_showStatus(file.statusText);
     if (!m_plan.nameError.isEmpty())
@@ -78,21 +130,22 @@ void TransferRunner::transferNext()
     switch (m_plan.kind) {
     case TransferKind::Download:
     case TransferKind::FolderDownload:
-        return download(file.name);
+        return download(lane, index);
     case TransferKind::Upload:
     case TransferKind::FolderUpload:
-        return upload(file.name);
+        return upload(lane, index);
     case TransferKind::Delete:
-        return m_client.deleteFile(file.name, then([this, name = file.name](const FtpResult&) {
+        return lane.deleteFile(file.name, fileStep(&lane, index, [this, &lane, name = file.name] {
             if (m_memory)
                 m_memory->forget(m_server, remotePath(name));
-            transferNext();
+            fileDone(&lane);
         }));
     }
 }
 
-void TransferRunner::download(const QString& name)
+void TransferRunner::download(FtpClient& lane, qsizetype index)
 {
+    const QString& name = m_plan.files[index].name;
     const std::optional<QString> path = m_folder.fileIn(m_plan.localFolder, name);
     if (!path)
         return fail(QStringLiteral("Сервер FTP прислал имя «%1», которое не может быть именем файла в папке "
@@ -100,37 +153,38 @@ void TransferRunner::download(const QString& name)
                         .arg(shownServerText(name)));
     const QFileInfo existing(*path);
     if (existing.exists() && (!existing.isFile() || !existing.isWritable()))
-        throw cannotCreateFile(*path, existing.isDir() ? EISDIR : EACCES);
-    m_receiving = IncomingFile::receive(*path);
-    const auto retrieve = [this, name] {
-        m_client.download(name, m_receiving.get(), then([this, name](const FtpResult&) {
-            if (!m_folderStates)
-                m_arriving.size = m_arriving.modified.isEmpty() ? -1 : m_receiving->pos(); // image type: as many bytes
-            m_received.add(std::move(m_receiving));
-            // Files that land together are remembered once they have.
-            if (m_plan.kind == TransferKind::FolderDownload)
-                remember(name, m_arriving);
-            else
-                m_landing.append({name, m_arriving});
-            transferNext();
+        throw cannotCreateFile(*path, existing.isDir() ? folderInPlaceError() : accessDeniedError());
+    std::unique_ptr<IncomingFile>& receiving = m_receiving[&lane];
+    receiving = IncomingFile::receive(*path);
+    const auto retrieve = [this, &lane, index, name] {
+        lane.download(name, m_receiving[&lane].get(), fileStep(&lane, index, [this, &lane, name] {
+            ServerFileState arrived = m_arriving[&lane];
+            if (!m_folderStates) // image type: as many bytes as the server's copy
+                arrived.size = arrived.modified.isEmpty() ? -1 : m_receiving[&lane]->pos();
+            m_received.add(std::move(m_receiving[&lane]));
+            m_receiving.erase(&lane);
+            m_arriving.erase(&lane);
+            m_landing.append({name, arrived});
+            fileDone(&lane);
         }));
     };
-    m_arriving = {};
+    m_arriving[&lane] = {};
     if (!m_memory)
         return retrieve();
     if (m_folderStates) {
-        m_arriving = m_folderStates->value(name);
+        m_arriving[&lane] = m_folderStates->value(name);
         return retrieve();
     }
     // Asked before the file, so a copy uploaded meanwhile is never taken for the one received.
-    m_client.askModified(name, then([this, retrieve](const FtpResult& asked) {
-        m_arriving.modified = asked.fileState.modified;
+    lane.askModified(name, fileAnswer(&lane, index, [this, &lane, retrieve](const FtpResult& asked) {
+        m_arriving[&lane].modified = asked.fileState.modified;
         retrieve();
     }));
 }
 
-void TransferRunner::upload(const QString& name)
+void TransferRunner::upload(FtpClient& lane, qsizetype index)
 {
+    const QString& name = m_plan.files[index].name;
     const std::optional<QString> path = m_folder.fileIn(m_plan.localFolder, name);
     if (!path)
         throw cannotOpenFile(m_folder.path(m_plan.localFolder) + u'/' + name, invalidNameError());
@@ -143,33 +197,33 @@ void TransferRunner::upload(const QString& name)
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    checkBeforeUpload(namesToCheck(name), [this, name, bytes](bool go) {
+    checkBeforeUpload(lane, index, namesToCheck(index), [this, &lane, index, bytes](bool go) {
         if (go)
-            return send(name, bytes);
+            return send(lane, index, bytes);
         // The pair travels whole or not at all.
         if (m_plan.kind == TransferKind::Upload)
-            m_next = m_plan.files.size();
-        transferNext();
+            m_pending.clear();
+        fileDone(&lane);
     });
 }
 
 // The catalogue's two files are checked together before the first is sent.
-QStringList TransferRunner::namesToCheck(const QString& name) const
+QStringList TransferRunner::namesToCheck(qsizetype index) const
 {
     if (!m_memory)
         return {};
     if (m_plan.kind == TransferKind::Upload && m_plan.files.size() > 1) {
-        if (m_next > 1)
+        if (index > 0)
             return {};
         QStringList names;
         for (const TransferFile& file : m_plan.files)
             names.append(file.name);
         return names;
     }
-    return {name};
+    return {m_plan.files[index].name};
 }
 
-void TransferRunner::checkBeforeUpload(QStringList names, std::function<void(bool)> next)
+void TransferRunner::checkBeforeUpload(FtpClient& lane, qsizetype index, QStringList names, std::function<void(bool)> next)
 {
     // A file this copy never saw cannot have changed since; the server is not asked.
     while (!names.isEmpty() && !m_memory->lastSeen(m_server, remotePath(names.front())))
@@ -178,37 +232,144 @@ void TransferRunner::checkBeforeUpload(QStringList names, std::function<void(boo
         return next(true);
     const QString name = names.takeFirst();
     const ServerFileState seen = *m_memory->lastSeen(m_server, remotePath(name));
-    const auto decide = [this, name, names, next](bool changed) {
+    const auto decide = [this, &lane, index, name, names, next](bool changed) {
         if (!changed)
-            return checkBeforeUpload(names, next);
-        if (m_overwriteAll)
-            return next(*m_overwriteAll);
-        const Overwrite answer = m_ask ? m_ask(name, m_plan.kind == TransferKind::FolderUpload) : Overwrite::No;
-        if (answer == Overwrite::YesToAll || answer == Overwrite::NoToAll)
-            m_overwriteAll = answer == Overwrite::YesToAll;
-        next(answer == Overwrite::Yes || answer == Overwrite::YesToAll);
+            return checkBeforeUpload(lane, index, names, next);
+        askInTurn(name, next);
     };
     // Another time says enough; the size only matters for a change within the same second.
-    m_client.askModified(name, then([this, name, seen, decide](const FtpResult& modified) {
+    lane.askModified(name, fileAnswer(&lane, index, [this, &lane, index, name, seen, decide](const FtpResult& modified) {
         if (modified.fileState.modified.isEmpty() || modified.fileState.modified != seen.modified)
             return decide(!modified.fileState.modified.isEmpty());
-        m_client.askSize(name, then([seen, decide](const FtpResult& size) {
+        lane.askSize(name, fileAnswer(&lane, index, [seen, decide](const FtpResult& size) {
             decide(size.fileState.size >= 0 && size.fileState.size != seen.size);
         }));
     }));
 }
 
-void TransferRunner::send(const QString& name, const QByteArray& bytes)
+void TransferRunner::askInTurn(const QString& name, std::function<void(bool)> next)
 {
-    m_client.upload(name, bytes, then([this, name, size = bytes.size()](const FtpResult&) {
+    m_questions.append({name, std::move(next)});
+    if (m_asking)
+        return; // the open box's loop answers this one after it
+    m_asking = true;
+    const QPointer<TransferRunner> self(this);
+    while (!m_questions.isEmpty()) {
+        const auto [asked, answered] = m_questions.takeFirst();
+        if (m_overwriteAll) {
+            answered(*m_overwriteAll);
+            continue;
+        }
+        const Overwrite answer = m_ask ? m_ask(asked, m_plan.kind == TransferKind::FolderUpload) : Overwrite::No;
+        // The box runs the event loop: a cancel meanwhile ends the operation.
+        if (!self || isOver())
+            return;
+        if (answer == Overwrite::YesToAll || answer == Overwrite::NoToAll)
+            m_overwriteAll = answer == Overwrite::YesToAll;
+        answered(answer == Overwrite::Yes || answer == Overwrite::YesToAll);
+        if (!self || isOver())
+            return;
+    }
+    m_asking = false;
+}
+
+void TransferRunner::send(FtpClient& lane, qsizetype index, const QByteArray& bytes)
+{
+    const QString name = m_plan.files[index].name;
+    lane.upload(name, bytes, fileStep(&lane, index, [this, &lane, index, name, size = bytes.size()] {
         if (!m_memory)
-            return transferNext();
+            return fileDone(&lane);
         // Sent in image type, the server's copy has exactly these bytes: only its time is asked.
-        m_client.askModified(name, then([this, name, size](const FtpResult& asked) {
+        lane.askModified(name, fileAnswer(&lane, index, [this, &lane, name, size](const FtpResult& asked) {
             remember(name, {asked.fileState.modified, asked.fileState.modified.isEmpty() ? -1 : size});
-            transferNext();
+            fileDone(&lane);
         }));
     }));
+}
+
+FtpClient::Done TransferRunner::fileStep(FtpClient* lane, qsizetype index, std::function<void()> next)
+{
+    return [self = QPointer<TransferRunner>(this), lane, index, next = std::move(next)](const FtpResult& result) {
+        if (!self || self->isOver())
+            return;
+        if (!result.ok)
+            return self->fileFailed(lane, index, result);
+        self->runStep(next);
+    };
+}
+
+FtpClient::Done TransferRunner::fileAnswer(FtpClient* lane, qsizetype index, std::function<void(const FtpResult&)> next)
+{
+    return [self = QPointer<TransferRunner>(this), lane, index, next = std::move(next)](const FtpResult& result) {
+        if (!self || self->isOver())
+            return;
+        if (!result.ok)
+            return self->fileFailed(lane, index, result);
+        self->runStep([&] { next(result); });
+    };
+}
+
+void TransferRunner::fileDone(FtpClient* lane)
+{
+    --m_inFlight;
+    m_idle.append(lane);
+    dispatch();
+}
+
+// A connection the server dropped, while another can go on: its file goes to the next free one.
+void TransferRunner::fileFailed(FtpClient* lane, qsizetype index, const FtpResult& result)
+{
+    if (result.lost && !result.silence && m_pool->othersLeft(lane)) {
+        --m_inFlight;
+        m_receiving.erase(lane);
+        m_arriving.erase(lane);
+        m_pool->drop(lane);
+        m_pending.prepend(index);
+        m_lostText = result.error;
+        return dispatch();
+    }
+    if (result.silence)
+        showSilence();
+    fail(result.error);
+}
+
+void TransferRunner::noConnectionLeft()
+{
+    fail(m_lostText.isEmpty() ? QStringLiteral("Сервер FTP разорвал соединение.") : m_lostText);
+}
+
+void TransferRunner::finishFiles()
+{
+    m_received.land();
+    rememberLanded();
+    m_skippedNames.isEmpty() ? complete() : fail(shownServerText(skippedNamesText(m_skippedNames)));
+}
+
+int TransferRunner::connectionsTaken() const
+{
+    return m_pool && m_pool->refused() > 0 ? m_pool->opened() : 0;
+}
+
+void TransferRunner::closeConnections()
+{
+    if (m_pool)
+        m_pool->closeAll();
+    else
+        m_client.close();
+}
+
+// The files that arrived whole before a failure or a cancel are kept; the rest stay old.
+void TransferRunner::afterFailure()
+{
+    m_receiving.clear();
+    if (m_received.landing() != ReceivedFiles::Landing::EachWhole)
+        return;
+    try {
+        m_received.land();
+        rememberLanded();
+    } catch (const Failure&) {
+        // Those files stay as they were; the failure already on its way is the one to tell.
+    }
 }
 
 void TransferRunner::showSilence()

@@ -6,16 +6,23 @@
 #include "ftp/ServerFileMemory.h"
 #include "ftp/TransferTable.h"
 
+#include <QList>
+
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
-// Runs one transfer plan: connect, change to its folder, move its files one by one
-// (a folder download first fetches the name list), close. Status texts go to `showStatus`.
+class FtpConnectionPool;
+
+// Runs one transfer plan: connect, change to its folder (a folder download then fetches the
+// name list), move its files, close. A folder operation spreads its files over up to
+// `connections` connections, each file whole on one of them and handed to whichever is free;
+// every other operation keeps the one connection. Status texts go to `showStatus`.
 class TransferRunner : public FtpSequence {
     Q_OBJECT
 public:
-    TransferRunner(FtpClient& client, FtpLogin login, ProgramFolder folder, TransferPlan plan,
+    TransferRunner(FtpClient& client, FtpLogin login, ProgramFolder folder, TransferPlan plan, int connections,
                    std::function<void(const QString&)> showStatus, QObject* parent);
     ~TransferRunner() override;
 
@@ -29,31 +36,59 @@ public:
     // one that changed since. Without it files travel unchecked.
     void watchServerFiles(ServerFileMemory& memory, QString server, AskOverwrite ask);
 
+    // How many connections the server took, when it refused some; 0 when it refused none.
+    int connectionsTaken() const;
+
 private:
-    void transferNext();
-    void download(const QString& name);
-    void upload(const QString& name);
-    void send(const QString& name, const QByteArray& bytes);
-    // Asks the server about each name in turn; `next` learns whether the upload may go on.
-    void checkBeforeUpload(QStringList names, std::function<void(bool)> next);
-    QStringList namesToCheck(const QString& name) const;
+    void startFiles();
+    void dispatch();
+    void startFile(FtpClient& lane, qsizetype index);
+    void download(FtpClient& lane, qsizetype index);
+    void upload(FtpClient& lane, qsizetype index);
+    void send(FtpClient& lane, qsizetype index, const QByteArray& bytes);
+    // Asks the server, on the lane that carries the file, about each name in turn; `next`
+    // learns whether the upload may go on.
+    void checkBeforeUpload(FtpClient& lane, qsizetype index, QStringList names, std::function<void(bool)> next);
+    QStringList namesToCheck(qsizetype index) const;
+    // Puts the question to the user once no other is open; `next` learns the answer.
+    void askInTurn(const QString& name, std::function<void(bool)> next);
     QString remotePath(const QString& name) const;
     void remember(const QString& name, const ServerFileState& state);
+    void rememberLanded();
+    void fileDone(FtpClient* lane);
+    void fileFailed(FtpClient* lane, qsizetype index, const FtpResult& result);
+    void noConnectionLeft();
+    // The next step of one file on one connection; it runs only while the sequence is on.
+    FtpClient::Done fileStep(FtpClient* lane, qsizetype index, std::function<void()> next);
+    // The same, for a step that reads the server's answer.
+    FtpClient::Done fileAnswer(FtpClient* lane, qsizetype index, std::function<void(const FtpResult&)> next);
+    void finishFiles();
+    void closeConnections() override;
+    void afterFailure() override;
     void showSilence() override;
 
     ProgramFolder m_folder;
     TransferPlan m_plan;
+    int m_connections;
     std::function<void(const QString&)> m_showStatus;
-    qsizetype m_next = 0;
-    std::unique_ptr<IncomingFile> m_receiving;
+    FtpConnectionPool* m_pool = nullptr;
+    QList<FtpClient*> m_idle;
+    QList<qsizetype> m_pending; // the files not yet started, by index into m_plan.files
+    int m_inFlight = 0;
+    QString m_lostText;         // why the last connection went away
+    std::map<const FtpClient*, std::unique_ptr<IncomingFile>> m_receiving;
     ReceivedFiles m_received;
     QStringList m_skippedNames; // listed names that cannot be files here, told once at the end
 
     ServerFileMemory* m_memory = nullptr;
     QString m_server;
     AskOverwrite m_ask;
-    std::optional<bool> m_overwriteAll;       // "Да для всех" / "Нет для всех"
-    ServerFileState m_arriving;               // what the server said of the file being downloaded
+    std::optional<bool> m_overwriteAll; // "Да для всех" / "Нет для всех"
+    // What the server said of the file each connection is downloading.
+    std::map<const FtpClient*, ServerFileState> m_arriving;
+    // Questions waiting while another is open: one box at a time, however many connections.
+    QList<std::pair<QString, std::function<void(bool)>>> m_questions;
+    bool m_asking = false;
     std::optional<QHash<QString, ServerFileState>> m_folderStates; // a folder download's, when listed
-    QList<QPair<QString, ServerFileState>> m_landing; // remembered once the files have landed
+    QList<QPair<QString, ServerFileState>> m_landing;              // remembered once the files have landed
 };

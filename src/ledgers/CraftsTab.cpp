@@ -22,6 +22,7 @@ CraftsTab::CraftsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
 
     StringGrid3 = new StringGrid(QStringLiteral("StringGrid3"), 4, this);
     StringGrid3->setColumnWidths({80, 128, 241, 61});
+    StringGrid3->setNumberColumns({3});
     StringGrid3->setEditingEnabled(true);
     QLabel* gridLabel = makeLabel(this, QStringLiteral("Label24"), QStringLiteral("Таблица выполненных заказов"), StringGrid3);
 
@@ -67,7 +68,8 @@ CraftsTab::CraftsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
         context, *StringGrid3, QStringLiteral("\\database\\zakaz.txt"),
         std::vector<LineTable::CellInput>{[this] { return dateToText(DateTimePicker1->date()); },
                                           [this] { return ComboBox2->currentText(); },
-                                          [this] { return Edit3->text(); }, [this] { return Edit27->text(); }});
+                                          [this] { return Edit3->text(); }, [this] { return Edit27->text(); }},
+        Label38, QStringLiteral("Таблица выполненного крафта изменена и не сохранена."));
     m_context.onClick(Button27, [this] { Button27Click(); });
     m_context.onClick(Button28, [this] { Button28Click(); });
     m_context.onClick(Button29, [this] { Button29Click(); });
@@ -75,6 +77,11 @@ CraftsTab::CraftsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
 }
 
 CraftsTab::~CraftsTab() = default;
+
+UnsavedChanges* CraftsTab::unsavedChanges() const
+{
+    return m_table->unsavedChanges();
+}
 
 void CraftsTab::Button27Click()
 {

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class StringGrid;
+class UnsavedChanges;
 
 // The completed crafts tab "Выполненный крафт".
 class CraftsTab : public QWidget {
@@ -24,6 +25,8 @@ public:
     void Button28Click(); // delete
     void Button29Click(); // open
     void Button30Click(); // save
+
+    UnsavedChanges* unsavedChanges() const;
 
     StringGrid* StringGrid3;
     DatePicker* DateTimePicker1;

@@ -4,8 +4,10 @@
 
 class AppContext;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class StringGrid;
+class UnsavedChanges;
 
 // The merit-point table tab "Таблица КП".
 class LedgerTab : public QWidget {
@@ -17,6 +19,12 @@ public:
     void Button6Click();  // delete the selected row
     void Button10Click(); // open the table; does nothing while its file is missing
     void Button12Click(); // save the table
+    void findNick();      // the next row whose nick holds the text of the find field
+
+    UnsavedChanges* unsavedChanges() const { return m_changes; }
+
+    // The nick of the selected row, empty when it has none.
+    QString selectedNick() const;
 
     StringGrid* StringGrid1;
     QPushButton* Button5;  // add row
@@ -25,11 +33,17 @@ public:
     QPushButton* Button12; // save
     QPushButton* Button7;  // download
     QPushButton* Button14; // upload
+    QPushButton* Button62; // the selected member's credit history
     QLabel* Label36;       // FTP status
+    QLineEdit* Edit34;     // find a nick, Ctrl+F
+
+signals:
+    void tableSaved();
 
 private:
     // Where a save stopped: the user sees which cell to mend.
     void showFirstCellWithoutNumber();
 
     AppContext& m_context;
+    UnsavedChanges* m_changes;
 };

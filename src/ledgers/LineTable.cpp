@@ -5,13 +5,20 @@
 #include "ui/Dialogs.h"
 #include "ui/GridLineFile.h"
 #include "ui/StringGrid.h"
+#include "ui/StatusLabel.h"
 #include "ui/StorableText.h"
+#include "ui/UnsavedChanges.h"
 
 #include <QFileInfo>
+#include <QObject>
 
-LineTable::LineTable(AppContext& context, StringGrid& grid, QString relativeFile, std::vector<CellInput> inputs)
-    : m_context(context), m_grid(grid), m_relativeFile(std::move(relativeFile)), m_inputs(std::move(inputs))
+LineTable::LineTable(AppContext& context, StringGrid& grid, QString relativeFile, std::vector<CellInput> inputs,
+                     QLabel* statusLabel, const QString& unsavedDescription)
+    : m_context(context), m_grid(grid), m_relativeFile(std::move(relativeFile)), m_inputs(std::move(inputs)),
+      m_statusLabel(statusLabel), m_changes(new UnsavedChanges(unsavedDescription, &grid))
 {
+    QObject::connect(&grid, &StringGrid::cellsChanged, m_changes, &UnsavedChanges::markChanged);
+    m_changes->save = [this] { save(); };
 }
 
 QString LineTable::filePath() const
@@ -38,6 +45,7 @@ void LineTable::open()
     if (!QFileInfo(path).isFile())
         return;
     refuseOversizedFile(path, FileBounds::LineFile); // an oversized file leaves the table as it was
+    const UnsavedChanges::Loading loading(*m_changes);
     // Emptied before reading: a file that cannot be read leaves the heading and one empty row.
     m_grid.clearCells();
     m_context.refreshLists();
@@ -50,6 +58,8 @@ void LineTable::save()
     if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, gridEntryLines(m_grid)))
         return;
     writeGridLineFile(m_grid, filePath());
+    m_changes->markSaved();
+    showFileSaved(m_statusLabel, QFileInfo(filePath()).fileName());
     m_context.dialogs.message(m_context.mainWindow, SaveSuccessBox::Caption, SaveSuccessBox::Text,
                               BoxIcon::Information);
 }

@@ -22,6 +22,7 @@ LoansTab::LoansTab(AppContext& context, QWidget* parent) : QWidget(parent), m_co
 
     StringGrid4 = new StringGrid(QStringLiteral("StringGrid4"), 5, this);
     StringGrid4->setColumnWidths({90, 200, 64, 169, 64});
+    StringGrid4->setNumberColumns({2});
     StringGrid4->setEditingEnabled(true);
     QLabel* gridLabel = makeLabel(this, QStringLiteral("Label28"), QStringLiteral("Таблица займа"), StringGrid4);
 
@@ -69,7 +70,8 @@ LoansTab::LoansTab(AppContext& context, QWidget* parent) : QWidget(parent), m_co
         std::vector<LineTable::CellInput>{[this] { return dateToText(DateTimePicker2->date()); },
                                           [this] { return ComboBox3->currentText(); },
                                           [this] { return Edit22->text(); }, [this] { return Edit23->text(); },
-                                          [this] { return Edit24->text(); }});
+                                          [this] { return Edit24->text(); }},
+        Label39, QStringLiteral("Таблица займов изменена и не сохранена."));
     m_context.onClick(Button33, [this] { Button33Click(); });
     m_context.onClick(Button34, [this] { Button34Click(); });
     m_context.onClick(Button35, [this] { Button35Click(); });
@@ -77,6 +79,11 @@ LoansTab::LoansTab(AppContext& context, QWidget* parent) : QWidget(parent), m_co
 }
 
 LoansTab::~LoansTab() = default;
+
+UnsavedChanges* LoansTab::unsavedChanges() const
+{
+    return m_table->unsavedChanges();
+}
 
 void LoansTab::Button33Click()
 {

@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class StringGrid;
+class UnsavedChanges;
 
 // The loans tab "Займ".
 class LoansTab : public QWidget {
@@ -24,6 +25,8 @@ public:
     void Button34Click(); // delete
     void Button35Click(); // open
     void Button36Click(); // save
+
+    UnsavedChanges* unsavedChanges() const;
 
     StringGrid* StringGrid4;
     QComboBox* ComboBox3; // member

@@ -7,6 +7,7 @@
 #include "ui/Hints.h"
 #include "ui/StatusLabel.h"
 #include "ui/StorableText.h"
+#include "ui/UnsavedChanges.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -15,7 +16,9 @@
 #include <QPushButton>
 #include <QTextDocument>
 
-NewsTab::NewsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+NewsTab::NewsTab(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context),
+      m_changes(new UnsavedChanges(QStringLiteral("Текст новостей изменён и не сохранён."), this))
 {
     setObjectName(QStringLiteral("TabSheet6"));
 
@@ -48,6 +51,8 @@ NewsTab::NewsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_cont
 
     m_context.onClick(Button47, [this] { Button47Click(); });
     m_context.onFileChangeClick(Button48, [this] { Button48Click(); });
+    connect(Memo4, &QPlainTextEdit::textChanged, m_changes, &UnsavedChanges::markChanged);
+    m_changes->save = [this] { Button48Click(); };
 }
 
 namespace {
@@ -81,6 +86,7 @@ void NewsTab::Button47Click()
     const QString text = loadMemoText(path, NewsFileBound);
     refuseBeyondCapacity(text);
     Memo4->setPlainText(text);
+    m_changes->markSaved();
 }
 
 void NewsTab::Button48Click()
@@ -90,4 +96,6 @@ void NewsTab::Button48Click()
     if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, {text}))
         return;
     saveMemoText(filePath(), text);
+    m_changes->markSaved();
+    showFileSaved(Label49, QStringLiteral("news.txt"));
 }

@@ -8,6 +8,7 @@ class AppContext;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class UnsavedChanges;
 
 // The most characters the news box takes. Far beyond any clan notice; a text beyond it would
 // make the box sluggish, so it is refused whole, when opened and when saved alike, rather than
@@ -25,6 +26,8 @@ public:
     void Button47Click(); // open
     void Button48Click(); // save
 
+    UnsavedChanges* unsavedChanges() const { return m_changes; }
+
     QPlainTextEdit* Memo4;
     QPushButton* Button47; // open
     QPushButton* Button48; // save
@@ -37,4 +40,5 @@ private:
     QString boxText() const;
 
     AppContext& m_context;
+    UnsavedChanges* m_changes;
 };

@@ -15,6 +15,8 @@
 #include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
 #include "ui/StorableText.h"
+#include "ui/UnsavedChanges.h"
+#include "ui/UnsavedWork.h"
 #include "ui/WindowPlacement.h"
 
 #include <QCheckBox>
@@ -27,6 +29,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -42,7 +45,8 @@ const QString InfoHint =
 } // namespace
 
 MembersTab::MembersTab(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_remembered(context.folder, context.credentials)
+    : QWidget(parent), m_context(context), m_remembered(context.folder, context.credentials),
+      m_changes(new UnsavedChanges(QStringLiteral("Профиль на вкладке \"Соклановцы\" изменён и не сохранён."), this))
 {
     setObjectName(QStringLiteral("TabSheet1"));
     makeSignInFields();
@@ -171,11 +175,24 @@ void MembersTab::connectHandlers()
     m_context.onClick(Button15, [this] { Button15Click(); });
     m_context.onFileChangeClick(Button11, [this] { Button11Click(); });
     connect(ListBox1, &ListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }); });
+
+    for (QLineEdit* edit : m_equipment)
+        connect(edit, &QLineEdit::textEdited, m_changes, &UnsavedChanges::markChanged);
+    for (QLineEdit* edit : {Edit4, Edit5})
+        connect(edit, &QLineEdit::textEdited, m_changes, &UnsavedChanges::markChanged);
+    connect(Memo1, &QPlainTextEdit::textChanged, m_changes, &UnsavedChanges::markChanged);
+    m_changes->save = [this] { Button11Click(); };
+    // Typing that the rights rule would never let be saved is not offered for saving.
+    m_changes->savable = [this] {
+        return m_shownMember && mayChangeProfile(m_context.state, [this] { return *m_shownMember; });
+    };
 }
 
 void MembersTab::attachCreateWindow(TForm2* createWindow)
 {
     m_createWindow = createWindow;
+    // The new member signs in next: the nick is ready, the password is theirs to type.
+    connect(createWindow, &TForm2::accountCreated, this, [this](const QString& nick) { Edit1->setText(nick); });
 }
 
 void MembersTab::LockProfileFields()
@@ -201,6 +218,32 @@ void MembersTab::setProfileFieldsReadOnly(bool readOnly)
 QString MembersTab::selectedMember() const
 {
     return selectedItem(ListBox1);
+}
+
+QString MembersTab::profileMember() const
+{
+    return m_shownMember ? *m_shownMember : selectedMember();
+}
+
+void MembersTab::reselectShownMember()
+{
+    const QSignalBlocker blocker(ListBox1);
+    const QList<QListWidgetItem*> found =
+        m_shownMember ? ListBox1->findItems(*m_shownMember, Qt::MatchExactly | Qt::MatchCaseSensitive)
+                      : QList<QListWidgetItem*>();
+    if (found.isEmpty())
+        ListBox1->setCurrentRow(-1);
+    else
+        ListBox1->setCurrentItem(found.front());
+}
+
+// The fields show the held record as `member`'s profile: nothing typed into them yet.
+void MembersTab::showMemberProfile(const QString& member)
+{
+    m_shownMember = member;
+    reselectShownMember();
+    showProfile();
+    m_changes->markSaved();
 }
 
 void MembersTab::holdProfile(const MemberProfile& record, const QString& readFrom)
@@ -265,12 +308,26 @@ void MembersTab::readRememberedSignIn()
 void MembersTab::Button1Click()
 {
     const QString typed = Edit1->text();
-    holdProfile(readMemberProfile(memberProfilePathForReading(m_context.folder, typed)), typed);
+    const MemberProfile record = readMemberProfile(memberProfilePathForReading(m_context.folder, typed));
     const qint64 number = textToInt64(Edit2->text());
-    if (number == m_held.record.passwordNumber() && m_held.record.nick() == typed) {
+    if (number == record.passwordNumber() && record.nick() == typed) {
+        // The own profile replaces what the fields show: typing in them is settled first.
+        if (!settleBeforeReload(m_context, *m_changes))
+            return;
+        holdProfile(record, typed);
         UnlockProfileFields();
         m_context.state.signIn(m_held.record.nick());
         showSignedIn();
+        QString listed = typed;
+        for (const QString& item : itemsOf(ListBox1)) {
+            if (item == typed) {
+                listed = item;
+                break;
+            }
+            if (item.compare(typed, Qt::CaseInsensitive) == 0)
+                listed = item; // the file's own spelling, where file names ignore case
+        }
+        showMemberProfile(listed);
         bool remembered = true;
         if (CheckBox1->isChecked())
             remembered = m_remembered.remember(typed, Edit2->text());
@@ -284,6 +341,7 @@ void MembersTab::Button1Click()
         LockProfileFields();
         m_context.state.signOut();
         showNotSignedIn();
+        m_changes->recheck();
         showPlainMessage(m_context.dialogs, m_context.mainWindow, QStringLiteral("Не верный пароль!"));
     }
     if (m_context.state.accessLevel == AccessLevels::Moderator)
@@ -315,9 +373,13 @@ void MembersTab::Button2Click()
 void MembersTab::ListBox1Click()
 {
     const QString name = selectedMember();
+    if (!settleBeforeReload(m_context, *m_changes)) {
+        reselectShownMember();
+        return;
+    }
     Edit1->setText(name);
     holdProfile(readMemberProfile(memberProfilePathForReading(m_context.folder, name)), name);
-    showProfile();
+    showMemberProfile(name);
     if (name == m_context.state.signedInNick())
         UnlockProfileFields();
     else
@@ -329,6 +391,11 @@ void MembersTab::ListBox1Click()
 void MembersTab::Button3Click()
 {
     const QString name = selectedMember();
+    if (!m_context.dialogs.question(m_context.mainWindow, QStringLiteral("Удаление профиля"),
+                                    QStringLiteral("Удалить профиль соклановца %1 с этого компьютера? Копия на "
+                                                   "сервере останется.")
+                                        .arg(name)))
+        return;
     // Only names that stay inside "\soklan" are deleted; a failure to delete is not reported.
     if (const auto path = m_context.folder.fileIn(u"\\soklan", name + QStringLiteral(".txt")))
         QFile::remove(*path);
@@ -337,12 +404,17 @@ void MembersTab::Button3Click()
         showNotSignedIn();
     }
     m_held.record.clearContents();
+    if (m_shownMember == name) {
+        m_shownMember.reset();
+        m_changes->markSaved();
+    }
+    m_changes->recheck();
     m_context.refreshLists();
 }
 
 void MembersTab::Button4Click()
 {
-    if (refused(ProfileChange::Nick, [this] { return selectedMember(); }))
+    if (refused(ProfileChange::Nick, [this] { return profileMember(); }))
         return;
     const QString current = m_held.record.nick();
     const QString answer = m_context.dialogs
@@ -356,13 +428,15 @@ void MembersTab::Button4Click()
         return;
     }
     m_held.record.setNick(answer);
-    if (m_held.record.nick() != current)
+    if (m_held.record.nick() != current) {
         m_held.nickChanged = true;
+        m_changes->markChanged();
+    }
 }
 
 void MembersTab::Button15Click()
 {
-    if (refused(ProfileChange::Password, [this] { return selectedMember(); }))
+    if (refused(ProfileChange::Password, [this] { return profileMember(); }))
         return;
     const std::optional<QString> answer =
         m_context.dialogs.inputText(m_context.mainWindow, QStringLiteral("Ввод числа"),
@@ -370,19 +444,22 @@ void MembersTab::Button15Click()
     if (!answer || answer->isEmpty())
         return;
     m_held.record.setPasswordNumber(textToInt64(*answer));
+    m_changes->markChanged();
 }
 
 void MembersTab::Button11Click()
 {
-    if (refused(ProfileChange::Save, [this] { return selectedMember(); }))
+    if (refused(ProfileChange::Save, [this] { return profileMember(); }))
         return;
-    const QString selected = selectedMember();
+    const QString selected = profileMember();
     const ShownProfileFields shown = shownFields();
     if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow,
                                 QStringList{shown.about, shown.profession, shown.rank} + shown.equipment))
         return;
     const SavedProfile saved = saveMemberProfile(m_context.folder, selected, m_held, shown, m_remembered);
     holdProfile(saved.record, saved.nick);
+    m_shownMember = saved.nick;
+    m_changes->markSaved();
     if (saved.renamed) {
         if (m_context.state.signedIn() && m_context.state.signedInNick() == selected) {
             m_context.state.signIn(saved.nick);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class AppContext;
 class ListBox;
@@ -18,6 +19,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class TForm2;
+class UnsavedChanges;
 
 // The members tab "Соклановцы": sign-in, the member list, one member's profile and the
 // account buttons.
@@ -43,6 +45,9 @@ public:
     void ListBox1Click(); // view
 
     const MemberProfile& currentProfile() const { return m_held.record; }
+    UnsavedChanges* unsavedChanges() const { return m_changes; }
+    // After the list is filled again: the member whose profile is on show is selected again.
+    void reselectShownMember();
 
     QLineEdit* Edit1;      // nick for the sign-in
     QCheckBox* CheckBox1;  // remember the sign-in
@@ -85,6 +90,10 @@ private:
     void connectHandlers();
 
     QString selectedMember() const; // list-index error without a selection
+    // The member whose profile the fields show, whom saves and changes are for; the
+    // selected member while none is shown.
+    QString profileMember() const;
+    void showMemberProfile(const QString& member);
     void holdProfile(const MemberProfile& record, const QString& readFrom);
     void showProfile();
     ShownProfileFields shownFields() const;
@@ -98,6 +107,8 @@ private:
     TForm2* m_createWindow = nullptr;
     RememberedSignIn m_remembered;
     HeldProfile m_held; // CurrentProfile
+    std::optional<QString> m_shownMember;
+    UnsavedChanges* m_changes;
     bool m_toldStoreUnavailable = false;
     std::array<QLineEdit*, MemberProfile::ShownEquipmentSlots> m_equipment{};
 };

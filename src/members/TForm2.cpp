@@ -60,7 +60,12 @@ void TForm2::Button1Click()
     profile.setPasswordNumber(password);
     profile.setText(MemberProfile::About, toFieldText(Memo1->toPlainText()));
     profile.setText(MemberProfile::Profession, Edit3->text());
-    createMemberProfile(m_context.folder, Edit1->text(), profile);
+    const QString nick = Edit1->text();
+    createMemberProfile(m_context.folder, nick, profile);
     m_context.refreshLists();
     close();
+    emit accountCreated(nick);
+    m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Создать аккаунт"),
+                              QStringLiteral("Аккаунт %1 создан. Введите пароль и нажмите \"Войти\".").arg(nick),
+                              BoxIcon::Information);
 }

@@ -22,6 +22,9 @@ public:
     QPlainTextEdit* Memo1; // about
     QPushButton* Button1;
 
+signals:
+    void accountCreated(const QString& nick);
+
 private:
     AppContext& m_context;
 };

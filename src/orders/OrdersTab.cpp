@@ -150,6 +150,7 @@ void OrdersTab::Button52Click()
         return;
     order.write(*path);
     m_context.refreshLists();
+    showFileSaved(Label55, name);
 }
 
 QString OrdersTab::selectedOrderPath() const

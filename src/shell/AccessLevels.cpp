@@ -1,6 +1,7 @@
 #include "shell/AccessLevels.h"
 
 #include "core/ProgramState.h"
+#include "ui/AvailabilityButton.h"
 #include "ui/StringGrid.h"
 
 #include <QAbstractButton>
@@ -26,6 +27,8 @@ void applySwitch(QWidget* widget, bool on)
 {
     if (auto* grid = qobject_cast<StringGrid*>(widget))
         grid->setEditingEnabled(on);
+    else if (auto* button = qobject_cast<AvailabilityButton*>(widget))
+        button->setAllowed(on);
     else if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
         memo->setReadOnly(!on);
     else
@@ -42,11 +45,14 @@ const std::vector<LevelControl>& levelControls()
         {"TabSheet2", "Button6", On, On, Off},
         {"TabSheet2", "Button12", On, On, Off},
         {"TabSheet2", "Button14", On, On, Off},
+        {"TabSheet2", "Button62", On, On, Off},
         {"TabSheet3", "Button16", On, On, Kept},
         {"TabSheet3", "Button17", On, On, Kept},
         {"TabSheet3", "Button22", On, On, Kept},
         {"TabSheet3", "Button23", On, On, Kept},
         {"TabSheet3", "Button24", On, On, Off},
+        {"TabSheet3", "Button60", On, On, Off},
+        {"TabSheet3", "Button61", On, On, Off},
         {"TabSheet3", "Button25", On, On, Kept},
         {"TabSheet3", "Button26", On, On, Off},
         {"TabSheet3", "Button49", On, On, Off},

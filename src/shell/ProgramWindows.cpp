@@ -6,6 +6,8 @@
 #include "members/TForm2.h"
 #include "shell/TForm1.h"
 #include "tax/TForm5.h"
+#include "tax/TForm6.h"
+#include "tax/TForm7.h"
 
 ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, CredentialStore& credentials)
     : context(ProgramFolder(programFolder), dialogs, credentials)
@@ -18,7 +20,9 @@ ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, C
     form3 = new TForm3(context, form1.get());
     form4 = new TForm4(context, form1.get());
     form5 = new TForm5(context, form1.get());
-    form1->attachWindows(form2, form3, form4, form5);
+    form6 = new TForm6(form1.get());
+    form7 = new TForm7(context, form1.get());
+    form1->attachWindows(form2, form3, form4, form5, form6, form7);
 }
 
 ProgramWindows::~ProgramWindows() = default;

@@ -1,5 +1,6 @@
 #include "shell/SettingsTab.h"
 
+#include "ftp/FtpSettings.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 const char* const AboutText =
     "Проект Tevrin был разработан \n"
@@ -65,6 +67,13 @@ SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent)
     CheckBox2 = makeCheckBox(GroupBox10, QStringLiteral("CheckBox2"), QStringLiteral("Пассивный режим"));
     setHint(CheckBox2, QStringLiteral("Включите, если загрузка и выгрузка не проходят из-за роутера или брандмауэра: "
                                       "тогда соединение для данных открывает программа, а не сервер"));
+    SpinEdit1 = new QSpinBox(GroupBox10);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setRange(1, FtpSettings::MostConnections);
+    SpinEdit1->setValue(FtpSettings::MostConnections);
+    Label66 = makeLabel(GroupBox10, QStringLiteral("Label66"), QStringLiteral("Соединений для папок"), SpinEdit1);
+    setHint(SpinEdit1, QStringLiteral("Сколько соединений с сервером открывать сразу, когда загружается или "
+                                      "выгружается целая папка; 1, если сервер разрешает только одно"));
     Button57 = makeButton(GroupBox10, QStringLiteral("Button57"), QStringLiteral("Сохранить"));
     setHint(Button57, QStringLiteral("Сохраняет автозаполнение полей настройки сервера"));
     Button58 = makeButton(GroupBox10, QStringLiteral("Button58"), QStringLiteral("Настроить FTP сервер"));
@@ -78,8 +87,10 @@ SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent)
     ftpLayout->addWidget(Label65, 2, 0);
     ftpLayout->addWidget(Edit33, 2, 1);
     ftpLayout->addWidget(CheckBox2, 3, 1);
-    ftpLayout->addWidget(Button57, 4, 0);
-    ftpLayout->addWidget(Button58, 4, 1);
+    ftpLayout->addWidget(Label66, 4, 0);
+    ftpLayout->addWidget(SpinEdit1, 4, 1);
+    ftpLayout->addWidget(Button57, 5, 0);
+    ftpLayout->addWidget(Button58, 5, 1);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(GroupBox4, 0, 0, 4, 1);

@@ -7,6 +7,7 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QSpinBox;
 class QPushButton;
 class QLabel;
 
@@ -33,6 +34,8 @@ public:
     QLabel* Label64;
     QLabel* Label65;
     QCheckBox* CheckBox2;       // passive data connections
+    QLabel* Label66;
+    QSpinBox* SpinEdit1;        // connections of a folder operation
     QPushButton* Button57;      // save FTP settings
     QPushButton* Button58;      // set up the server
 

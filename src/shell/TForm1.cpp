@@ -3,6 +3,7 @@
 #include "catalogue/TForm3.h"
 #include "catalogue/TForm4.h"
 #include "core/Failure.h"
+#include "core/ListOrder.h"
 #include "core/ProgramFolder.h"
 #include "core/Regional.h"
 #include "ftp/FtpExchange.h"
@@ -18,6 +19,7 @@
 #include "shell/SettingsTab.h"
 #include "shell/StaffSignInCheck.h"
 #include "tax/TForm5.h"
+#include "tax/TForm7.h"
 #include "tax/TaxTab.h"
 #include "ui/AppContext.h"
 #include "ui/ListBox.h"
@@ -25,6 +27,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/Keyboard.h"
 #include "ui/StringGrid.h"
+#include "ui/UnsavedWork.h"
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
@@ -35,6 +38,8 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+
+#include <optional>
 
 TForm1::TForm1(AppContext& context) : m_context(context), m_staffCheck(new StaffSignInCheck(this))
 {
@@ -81,6 +86,14 @@ TForm1::TForm1(AppContext& context) : m_context(context), m_staffCheck(new Staff
     IdFTP1 = new FtpExchange(context, this);
     IdFTP1->bindButtons(this);
 
+    m_unsaved = std::make_unique<UnsavedWork>(context, PageControl1);
+    m_unsaved->track(TabSheet1->unsavedChanges(), TabSheet1);
+    m_unsaved->track(TabSheet2->unsavedChanges(), TabSheet2);
+    m_unsaved->track(TabSheet3->unsavedChanges(), TabSheet3);
+    m_unsaved->track(TabSheet4->unsavedChanges(), TabSheet4);
+    m_unsaved->track(TabSheet5->unsavedChanges(), TabSheet5);
+    m_unsaved->track(TabSheet6->unsavedChanges(), TabSheet6);
+
     FormCreate();
 }
 
@@ -92,14 +105,18 @@ TForm1::~TForm1()
     m_context.mainWindow = nullptr;
 }
 
-void TForm1::attachWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* form5)
+void TForm1::attachWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* form5, TForm6* form6,
+                           TForm7* form7)
 {
     m_form2 = form2;
     m_form3 = form3;
     m_form4 = form4;
     m_form5 = form5;
+    m_form7 = form7;
     TabSheet1->attachCreateWindow(form2);
-    TabSheet3->attach(form3, form5, TabSheet2->StringGrid1);
+    TabSheet3->attach(form3, form5, TabSheet2->StringGrid1, form6);
+    connect(TabSheet2, &LedgerTab::tableSaved, TabSheet3, &TaxTab::meritTableSaved);
+    form7->attachCatalogue(form3);
     form3->attachTaxGrid(TabSheet3->StringGrid2);
     IdFTP1->bindButtons(form4);
     connectSettingsButtons();
@@ -108,6 +125,9 @@ void TForm1::attachWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* 
 void TForm1::FormCreate()
 {
     m_context.state.accessLevel = AccessLevels::Member;
+    // Nothing up to the table's own refresh changes a folder: one listing serves both.
+    std::optional<FolderListings::Hold> held;
+    held.emplace(m_listings);
     RefreshLists();
     // A failure while reading the remembered sign-in or the table skips the remaining steps.
     try {
@@ -117,6 +137,7 @@ void TForm1::FormCreate()
         showStandardError(m_context.dialogs, this, failure.message());
         return;
     }
+    held.reset();
     for (const QString& folder : localDataFolders())
         QDir().mkdir(m_context.folder.path(folder));
     QCoreApplication::processEvents();
@@ -133,24 +154,37 @@ void TForm1::FormShow()
 void TForm1::ApplyAccessLevel(quint8 level)
 {
     ::ApplyAccessLevel(this, m_form4, level);
+    // A moderator may save any profile: edits that could not be saved before now can.
+    if (m_unsaved)
+        m_unsaved->recheckAll();
 }
 
 void TForm1::RefreshLists()
 {
     TabSheet1->ListBox1->clear();
+    // A name typed for a new collection stays until the user clears the tab or picks another.
+    const QString collectionName = TabSheet3->ComboBox1->currentText();
     TabSheet3->ComboBox1->clear();
-    TabSheet3->ComboBox1->setEditText(QString());
     TabSheet4->ComboBox2->clear();
     TabSheet4->ComboBox2->setEditText(QString());
     TabSheet8->ListBox3->clear();
 
-    QStringList members = listFolderEntries(m_context.folder.path(u"\\soklan"));
+    // Sorted here rather than taken in the file system's order, which only NTFS keeps sorted.
+    QStringList members = m_listings.entries(m_context.folder.path(u"\\soklan"));
     for (QString& name : members)
         name.chop(4);
+    sortAsNtfs(members);
     TabSheet1->ListBox1->addItems(members);
-    TabSheet3->ComboBox1->addItems(listFolderEntries(m_context.folder.path(u"\\nalogi")));
-    TabSheet3->ComboBox1->setEditText(QString());
-    TabSheet8->ListBox3->addItems(listFolderEntries(m_context.folder.path(u"\\zakazi")));
+    TabSheet1->reselectShownMember();
+    QStringList collections = m_listings.entries(m_context.folder.path(u"\\nalogi"));
+    sortCollections(collections);
+    TabSheet3->ComboBox1->addItems(collections);
+    TabSheet3->ComboBox1->setCurrentIndex(-1);
+    TabSheet3->ComboBox1->setEditText(collectionName);
+    TabSheet3->setProfileNicks(members);
+    QStringList orders = m_listings.entries(m_context.folder.path(u"\\zakazi"));
+    sortAsNtfs(orders);
+    TabSheet8->ListBox3->addItems(orders);
 
     TabSheet4->ComboBox2->addItems(members);
     TabSheet4->ComboBox2->setEditText(QString());
@@ -183,6 +217,7 @@ void TForm1::connectSettingsButtons()
             m_backups = new BackupsWindow(m_context, this);
         m_backups->showFresh();
     });
+    m_context.onClick(TabSheet2->Button62, [this] { m_form7->showFor(TabSheet2->selectedNick()); });
     m_context.onClick(TabSheet7->Button39, [this] { Button39Click(); });
 }
 
@@ -202,6 +237,10 @@ QString TForm1::geometryFile() const
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (!m_unsaved->settleBeforeClosing()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (!event->isAccepted())
         return;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/ProgramFolder.h"
 #include "members/MainCaptions.h"
 
 #include <QMainWindow>
+
+#include <memory>
 
 class AppContext;
 class CraftsTab;
@@ -21,6 +24,9 @@ class TForm3;
 class TForm4;
 class TForm5;
 class BackupsWindow;
+class UnsavedWork;
+class TForm6;
+class TForm7;
 
 
 // The main window: owns the program state and composes one class per tab.
@@ -31,7 +37,7 @@ public:
     ~TForm1() override;
 
     // The secondary windows, made after the main window, as at start-up.
-    void attachWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* form5);
+    void attachWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* form5, TForm6* form6, TForm7* form7);
 
     void RefreshLists();
     void ApplyAccessLevel(quint8 level);
@@ -70,6 +76,9 @@ private:
     TForm4* m_form4 = nullptr;
     TForm5* m_form5 = nullptr;
     BackupsWindow* m_backups = nullptr;
+    TForm7* m_form7 = nullptr;
     bool m_shown = false;
     StaffSignInCheck* m_staffCheck;
+    std::unique_ptr<UnsavedWork> m_unsaved;
+    FolderListings m_listings;
 };

@@ -108,6 +108,9 @@ double numberOr(const QString& text, MakeFailure failure)
 }
 
 // Works one plan out; the catalogue's values are converted at their first use only.
+// The counting means nested loops over table rows, tax rows and catalogue positions, whose cost
+// grows as the product of the three. The indexes visit only the (row, position) pairs whose names
+// match, in the loops' order, so the sums are added in the same order and give the same cells.
 class PlanBuilder {
 public:
     PlanBuilder(const CatalogueIndex& catalogue, std::span<const QStringList> meritRows)
@@ -340,4 +343,13 @@ void applyToMeritGrid(const CountingPlan& plan, StringGrid& meritGrid)
         if (plan.newRows.empty() || change.row < plan.firstNewRow)
             meritGrid.setCell(1, change.row, change.after);
     }
+}
+
+void markCountedRows(const CountingPlan& plan, StringGrid& meritGrid)
+{
+    meritGrid.clearRowMarks();
+    for (size_t i = 0; i < plan.newRows.size(); ++i)
+        meritGrid.setRowMarked(plan.firstNewRow + static_cast<int>(i), true);
+    for (const PointsChange& change : plan.changes)
+        meritGrid.setRowMarked(change.row, true);
 }

@@ -63,3 +63,5 @@ CountingPlan planCounting(const CatalogueIndex& catalogue, const std::vector<Cou
 
 // Writes the plan into the grid it was made on: the new rows, then the changed points cells.
 void applyToMeritGrid(const CountingPlan& plan, StringGrid& meritGrid);
+// Marks the rows the plan changed, new rows included; the marks of an earlier counting go.
+void markCountedRows(const CountingPlan& plan, StringGrid& meritGrid);

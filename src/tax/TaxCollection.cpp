@@ -1,9 +1,11 @@
 #include "tax/TaxCollection.h"
 
+#include "core/Failure.h"
 #include "core/LittleEndian.h"
 #include "core/ShortText.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 
 TaxMemberBlock::TaxMemberBlock(QByteArray bytes) : m_bytes(std::move(bytes))
@@ -51,32 +53,76 @@ void TaxMemberBlock::empty()
     emptyEntries();
 }
 
+TaxMemberBlock& TaxCollection::slot(int position)
+{
+    if (position < 0 || position >= TaxLimits::ListedMembers)
+        throw std::out_of_range("tax slot");
+    if (static_cast<size_t>(position) >= m_slots.size())
+        m_slots.resize(static_cast<size_t>(position) + 1);
+    std::optional<TaxMemberBlock>& slot = m_slots[static_cast<size_t>(position)];
+    if (!slot)
+        slot.emplace();
+    return *slot;
+}
+
+const TaxMemberBlock& TaxCollection::slot(int position) const
+{
+    static const TaxMemberBlock freeSlot;
+    if (position < 0 || static_cast<size_t>(position) >= m_slots.size() || !m_slots[static_cast<size_t>(position)])
+        return freeSlot;
+    return *m_slots[static_cast<size_t>(position)];
+}
+
 void TaxCollection::emptySlots()
 {
-    for (TaxMemberBlock& block : m_slots)
-        block.empty();
+    m_slots.clear();
 }
 
 void TaxCollection::removeSlot(int position)
 {
-    if (position < 0 || position >= TaxLimits::Members)
+    if (position < 0 || static_cast<size_t>(position) >= m_slots.size())
         return;
-    std::move(m_slots.begin() + position + 1, m_slots.end(), m_slots.begin() + position);
-    m_slots.back() = TaxMemberBlock();
+    m_slots.erase(m_slots.begin() + position);
 }
+
+namespace {
+
+void appendEntries(const TaxMemberBlock& block, std::vector<TaxEntry>& entries)
+{
+    for (int entry = 0; entry < TaxLimits::EntriesPerMember; ++entry) {
+        if (block.entryInUse(entry))
+            entries.push_back({block.entryName(entry), QString::number(block.entryQuantity(entry))});
+    }
+}
+
+} // namespace
 
 std::vector<TaxEntry> TaxCollection::entriesOf(const QString& nick) const
 {
     std::vector<TaxEntry> entries;
-    for (const TaxMemberBlock& block : m_slots) {
-        if (block.nick() != nick)
-            continue;
-        for (int entry = 0; entry < TaxLimits::EntriesPerMember; ++entry) {
-            if (block.entryInUse(entry))
-                entries.push_back({block.entryName(entry), QString::number(block.entryQuantity(entry))});
-        }
+    for (const std::optional<TaxMemberBlock>& slot : m_slots) {
+        if (slot && slot->nick() == nick)
+            appendEntries(*slot, entries);
     }
     return entries;
+}
+
+std::vector<std::vector<TaxEntry>> TaxCollection::entriesOfEach(const QStringList& nicks) const
+{
+    // Each slot's nick read once, not once per member asked for.
+    std::vector<std::optional<QString>> slotNicks(m_slots.size());
+    for (size_t slot = 0; slot < m_slots.size(); ++slot) {
+        if (m_slots[slot])
+            slotNicks[slot] = m_slots[slot]->nick();
+    }
+    std::vector<std::vector<TaxEntry>> each(static_cast<size_t>(nicks.size()));
+    for (qsizetype n = 0; n < nicks.size(); ++n) {
+        for (size_t slot = 0; slot < m_slots.size(); ++slot) {
+            if (slotNicks[slot] && *slotNicks[slot] == nicks[n])
+                appendEntries(*m_slots[slot], each[static_cast<size_t>(n)]);
+        }
+    }
+    return each;
 }
 
 namespace TaxCollectionFile {
@@ -115,6 +161,38 @@ qint64 TaxCollectionReader::blockCount() const
 {
     const qint64 body = std::max<qint64>(0, m_file.size() - TaxCollectionFile::HeaderSize);
     return (body + TaxMemberBlock::Size - 1) / TaxMemberBlock::Size;
+}
+
+void TaxCollectionReader::checkBlockCount(const QString& name) const
+{
+    if (blockCount() > TaxLimits::Members)
+        throw Failure(QStringLiteral("Файл сбора \"%1\" содержит больше %2 соклановцев, столько в одном сборе не бывает. "
+                                     "Файл не загружен.")
+                          .arg(name)
+                          .arg(TaxLimits::Members));
+}
+
+bool TaxCollectionReader::wholeBlocks() const
+{
+    const qint64 size = m_file.size();
+    return size >= TaxCollectionFile::HeaderSize && (size - TaxCollectionFile::HeaderSize) % TaxMemberBlock::Size == 0;
+}
+
+namespace {
+qint64 blockOffset(qint64 index)
+{
+    return TaxCollectionFile::HeaderSize + index * TaxMemberBlock::Size;
+}
+} // namespace
+
+QString TaxCollectionReader::nickAt(qint64 index)
+{
+    return readShortText(m_file.readAt(blockOffset(index), TaxLimits::NickLength + 1), 0, TaxLimits::NickLength);
+}
+
+TaxMemberBlock TaxCollectionReader::blockAt(qint64 index)
+{
+    return TaxMemberBlock(m_file.readAt(blockOffset(index), TaxMemberBlock::Size));
 }
 
 QByteArray TaxCollectionReader::readHeader()

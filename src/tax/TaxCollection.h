@@ -6,12 +6,14 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
+#include <optional>
 #include <vector>
 
 // The model's limits: what one collection can hold.
 namespace TaxLimits {
-constexpr int Members = 100;
+constexpr int Members = 100; // saved or counted in one collection
+// The member list may hold a whole clan while the collector picks who paid.
+constexpr int ListedMembers = 1000;
 constexpr int EntriesPerMember = 300;
 constexpr int NickLength = 100;
 constexpr int ResourceNameLength = 70;
@@ -58,11 +60,12 @@ private:
     QByteArray m_bytes;
 };
 
-// The collection in memory: exactly 100 slots, slot i belonging to list position i.
+// The collection in memory: slot i belongs to list position i, one for every listed member.
+// A slot takes memory only once something is written into it.
 class TaxCollection {
 public:
-    TaxMemberBlock& slot(int position) { return m_slots.at(static_cast<size_t>(position)); }
-    const TaxMemberBlock& slot(int position) const { return m_slots.at(static_cast<size_t>(position)); }
+    TaxMemberBlock& slot(int position);             // up to ListedMembers positions
+    const TaxMemberBlock& slot(int position) const; // a free slot where nothing was written
 
     void emptySlots();
     // The slots after it move up by one; the last slot becomes empty.
@@ -70,9 +73,11 @@ public:
 
     // The entries of every slot whose nick equals `nick`, slot by slot, free entries left out.
     std::vector<TaxEntry> entriesOf(const QString& nick) const;
+    // entriesOf for every nick in turn, each slot's nick read once.
+    std::vector<std::vector<TaxEntry>> entriesOfEach(const QStringList& nicks) const;
 
 private:
-    std::array<TaxMemberBlock, TaxLimits::Members> m_slots;
+    std::vector<std::optional<TaxMemberBlock>> m_slots;
 };
 
 // The collection file: a 256-byte header (the counted marker and the comment) followed by one
@@ -98,10 +103,17 @@ public:
 
     // The number of member blocks the file holds, an incomplete one counted.
     qint64 blockCount() const;
+    // Refuses a file with more blocks than a collection has members; `name` is the collection's.
+    void checkBlockCount(const QString& name) const;
+    // Whether the file ends after a whole block (or its header), so reading it to the end succeeds.
+    bool wholeBlocks() const;
 
     QByteArray readHeader(); // "Stream read error" when the file is shorter
     bool atEnd() const { return m_file.atEnd(); }
     TaxMemberBlock readBlock(); // "Stream read error" when the file ends inside it
+    // Block `index` (from 0) read where it lies, for a reader that looks at some blocks only.
+    QString nickAt(qint64 index);
+    TaxMemberBlock blockAt(qint64 index);
 
 private:
     RecordFileReader m_file;

@@ -6,19 +6,23 @@
 #include "core/LineFile.h"
 #include "core/SafeWrite.h"
 #include "core/TextConversions.h"
+#include "tax/CountingPreview.h"
+#include "tax/CountingUndo.h"
 #include "tax/MeritCounting.h"
 #include "tax/TForm5.h"
+#include "tax/TForm6.h"
 #include "ui/AppContext.h"
+#include "ui/AvailabilityButton.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/Hints.h"
 #include "ui/Keyboard.h"
-#include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
 #include "ui/StringGrid.h"
 #include "ui/ListBox.h"
 #include "ui/ListItems.h"
 #include "ui/StorableText.h"
+#include "ui/UnsavedChanges.h"
 #include "ui/WindowPlacement.h"
 
 #include <QComboBox>
@@ -30,8 +34,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <algorithm>
+#include <set>
 #include <optional>
 #include <utility>
 
@@ -43,7 +49,10 @@ const QStringList TaxGridHeadings = {QStringLiteral("Название ресур
 
 } // namespace
 
-TaxTab::TaxTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+TaxTab::TaxTab(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context),
+      m_changes(new UnsavedChanges(QStringLiteral("Сбор налога на вкладке \"Сбор налога и подсчёт КП\" не сохранён."),
+                                   this))
 {
     setObjectName(QStringLiteral("TabSheet3"));
 
@@ -93,8 +102,19 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent) : QWidget(parent), m_contex
                                      "налога\""));
     Button49 = makeButton(this, QStringLiteral("Button49"), QStringLiteral("Выгрузить выбранный файл на серв"));
     setHint(Button49, QStringLiteral("Выгружает на сервер только выбранный вами файл"));
+    Button60 = makeButton(this, QStringLiteral("Button60"), QStringLiteral("Предпросмотр подсчёта"));
+    setHint(Button60, QStringLiteral("Показывает, сколько КП подсчёт добавит каждому соклановцу и каких ресурсов нет в "
+                                     "каталоге, ничего не меняя в таблице КП"));
+    Button61 = new AvailabilityButton(this, QStringLiteral("Button61"), QStringLiteral("Отменить подсчёт"));
     Label37 = makeFtpStatusLabel(this, QStringLiteral("Label37"));
+    ComboBox5 = makeComboBox(this, QStringLiteral("ComboBox5"));
+    ComboBox5->setEditable(false);
+    setHint(ComboBox5, QStringLiteral("Соклановец, которого нужно вернуть в список сбора"));
+    Button59 = makeButton(this, QStringLiteral("Button59"), QStringLiteral("Добавить соклановца"));
+    setHint(Button59, QStringLiteral("Добавляет выбранного слева соклановца в конец списка сбора"));
+    Label66 = makeLabel(this, QStringLiteral("Label66"), QString());
     Button24->setEnabled(false);
+    Button60->setEnabled(false);
     Button26->setEnabled(false);
 
     // Two columns read top to bottom: the collection and its members on the left, the
@@ -109,11 +129,14 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent) : QWidget(parent), m_contex
     left->addWidget(membersLabel, 5, 0, 1, 2);
     left->addWidget(ListBox2, 6, 0, 1, 2);
     left->setRowStretch(6, 1);
-    left->addWidget(Button23, 7, 0, 1, 2);
-    left->addWidget(Button25, 8, 0, 1, 2);
-    left->addWidget(Button17, 9, 0, 1, 2);
-    left->addWidget(Button40, 10, 0, 1, 2);
-    left->addWidget(Button49, 11, 0, 1, 2);
+    left->addWidget(Label66, 7, 0, 1, 2);
+    left->addWidget(Button23, 8, 0, 1, 2);
+    left->addWidget(Button25, 9, 0, 1, 2);
+    left->addWidget(ComboBox5, 10, 0);
+    left->addWidget(Button59, 10, 1);
+    left->addWidget(Button17, 11, 0, 1, 2);
+    left->addWidget(Button40, 12, 0, 1, 2);
+    left->addWidget(Button49, 13, 0, 1, 2);
     left->setColumnStretch(0, 1);
 
     auto* rowButtons = new QHBoxLayout;
@@ -128,17 +151,25 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent) : QWidget(parent), m_contex
     right->addLayout(rowButtons);
     right->addWidget(Button22);
     right->addWidget(Button24);
+    auto* countingButtons = new QHBoxLayout;
+    countingButtons->addWidget(Button60);
+    countingButtons->addWidget(Button61);
+    right->addLayout(countingButtons);
     right->addWidget(Button26);
     right->addWidget(Label37);
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 2);
     layout->addLayout(right, 3);
-    setTabOrderChain({ComboBox1, Button18, Button16, Edit19, ListBox2, Button23, Button25, Button17, Button40,
-                      Button49, StringGrid2, Button19, Button20, Button21, Button22, Button24, Button26});
+    setTabOrderChain({ComboBox1, Button18, Button16, Edit19, ListBox2, Button23, Button25, ComboBox5, Button59,
+                      Button17, Button40, Button49, StringGrid2, Button19, Button20, Button21, Button22, Button24,
+                      Button60, Button61, Button26});
     removeOnDelete(ListBox2, Button25);
 
     connectHandlers();
+    m_changes->save = [this] { Button17Click(); };
+    m_changes->savable = [this] { return !m_locked; };
+    showAppliedMarks();
 }
 
 void TaxTab::connectHandlers()
@@ -155,13 +186,24 @@ void TaxTab::connectHandlers()
     m_context.onClick(Button23, [this] { Button23Click(); });
     m_context.onClick(Button24, [this] { Button24Click(); });
     m_context.onClick(Button25, [this] { Button25Click(); });
+    m_context.onClick(Button59, [this] { Button59Click(); });
+    connect(Edit19, &QLineEdit::textEdited, m_changes, &UnsavedChanges::markChanged);
+    m_context.onClick(Button60, [this] { Button60Click(); });
+    m_context.onClick(Button61, [this] { Button61Click(); });
 }
 
-void TaxTab::attach(TForm3* picker, TForm5* unmatched, StringGrid* meritGrid)
+void TaxTab::attach(TForm3* picker, TForm5* unmatched, StringGrid* meritGrid, TForm6* preview)
 {
     m_picker = picker;
     m_unmatched = unmatched;
     m_meritGrid = meritGrid;
+    m_preview = preview;
+    m_undo = new CountingUndo(*meritGrid, *unmatched->StringGrid1, *Button61, this);
+}
+
+void TaxTab::collectionReplaced()
+{
+    ++m_collectionOnShow;
 }
 
 void TaxTab::showError(const QString& text)
@@ -179,38 +221,73 @@ QStringList TaxTab::memberNicks() const
     return itemsOf(ListBox2);
 }
 
-// The members tab's nick list, one nick for every local profile.
-QStringList TaxTab::profileNicks() const
+void TaxTab::setProfileNicks(const QStringList& nicks)
 {
-    if (!m_context.mainWindow)
-        return {};
-    const QWidget* membersTab = m_context.mainWindow->findChild<QWidget*>(QStringLiteral("TabSheet1"));
-    const QListWidget* nicks = membersTab ? membersTab->findChild<QListWidget*>(QStringLiteral("ListBox1")) : nullptr;
-    return nicks ? itemsOf(nicks) : QStringList();
+    m_profileNicks = nicks;
+    ComboBox5->clear();
+    ComboBox5->addItems(nicks);
+}
+
+void TaxTab::setLocked(bool locked)
+{
+    m_locked = locked;
+    m_changes->recheck();
+}
+
+void TaxTab::showAppliedMarks()
+{
+    static const QIcon appliedIcon = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    int applied = 0;
+    for (int position = 0; position < ListBox2->count(); ++position) {
+        QListWidgetItem* item = ListBox2->item(position);
+        const bool inUse = m_collection.slot(position).inUse();
+        applied += inUse ? 1 : 0;
+        if (item->data(AppliedRole).toBool() == inUse && item->data(AppliedRole).isValid())
+            continue;
+        item->setData(AppliedRole, inUse);
+        item->setIcon(inUse ? appliedIcon : QIcon());
+    }
+    Label66->setText(QStringLiteral("применено %1 из %2").arg(applied).arg(ListBox2->count()));
+}
+
+bool TaxTab::refusedAsTooLarge(const QString& notDone)
+{
+    const int members = ListBox2->count();
+    if (members <= TaxLimits::Members)
+        return false;
+    showError(QStringLiteral("В один сбор помещается не больше %1 соклановцев, а в списке сбора %2. Уберите из списка "
+                             "ещё %3 (кнопка \"Удалить соклановца из списка\"). %4")
+                  .arg(TaxLimits::Members)
+                  .arg(members)
+                  .arg(members - TaxLimits::Members)
+                  .arg(notDone));
+    return true;
 }
 
 void TaxTab::ComboBox1Select()
 {
-    m_locked = false;
+    setLocked(false);
     const QString name = ComboBox1->currentText();
     const std::optional<QString> path = m_context.folder.fileIn(u"\\nalogi", name);
+    collectionReplaced();
     if (!path || !QFileInfo::exists(*path)) {
         m_countedMarker = 0;
         return;
     }
+    const UnsavedChanges::Loading loading(*m_changes);
+    struct ShowMarks {
+        TaxTab* tab;
+        ~ShowMarks() { tab->showAppliedMarks(); }
+    } showMarks{this};
     {
         const QSignalBlocker blocker(ListBox2);
         ListBox2->clear();
     }
     m_collection.emptySlots();
-    m_locked = true;
+    setLocked(true);
 
     TaxCollectionReader reader(*path);
-    if (reader.blockCount() > TaxLimits::Members)
-        throw Failure(QStringLiteral("Файл сбора \"%1\" содержит больше %2 соклановцев, столько в одном сборе не бывает. "
-                                     "Файл не загружен.")
-                          .arg(name)
-                          .arg(TaxLimits::Members));
+    reader.checkBlockCount(name);
     m_header = reader.readHeader();
     m_countedMarker = TaxCollectionFile::countedMarker(m_header);
     Edit19->setText(TaxCollectionFile::comment(m_header));
@@ -258,8 +335,10 @@ std::vector<TaxEntry> TaxTab::selectMember(int position)
 
 void TaxTab::Button16Click()
 {
+    const UnsavedChanges::Loading loading(*m_changes);
     StringGrid2->clearCells();
     m_context.refreshLists();
+    ComboBox1->setEditText(QString());
     StringGrid2->resetRows();
     {
         const QSignalBlocker blocker(ListBox2);
@@ -267,9 +346,11 @@ void TaxTab::Button16Click()
     }
     m_collection.emptySlots();
     m_header = TaxCollectionFile::emptyHeader();
-    m_locked = false;
+    setLocked(false);
     // The marker belongs to the collection on screen; a cleared one has not been counted.
     m_countedMarker = 0;
+    showAppliedMarks();
+    collectionReplaced();
 }
 
 void TaxTab::Button17Click()
@@ -280,6 +361,14 @@ void TaxTab::Button17Click()
         return;
     }
     const QString name = ComboBox1->currentText();
+    // An empty box would store a file named ".txt", replaced by the next collection saved so.
+    if (name.trimmed().isEmpty()) {
+        showError(QStringLiteral("Введите название сбора в поле \"Название файла\", например дату сбора. Сбор не "
+                                 "сохранён."));
+        return;
+    }
+    if (refusedAsTooLarge(QStringLiteral("Сбор не сохранён.")))
+        return;
     const QString fileName = name + QStringLiteral(".txt");
     const std::optional<QString> path = m_context.folder.fileIn(u"\\nalogi", fileName);
     if (!path)
@@ -289,12 +378,14 @@ void TaxTab::Button17Click()
     if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, {Edit19->text()}))
         return;
     std::vector<const TaxMemberBlock*> blocks;
-    const int members = std::min<int>(ListBox2->count(), TaxLimits::Members);
+    const int members = ListBox2->count();
     for (int position = 0; position < members; ++position) {
         if (m_collection.slot(position).inUse())
             blocks.push_back(&m_collection.slot(position));
     }
     replaceFile(*path, TaxCollectionFile::format(m_header, m_countedMarker, Edit19->text(), blocks));
+    m_changes->markSaved();
+    showFileSaved(Label37, fileName);
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение успешно"),
                               QStringLiteral("Файл ") + name + QStringLiteral(" был успешно сохранён"),
                               BoxIcon::Information);
@@ -326,8 +417,6 @@ void TaxTab::Button21Click()
     const int position = ListBox2->currentRow();
     if (position < 0)
         throw listIndexError(position);
-    if (position >= TaxLimits::Members)
-        throw listIndexError(position);
     for (int row = TaxLimits::EntriesPerMember + 1; row < StringGrid2->rowCount(); ++row) {
         if (!StringGrid2->cell(1, row).isEmpty()) {
             showError(QStringLiteral("Один соклановец может сдать не больше %1 строк ресурсов, а в таблице строк с "
@@ -357,6 +446,8 @@ void TaxTab::Button21Click()
         slot.setNick(member);
         slot.setEntry(row - 1, StringGrid2->cell(0, row), quantity);
     }
+    m_changes->markChanged();
+    showAppliedMarks();
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Операция успешна"),
                               QStringLiteral("Список зданых ресов для ") + member + QStringLiteral(" был зафиксирован"),
                               BoxIcon::Information);
@@ -379,17 +470,44 @@ void TaxTab::Button22Click()
 
 void TaxTab::Button23Click()
 {
-    const QStringList nicks = profileNicks();
-    if (nicks.size() > TaxLimits::Members) {
-        showError(QStringLiteral("В один сбор помещается не больше %1 соклановцев, а профилей на этом компьютере %2. "
+    if (m_profileNicks.size() > TaxLimits::ListedMembers) {
+        showError(QStringLiteral("В список сбора помещается не больше %1 соклановцев, а профилей на этом компьютере %2. "
                                  "Список соклановцев не изменён.")
-                      .arg(TaxLimits::Members)
-                      .arg(nicks.size()));
+                      .arg(TaxLimits::ListedMembers)
+                      .arg(m_profileNicks.size()));
         return;
     }
-    const QSignalBlocker blocker(ListBox2);
-    ListBox2->clear();
-    ListBox2->addItems(nicks);
+    {
+        const QSignalBlocker blocker(ListBox2);
+        ListBox2->clear();
+        ListBox2->addItems(m_profileNicks);
+    }
+    m_changes->markChanged();
+    showAppliedMarks();
+}
+
+void TaxTab::Button59Click()
+{
+    const QString nick = ComboBox5->currentText();
+    if (nick.isEmpty())
+        return;
+    if (memberNicks().contains(nick)) {
+        showError(QStringLiteral("Соклановец %1 уже есть в списке сбора.").arg(nick));
+        return;
+    }
+    const int position = ListBox2->count();
+    if (position >= TaxLimits::ListedMembers) {
+        showError(QStringLiteral("В список сбора помещается не больше %1 соклановцев.").arg(TaxLimits::ListedMembers));
+        return;
+    }
+    // A slot left over from a longer list must not come back with the new member.
+    m_collection.slot(position).empty();
+    {
+        const QSignalBlocker blocker(ListBox2);
+        ListBox2->addItem(nick);
+    }
+    m_changes->markChanged();
+    showAppliedMarks();
 }
 
 void TaxTab::Button24Click()
@@ -407,26 +525,82 @@ void TaxTab::Button24Click()
         selectMember(0); // the list's own index error, as selecting a member gives it
         return;
     }
+    if (refusedAsTooLarge(QStringLiteral("КП не подсчитаны.")))
+        return;
     // Worked out whole, then applied in one step, so a failure leaves the ledger, the
     // unmatched table and the marker as they were.
-    const CountingPlan plan =
-        planCounting(*m_picker->catalogueIndex(), countingMembers(), m_meritGrid->bodyRows());
+    const CountingPlan plan = planForCollection(countingMembers());
+    CountingUndo::Before before = m_undo->capture(m_countedMarker, m_collectionOnShow);
     applyToMeritGrid(plan, *m_meritGrid);
+    markCountedRows(plan, *m_meritGrid);
     m_unmatched->emptyTable();
     m_unmatched->appendRows(plan.unmatched);
     selectMember(members - 1);
     showOwnedWindow(m_unmatched);
+    if (m_countedMarker != 1 && !m_locked)
+        m_changes->markChanged(); // the marker is part of the file
     m_countedMarker = 1;
+    std::set<QString> credited;
+    for (const PointsChange& change : plan.changes)
+        credited.insert(change.nick);
+    const size_t creditedCount = credited.size();
+    // "для 1 соклановца", "для 21 соклановца", but "для 11 соклановцев"
+    const bool one = creditedCount % 10 == 1 && creditedCount % 100 != 11;
+    Label37->setText(QStringLiteral("Начислено %1 КП для %2 %3")
+                         .arg(realToText(plan.totalAdded))
+                         .arg(creditedCount)
+                         .arg(one ? QStringLiteral("соклановца") : QStringLiteral("соклановцев")));
+    m_undo->counted(std::move(before));
+}
+
+CountingPlan TaxTab::planForCollection(const std::vector<CountingMember>& members) const
+{
+    return planCounting(*m_picker->catalogueIndex(), members, m_meritGrid->bodyRows());
+}
+
+void TaxTab::Button60Click()
+{
+    Q_ASSERT(m_picker && m_meritGrid && m_preview);
+    try {
+        if (ListBox2->count() == 0)
+            throw listIndexError(-1); // as the counting stops, with nothing selected
+        const std::vector<CountingMember> members = countingMembers();
+        const CountingPlan plan = planForCollection(members);
+        m_preview->showPreview(previewOf(plan, members, m_meritGrid->bodyRows()), m_countedMarker == 1);
+    } catch (const Failure&) {
+        m_preview->hide(); // what it showed before is not what a counting would do now
+        throw;
+    }
+}
+
+void TaxTab::Button61Click()
+{
+    Q_ASSERT(m_undo);
+    if (m_undo->state() != CountingUndo::State::Ready) {
+        m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Отмена подсчёта"), m_undo->reason(),
+                                  BoxIcon::Information);
+        return;
+    }
+    if (const std::optional<quint8> marker = m_undo->undo(m_collectionOnShow))
+        m_countedMarker = *marker;
+}
+
+void TaxTab::meritTableSaved()
+{
+    if (m_undo)
+        m_undo->tableSaved();
 }
 
 std::vector<CountingMember> TaxTab::countingMembers() const
 {
+    const QStringList nicks = memberNicks();
+    std::vector<std::vector<TaxEntry>> entries = m_collection.entriesOfEach(nicks);
     std::vector<CountingMember> members;
-    members.reserve(static_cast<size_t>(ListBox2->count()));
-    for (const QString& nick : memberNicks()) {
-        std::vector<TaxEntry> rows = m_collection.entriesOf(nick);
+    members.reserve(entries.size());
+    for (qsizetype n = 0; n < nicks.size(); ++n) {
+        std::vector<TaxEntry>& rows = entries[static_cast<size_t>(n)];
         rows.push_back({}); // the tax grid's empty last row
-        members.push_back({nick, std::move(rows)});
+        members.push_back({nicks[n], std::move(rows)});
     }
     return members;
 }
@@ -442,6 +616,8 @@ void TaxTab::Button25Click()
         ListBox2->setCurrentRow(-1);
     }
     m_collection.removeSlot(position);
+    m_changes->markChanged();
+    showAppliedMarks();
     // The next member is current and shown, so the keyboard can go on from there.
     if (ListBox2->count() > 0)
         ListBox2->setCurrentRow(std::min(position, ListBox2->count() - 1));

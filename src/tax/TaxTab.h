@@ -9,6 +9,8 @@
 #include <vector>
 
 class AppContext;
+class AvailabilityButton;
+class CountingUndo;
 class ListBox;
 class QComboBox;
 class QLabel;
@@ -18,6 +20,8 @@ class QPushButton;
 class StringGrid;
 class TForm3;
 class TForm5;
+class UnsavedChanges;
+class TForm6;
 
 // The tab "Сбор налога и подсчёт КП": one tax collection in memory and its counting.
 class TaxTab : public QWidget {
@@ -25,8 +29,15 @@ class TaxTab : public QWidget {
 public:
     explicit TaxTab(AppContext& context, QWidget* parent = nullptr);
 
-    // The counting credits the merit-point grid, reads the picker's lists and fills the unmatched window.
-    void attach(TForm3* picker, TForm5* unmatched, StringGrid* meritGrid);
+    // The counting credits the merit-point grid, reads the picker's lists and fills the unmatched window;
+    // its preview shows in its own window.
+    void attach(TForm3* picker, TForm5* unmatched, StringGrid* meritGrid, TForm6* preview);
+    // The members tab's nicks, one for every local profile: what the member list is filled from.
+    void setProfileNicks(const QStringList& nicks);
+
+    UnsavedChanges* unsavedChanges() const { return m_changes; }
+    // A member-list item's mark: "Применить" stored something for this member.
+    static constexpr int AppliedRole = Qt::UserRole + 1;
 
     QComboBox* ComboBox1;   // collection name
     ListBox* ListBox2;      // members of the collection
@@ -42,9 +53,14 @@ public:
     QPushButton* Button23;  // fill the member list
     QPushButton* Button24;  // count
     QPushButton* Button25;  // remove a member
+    QComboBox* ComboBox5;   // a member to add back
+    QPushButton* Button59;  // add that member
+    QLabel* Label66;        // how many members are applied
     QPushButton* Button26;  // upload all
     QPushButton* Button40;  // download all
     QPushButton* Button49;  // upload the chosen file
+    QPushButton* Button60;  // preview the counting
+    AvailabilityButton* Button61; // undo the counting
     QLabel* Label37;        // FTP status
 
     void ComboBox1Select(); // load the picked collection, locked
@@ -59,9 +75,16 @@ public:
     void Button23Click();   // fill the member list
     void Button24Click();   // count merit points
     void Button25Click();   // remove the selected member
+    void Button59Click();   // add the member chosen in ComboBox5
+    void Button60Click();   // preview the counting
+    void Button61Click();   // undo the last counting
+
+    // The merit-point table was saved: a counting before it can no longer be undone.
+    void meritTableSaved();
 
     bool collectionLocked() const { return m_locked; }
     quint8 countedMarker() const { return m_countedMarker; }
+    const CountingUndo* countingUndo() const { return m_undo; }
 
 private:
     void connectHandlers();
@@ -70,17 +93,28 @@ private:
     std::vector<TaxEntry> showSelectedMember();
     void showLockedError();
     void showError(const QString& text);
+    void collectionReplaced(); // another collection (or none) is on show
+    // The counting of the collection on show, worked out on the data without changing any.
+    CountingPlan planForCollection(const std::vector<CountingMember>& members) const;
     QStringList memberNicks() const;
     // Every member as the member selection would show it, for the counting.
     std::vector<CountingMember> countingMembers() const;
-    QStringList profileNicks() const;
+    // A collection beyond the model's limit is refused before a save or a counting.
+    bool refusedAsTooLarge(const QString& notDone);
+    void showAppliedMarks();
+    void setLocked(bool locked);
 
     AppContext& m_context;
     TaxCollection m_collection;
     QByteArray m_header = TaxCollectionFile::emptyHeader();
     bool m_locked = false;
     quint8 m_countedMarker = 0;
+    quint64 m_collectionOnShow = 0; // counts the collections put on show
     TForm3* m_picker = nullptr;
     TForm5* m_unmatched = nullptr;
     StringGrid* m_meritGrid = nullptr;
+    QStringList m_profileNicks;
+    UnsavedChanges* m_changes;
+    TForm6* m_preview = nullptr;
+    CountingUndo* m_undo = nullptr;
 };

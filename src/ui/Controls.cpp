@@ -73,6 +73,10 @@ QComboBox* makeComboBox(QWidget* parent, const QString& name)
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setCompleter(nullptr);
+    // Sized for a typical name rather than by measuring every item: the member lists hold
+    // thousands, and measuring them all held up the first frame.
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(ComboBoxContentsLength);
     return combo;
 }
 

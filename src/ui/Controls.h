@@ -22,6 +22,8 @@ void maskWithStars(QLineEdit* edit);
 // A read-only text can still be selected with the mouse, but Tab passes it by.
 void setReadOnlyText(QLineEdit* edit, bool readOnly);
 void setReadOnlyText(QPlainTextEdit* memo, bool readOnly);
+// Room for this many characters, whatever the items; wider only when the layout gives it.
+constexpr int ComboBoxContentsLength = 16;
 QComboBox* makeComboBox(QWidget* parent, const QString& name);
 ListBox* makeListBox(QWidget* parent, const QString& name);
 QPlainTextEdit* makeMemo(QWidget* parent, const QString& name);

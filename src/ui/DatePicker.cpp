@@ -12,5 +12,6 @@ DatePicker::DatePicker(const QString& name, QWidget* parent) : QDateEdit(parent)
 
 bool DatePicker::focusNextPrevChild(bool next)
 {
-    return QWidget::focusNextPrevChild(next);
+    // Past QDateTimeEdit's own, which keeps Tab inside the date's sections.
+    return QWidget::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call)
 }

@@ -53,6 +53,22 @@ int QtDialogs::choose(QWidget* owner, const QString& caption, const QString& tex
     return chosen < 0 ? defaultIndex : chosen;
 }
 
+SaveAnswer QtDialogs::askToSave(QWidget* owner, const QString& caption, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);
+    QPushButton* save = box.addButton(QStringLiteral("Сохранить"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return SaveAnswer::Save;
+    if (box.clickedButton() == discard)
+        return SaveAnswer::Discard;
+    return SaveAnswer::Cancel;
+}
+
 std::optional<QString> QtDialogs::inputText(QWidget* owner, const QString& caption, const QString& prompt,
                                             const QString& initial, bool masked)
 {

@@ -10,6 +10,9 @@ class QWidget;
 
 enum class BoxIcon { None, Information, Error, Question };
 
+// The answers to "save the changes?" before work would be lost.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 // Every message box, input box and file dialog of the program goes through this seam,
 // so tests can see each box and answer it.
 class Dialogs {
@@ -28,6 +31,8 @@ public:
         (void)owner, (void)caption, (void)text, (void)buttons;
         return defaultIndex;
     }
+    // A box with "Сохранить", "Не сохранять" and "Отмена"; Escape cancels.
+    virtual SaveAnswer askToSave(QWidget* owner, const QString& caption, const QString& text) = 0;
     // An input box; nothing when cancelled. `masked` shows "*" for every character.
     virtual std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt,
                                              const QString& initial, bool masked) = 0;
@@ -43,6 +48,7 @@ public:
     bool question(QWidget* owner, const QString& caption, const QString& text) override;
     int choose(QWidget* owner, const QString& caption, const QString& text, const QStringList& buttons,
                int defaultIndex) override;
+    SaveAnswer askToSave(QWidget* owner, const QString& caption, const QString& text) override;
     std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt,
                                      const QString& initial, bool masked) override;
     QString openFileName(QWidget* owner, const QString& dialogName) override;

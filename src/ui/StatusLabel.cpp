@@ -11,3 +11,8 @@ QLabel* makeFtpStatusLabel(QWidget* parent, const QString& name, const QString& 
     setHint(label, QStringLiteral("Статус FTP"));
     return label;
 }
+
+void showFileSaved(QLabel* label, const QString& fileName)
+{
+    label->setText(QStringLiteral("Статус: файл %1 сохранён").arg(fileName));
+}

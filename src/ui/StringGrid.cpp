@@ -1,12 +1,69 @@
 #include "ui/StringGrid.h"
 
+#include "core/TextConversions.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
 #include <QHeaderView>
+#include <QSortFilterProxyModel>
 
 #include <algorithm>
+#include <optional>
+
+namespace {
+
+std::optional<double> numberIn(const QString& text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    try {
+        return textToReal(text);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// Sorts the grid's rows for the view; the empty last row stays at the bottom in either order,
+// so the next entry still goes where the user sees it.
+class SortedGridRows : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        const int last = sourceModel()->rowCount() - 1;
+        const bool ascending = sortOrder() == Qt::AscendingOrder;
+        if (left.row() == last)
+            return !ascending;
+        if (right.row() == last)
+            return ascending;
+        const QString a = left.data(Qt::DisplayRole).toString();
+        const QString b = right.data(Qt::DisplayRole).toString();
+        const auto* grid = static_cast<const StringGridModel*>(sourceModel());
+        if (grid->numberColumns.contains(left.column())) {
+            const std::optional<double> x = numberIn(a);
+            const std::optional<double> y = numberIn(b);
+            if (x && y)
+                return *x < *y;
+            if (x || y)
+                return x.has_value(); // numbers before texts
+        }
+        const int folded = a.compare(b, Qt::CaseInsensitive);
+        return folded != 0 ? folded < 0 : a < b;
+    }
+};
+
+} // namespace
 
 StringGridModel::StringGridModel(int columns, QObject* parent)
-    : QAbstractTableModel(parent), m_columns(columns), m_rows(2, QStringList(columns, QString()))
+    : QAbstractTableModel(parent), m_columns(columns), m_rows(2, QStringList(columns, QString())), m_marks(2, 0)
 {
+    connect(this, &QAbstractItemModel::dataChanged, this, &StringGridModel::cellsChanged);
+    connect(this, &QAbstractItemModel::rowsInserted, this, &StringGridModel::cellsChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &StringGridModel::cellsChanged);
+    connect(this, &QAbstractItemModel::modelReset, this, &StringGridModel::cellsChanged);
 }
 
 // The view sees grid rows 1..n-1; grid row 0 is the header.
@@ -17,12 +74,22 @@ void StringGridModel::setGridRows(int rows)
     if (rows > current) {
         beginInsertRows({}, current - 1, rows - 2);
         m_rows.resize(rows, QStringList(m_columns, QString()));
+        m_marks.resize(rows, 0);
         endInsertRows();
+        noteChange();
     } else if (rows < current) {
         beginRemoveRows({}, rows - 1, current - 2);
         m_rows.resize(rows);
+        m_marks.resize(rows);
         endRemoveRows();
+        noteChange();
     }
+}
+
+void StringGridModel::noteChange()
+{
+    ++m_revision;
+    emit changed();
 }
 
 QString StringGridModel::cell(int column, int row) const
@@ -44,18 +111,57 @@ void StringGridModel::setCell(int column, int row, const QString& text)
         emit headerDataChanged(Qt::Horizontal, column, column);
     else
         emit dataChanged(index(row - 1, column), index(row - 1, column));
+    noteChange();
 }
 
 void StringGridModel::setAll(std::vector<QStringList> rows)
 {
+    // One reset for the whole fill: a signal per cell or row makes the view, and a sorting view
+    // over it, do their bookkeeping once per signal, which at thousands of rows is what the
+    // user waits for. A reset costs one re-layout whatever the size.
     beginResetModel();
     m_rows = std::move(rows);
-    for (QStringList& row : m_rows)
-        row.resize(m_columns);
+    // A row of the right width is left alone: resizing a shared list would copy it.
+    for (QStringList& row : m_rows) {
+        if (row.size() != m_columns)
+            row.resize(m_columns);
+    }
     while (m_rows.size() < 2)
         m_rows.emplace_back(m_columns, QString());
+    m_marks.assign(m_rows.size(), 0);
     endResetModel();
     emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
+    noteChange();
+}
+
+void StringGridModel::removeGridRow(int row)
+{
+    if (row < 1 || row >= gridRows() || gridRows() <= 2)
+        return;
+    beginRemoveRows({}, row - 1, row - 1);
+    m_rows.erase(m_rows.begin() + row);
+    m_marks.erase(m_marks.begin() + row);
+    endRemoveRows();
+    noteChange();
+}
+
+void StringGridModel::setMarked(int row, bool marked)
+{
+    if (row < 1 || row >= gridRows() || bool(m_marks[row]) == marked)
+        return;
+    m_marks[row] = marked ? 1 : 0;
+    emit dataChanged(index(row - 1, 0), index(row - 1, m_columns - 1), {Qt::BackgroundRole, Qt::FontRole});
+}
+
+bool StringGridModel::isMarked(int row) const
+{
+    return row >= 1 && row < gridRows() && m_marks[row];
+}
+
+void StringGridModel::clearMarks()
+{
+    for (int row = 1; row < gridRows(); ++row)
+        setMarked(row, false);
 }
 
 void StringGridModel::clearAll()
@@ -66,6 +172,7 @@ void StringGridModel::clearAll()
     emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
     if (gridRows() > 1)
         emit dataChanged(index(0, 0), index(gridRows() - 2, m_columns - 1));
+    noteChange();
 }
 
 int StringGridModel::rowCount(const QModelIndex& parent) const
@@ -80,16 +187,39 @@ int StringGridModel::columnCount(const QModelIndex& parent) const
 
 QVariant StringGridModel::data(const QModelIndex& index, int role) const
 {
-    if (role == Qt::DisplayRole || role == Qt::EditRole)
-        return m_rows[index.row() + 1][index.column()];
-    return {};
+    const int row = index.row() + 1;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        return m_rows[row][index.column()];
+    case Qt::TextAlignmentRole:
+        if (numberColumns.contains(index.column()))
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return {};
+    case Qt::BackgroundRole:
+        return m_marks[row] ? QVariant(QBrush(QColor(255, 236, 150))) : QVariant();
+    case Qt::FontRole:
+        if (m_marks[row]) {
+            QFont bold;
+            bold.setBold(true);
+            return bold;
+        }
+        return {};
+    default:
+        return {};
+    }
 }
 
 bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
     if (role != Qt::EditRole || !editable)
         return false;
-    setCell(index.column(), index.row() + 1, value.toString());
+    const int row = index.row() + 1;
+    const QString text = value.toString();
+    setCell(index.column(), row, text);
+    // Typing into the empty last row opens the next one, as appending does.
+    if (row == gridRows() - 1 && !text.isEmpty())
+        setGridRows(gridRows() + 1);
     return true;
 }
 
@@ -124,6 +254,8 @@ StringGrid::StringGrid(const QString& name, int columns, QWidget* parent)
     setTabKeyNavigation(false);
     setMinimumSize(200, 100);
     connect(m_model, &QAbstractItemModel::headerDataChanged, this, &StringGrid::fitHeadings);
+    connect(m_model, &StringGridModel::cellsChanged, this, &StringGrid::cellsChanged);
+    connect(m_model, &StringGridModel::changed, this, &StringGrid::changed);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditingEnabled(false);
@@ -149,16 +281,80 @@ void StringGrid::setRowCells(int row, const QStringList& cells)
         setCell(column, row, column < cells.size() ? cells[column] : QString());
 }
 
+QModelIndex StringGrid::viewIndex(int column, int row) const
+{
+    const QModelIndex index = m_model->index(row - 1, column);
+    return m_sorted ? m_sorted->mapFromSource(index) : index;
+}
+
+int StringGrid::gridRowOf(const QModelIndex& viewIndex) const
+{
+    return (m_sorted ? m_sorted->mapToSource(viewIndex) : viewIndex).row() + 1;
+}
+
 int StringGrid::selectedRow() const
 {
     const QModelIndex current = currentIndex();
-    return current.isValid() ? current.row() + 1 : 1;
+    return current.isValid() ? gridRowOf(current) : 1;
 }
 
 void StringGrid::setSelectedRow(int row)
 {
     const int column = currentIndex().isValid() ? currentIndex().column() : 0;
-    setCurrentIndex(m_model->index(std::clamp(row, 1, rowCount() - 1) - 1, column));
+    setCurrentIndex(viewIndex(column, std::clamp(row, 1, rowCount() - 1)));
+}
+
+void StringGrid::setNumberColumns(const QList<int>& columns)
+{
+    m_model->numberColumns = std::set<int>(columns.begin(), columns.end());
+}
+
+void StringGrid::enableSortingView()
+{
+    if (m_sorted)
+        return;
+    m_sorted = new SortedGridRows(this);
+    // Rows stay where they are while the user edits; a click on the heading sorts again.
+    m_sorted->setDynamicSortFilter(false);
+    m_sorted->setSourceModel(m_model);
+    setModel(m_sorted);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    horizontalHeader()->setSortIndicatorClearable(true);
+    horizontalHeader()->setSectionsClickable(true);
+    setSortingEnabled(true);
+    setCurrentIndex(viewIndex(0, 1));
+}
+
+bool StringGrid::findNext(int column, const QString& text)
+{
+    const int rows = model()->rowCount();
+    if (text.isEmpty() || rows == 0)
+        return false;
+    const int start = currentIndex().isValid() ? currentIndex().row() : -1;
+    for (int step = 1; step <= rows; ++step) {
+        const QModelIndex index = model()->index((start + step) % rows, column);
+        if (cell(column, gridRowOf(index)).contains(text, Qt::CaseInsensitive)) {
+            setCurrentIndex(index);
+            scrollTo(index);
+            return true;
+        }
+    }
+    return false;
+}
+
+void StringGrid::setRowMarked(int row, bool marked)
+{
+    m_model->setMarked(row, marked);
+}
+
+bool StringGrid::isRowMarked(int row) const
+{
+    return m_model->isMarked(row);
+}
+
+void StringGrid::clearRowMarks()
+{
+    m_model->clearMarks();
 }
 
 void StringGrid::setEditingEnabled(bool enabled)
@@ -189,7 +385,7 @@ void StringGrid::showCell(int column, int row)
 {
     if (row < 1 || row >= rowCount() || column < 0 || column >= colCount())
         return;
-    const QModelIndex index = m_model->index(row - 1, column);
+    const QModelIndex index = viewIndex(column, row);
     setCurrentIndex(index);
     scrollTo(index);
     setFocus(Qt::OtherFocusReason);
@@ -202,7 +398,8 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         return;
     }
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
-    QAbstractScrollArea::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+    // Past QAbstractItemView's own, which would move to the next cell instead of leaving the grid.
+    QAbstractScrollArea::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void StringGrid::setHeadings(const QStringList& headings)
@@ -241,11 +438,8 @@ void StringGrid::appendEntry(const QStringList& cells)
 
 void StringGrid::deleteRow(int row)
 {
-    if (rowCount() <= 2 || row < 1 || row >= rowCount())
-        return;
-    for (int k = row; k < rowCount() - 1; ++k)
-        setRowCells(k, rowCells(k + 1));
-    setRowCount(rowCount() - 1);
+    // Removed as one row, so a sorted view drops just that row and keeps the others in place.
+    m_model->removeGridRow(row);
 }
 
 void StringGrid::setEntries(const std::vector<QStringList>& entries)
@@ -265,6 +459,11 @@ std::vector<QStringList> StringGrid::entries() const
         if (!cell(0, row).isEmpty())
             result.push_back(rowCells(row));
     return result;
+}
+
+void StringGrid::setAllRows(std::vector<QStringList> rows)
+{
+    m_model->setAll(std::move(rows));
 }
 
 std::span<const QStringList> StringGrid::bodyRows() const

@@ -4,8 +4,11 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <set>
 #include <span>
 #include <vector>
+
+class QSortFilterProxyModel;
 
 // Text cells addressed by (column, row). Row 0 is the heading: it is drawn as the header
 // and can be neither selected nor edited.
@@ -19,9 +22,12 @@ public:
     void setGridRows(int rows);
     QString cell(int column, int row) const;
     void setCell(int column, int row, const QString& text);
-    void setAll(std::vector<QStringList> rows);
+    void setAll(std::vector<QStringList> rows); // every mark cleared
+    void removeGridRow(int row);
     const std::vector<QStringList>& allRows() const { return m_rows; } // the heading first
     void clearAll(); // every cell empty, with one signal for all of them
+    // Counts every change of a cell or of the row count, so a holder of an earlier state can tell.
+    quint64 revision() const { return m_revision; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,10 +37,26 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     bool editable = false;
+    std::set<int> numberColumns; // drawn right-aligned, sorted by value
+
+    // Marked rows stand out until the marks are cleared; a mark moves with its row.
+    void setMarked(int row, bool marked);
+    bool isMarked(int row) const;
+    void clearMarks();
+
+signals:
+    // A cell below the heading or the number of rows changed: what the user's edits and loads do.
+    void cellsChanged();
+    // Any change that moves the revision on.
+    void changed();
 
 private:
+    void noteChange();
+
     int m_columns;
     std::vector<QStringList> m_rows;
+    std::vector<char> m_marks; // one per row
+    quint64 m_revision = 0;
 };
 
 class StringGrid : public QTableView {
@@ -61,6 +83,18 @@ public:
     void setEditingEnabled(bool enabled);
 
     void setColumnWidths(const QList<int>& widths); // never narrower than a column's heading
+    void setNumberColumns(const QList<int>& columns);
+
+    // A click on a heading sorts the view by that column, a third click shows the rows as
+    // stored again. Only the view is sorted: rows, entries and saves keep the grid's order.
+    void enableSortingView();
+    // The next row in view order after the current one whose cell in `column` contains
+    // `text` (letter case ignored), wrapping round; it becomes current. False when none has it.
+    bool findNext(int column, const QString& text);
+
+    void setRowMarked(int row, bool marked);
+    bool isRowMarked(int row) const;
+    void clearRowMarks();
     void setHeadings(const QStringList& headings);
 
     // The rules every table of the program shares.
@@ -73,6 +107,10 @@ public:
     std::vector<QStringList> entries() const; // rows whose cell 0 is not empty, in order
     // Rows 1 to last as the grid holds them, without a copy; valid until the grid changes.
     std::span<const QStringList> bodyRows() const;
+    // Every row, the heading first: what setAllRows puts back exactly.
+    const std::vector<QStringList>& allRows() const { return m_model->allRows(); }
+    void setAllRows(std::vector<QStringList> rows);
+    quint64 revision() const { return m_model->revision(); }
 
     // The cell becomes current and scrolled into view, with the focus on the grid.
     void showCell(int column, int row);
@@ -89,12 +127,19 @@ public:
         }
     }
 
+signals:
+    void cellsChanged(); // a cell below the heading or the row count changed
+    void changed();      // the revision moved on
+
 protected:
     // Tab in an open cell editor leaves the grid, as Tab does on the grid itself.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     void fitHeadings();
+    QModelIndex viewIndex(int column, int row) const;
+    int gridRowOf(const QModelIndex& viewIndex) const;
 
     StringGridModel* m_model;
+    QSortFilterProxyModel* m_sorted = nullptr;
 };

@@ -55,13 +55,15 @@ QString nativeIn(const QTemporaryDir& dir, const QString& name)
     return QDir::toNativeSeparators(dir.filePath(name));
 }
 
+// Windows refuses a folder opened as a file as it refuses any file it may not open.
+QString folderCause()
+{
 #ifdef Q_OS_WIN
-const QString FolderCause = QStringLiteral("Access is denied");
-const QString MissingCause = QStringLiteral("The system cannot find the file specified");
+    return accessDeniedText();
 #else
-const QString FolderCause = QStringLiteral("Is a directory");
-const QString MissingCause = QStringLiteral("No such file or directory");
+    return QStringLiteral("Is a directory");
 #endif
+}
 
 } // namespace
 
@@ -107,7 +109,7 @@ void FileReadingTest::folderInPlaceOfFile()
     if (lineFileErrors)
         QCOMPARE(message, QStringLiteral("File access denied"));
     else
-        QCOMPARE(message, QStringLiteral("Cannot open file \"%1\". %2").arg(nativeIn(dir, fileName), FolderCause));
+        QCOMPARE(message, QStringLiteral("Cannot open file \"%1\". %2").arg(nativeIn(dir, fileName), folderCause()));
 }
 
 void FileReadingTest::bounds_data()
@@ -153,7 +155,7 @@ void FileReadingTest::missingFileKeepsItsCause()
 {
     QTemporaryDir dir;
     QCOMPARE(failureOf([&] { loadLineList(dir.filePath("resi.txt")); }),
-             QStringLiteral("Cannot open file \"%1\". %2").arg(nativeIn(dir, "resi.txt"), MissingCause));
+             QStringLiteral("Cannot open file \"%1\". %2").arg(nativeIn(dir, "resi.txt"), missingFileText()));
     QCOMPARE(failureOf([&] { LineFileReader reader(dir.filePath("zakaz.txt")); }), QStringLiteral("File not found"));
     QCOMPARE(failureOf([&] { LineFileReader reader(dir.filePath("missing/zakaz.txt")); }),
              QStringLiteral("Invalid filename"));

@@ -29,7 +29,7 @@ public:
     {
         if (withFolders)
             makeFolders();
-        writeFile(QStringLiteral("\\FTP.txt"), "127.0.0.1\r\n" + user.toUtf8() + "\r\n\r\n");
+        writeFile(QStringLiteral("\\FTP.txt"), "127.0.0.1\r\n" + user.toUtf8() + "\r\n\r\n" + settingsLines);
         credentials.secrets.insert(credentialKey(folder.path(), QStringLiteral("ftp-password")), password);
         start();
         QVERIFY2(dialogs.boxes.isEmpty(), qPrintable(dialogs.messageTexts().join(u'|')));
@@ -90,4 +90,5 @@ public:
     }
 
     QStringList statuses;
+    QByteArray settingsLines; // after the three of the settings file, such as "connections 1\r\n"
 };

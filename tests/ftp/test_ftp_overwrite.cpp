@@ -169,7 +169,7 @@ void FtpOverwriteTest::folderUploadAsksOnceForAll()
     const QList<RecordingDialogs::Box> questions = asked(first->dialogs);
     QCOMPARE(questions.size(), 1);
     QCOMPARE(questions.first().kind, RecordingDialogs::Kind::Choice);
-    // The first of the two in the list's order, which is the folder's.
+    // Whichever of the two a connection checks first; several go at once.
     QVERIFY2(questions.first().text == warningFor(QStringLiteral("a.txt"))
                  || questions.first().text == warningFor(QStringLiteral("c.txt")),
              qPrintable(questions.first().text));

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QSpinBox>
 
 namespace {
 const QString SettingsFile = QStringLiteral("\\FTP.txt");
@@ -22,6 +23,8 @@ private slots:
     void loadAtStart();
     void saveMovesPasswordToStore_data();
     void saveMovesPasswordToStore();
+    void connectionsLine_data();
+    void connectionsLine();
     void typedSettingsWaitForSave();
     void saveFailureKeepsClientSettings();
     void saveWithStoreUnavailable();
@@ -128,6 +131,47 @@ void FtpSettingsTest::saveMovesPasswordToStore()
     QCOMPARE(edit(program, "Edit33")->text(), fields[2]);
     QCOMPARE(program.find<QCheckBox>(QStringLiteral("CheckBox2"))->isChecked(), passive);
     QCOMPARE(program.exchange()->settings().passive, passive);
+}
+
+// The lines after the third, in either order an older copy or this one may leave them.
+void FtpSettingsTest::connectionsLine_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<bool>("passive");
+    QTest::addColumn<int>("connections");
+    QTest::newRow("three lines") << QByteArray() << false << 4;
+    QTest::newRow("passive, then connections") << QByteArray("passive\r\nconnections 2\r\n") << true << 2;
+    QTest::newRow("connections alone") << QByteArray("connections 1\r\n") << false << 1;
+    QTest::newRow("out of range") << QByteArray("connections 9\r\n") << false << 4;
+    QTest::newRow("not a number") << QByteArray("connections x\r\npassive\r\n") << true << 4;
+}
+
+void FtpSettingsTest::connectionsLine()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(bool, passive);
+    QFETCH(int, connections);
+    FtpProgram program;
+    program.makeFolders();
+    program.writeFile(SettingsFile, "host\r\nuser\r\n\r\n" + tail);
+    program.start();
+    auto* spin = program.find<QSpinBox>(QStringLiteral("SpinEdit1"));
+    QCOMPARE(spin->value(), connections);
+    QCOMPARE(program.exchange()->settings().connections, connections);
+    QCOMPARE(program.exchange()->settings().passive, passive);
+
+    // Saved back: the default leaves the line out, passive stays first.
+    program.click(QStringLiteral("Button57"));
+    QByteArray expected = "host\r\nuser\r\n\r\n";
+    if (passive)
+        expected += "passive\r\n";
+    if (connections != 4)
+        expected += "connections " + QByteArray::number(connections) + "\r\n";
+    QCOMPARE(program.readFile(SettingsFile), expected);
+    spin->setValue(3);
+    program.click(QStringLiteral("Button57"));
+    QVERIFY(program.readFile(SettingsFile).endsWith("connections 3\r\n"));
+    QCOMPARE(program.exchange()->settings().connections, 3);
 }
 
 void FtpSettingsTest::typedSettingsWaitForSave()

@@ -292,8 +292,10 @@ void FtpTransfersTest::emptyFolderOperations()
     QVERIFY(program->dialogs.boxes.isEmpty());
 }
 
+// On one connection the files go in the list's order, so the one after the failure is never fetched.
 void FtpTransfersTest::folderDownloadStopsAtSubfolder()
 {
+    program->settingsLines = "connections 1\r\n";
     server->writeFile("/tevrin/zakazi/a.txt", "first");
     server->makeFolder("/tevrin/zakazi/b folder");
     server->writeFile("/tevrin/zakazi/c.txt", "never fetched");

@@ -53,7 +53,7 @@ private slots:
     void nickRuleAtCreateAndRename();
     void signIn_data();
     void signIn();
-    void signInLeavesTheShownProfile();
+    void signInShowsOwnProfile();
     void passwordNotANumberKeepsTheSignIn();
     void viewShowsTheProfile();
     void viewOfAVanishedFile();
@@ -67,6 +67,7 @@ private slots:
     void foreignProfileSaveKeepsTheSelectedMembersNickAndPassword();
     void hiddenBytesSurviveAViewAndASave();
     void saveWithoutSelection();
+    void deleteAsksFirst();
 };
 
 void MembersTabTest::controlsCaptionsAndHints()
@@ -127,7 +128,12 @@ void MembersTabTest::createAccountWritesTheRecord()
     QCOMPARE(f.storedBytes(QStringLiteral("Ёжик")), expected);
     QVERIFY(!form2->isVisible());
     QCOMPARE(f.members(), QStringList{QStringLiteral("Ёжик")});
-    QVERIFY(f.program.dialogs.boxes.isEmpty());
+    // Told, and the nick is ready in "Логин" for the first sign-in.
+    QCOMPARE(f.program.dialogs.boxes.size(), 1);
+    QCOMPARE(f.program.dialogs.last().caption, QStringLiteral("Создать аккаунт"));
+    QCOMPARE(f.program.dialogs.last().text, QStringLiteral("Аккаунт Ёжик создан. Введите пароль и нажмите \"Войти\"."));
+    QCOMPARE(f.program.dialogs.last().icon, BoxIcon::Information);
+    QCOMPARE(f.control("Edit1")->text(), QStringLiteral("Ёжик"));
 }
 
 void MembersTabTest::createWindowKeepsItsFieldsAndDoesNotBlock()
@@ -248,7 +254,8 @@ void MembersTabTest::nickRuleAtCreateAndRename()
         form2->Edit2->setText(QStringLiteral("5"));
         f.program.clickIn(form2, "Button1");
         if (taken) {
-            QVERIFY(f.program.dialogs.boxes.isEmpty());
+            QCOMPARE(f.program.dialogs.boxes.size(), 1);
+            QCOMPARE(f.program.dialogs.last().caption, QStringLiteral("Создать аккаунт"));
             QCOMPARE(f.stored(nick).nick(), nick);
         } else {
             QCOMPARE(f.program.dialogs.boxes.size(), 1);
@@ -332,17 +339,18 @@ void MembersTabTest::signIn()
     QVERIFY(!f.program.exists(QStringLiteral("\\log")));
 }
 
-void MembersTabTest::signInLeavesTheShownProfile()
+void MembersTabTest::signInShowsOwnProfile()
 {
     MembersFixture f;
     f.addMember(QStringLiteral("Ёжик"), 1, fillEverything);
     f.addMember(QStringLiteral("Лиса"), 2);
     f.start();
-    f.select(QStringLiteral("Ёжик"));
-    f.signIn(QStringLiteral("Лиса"), QStringLiteral("2"));
-    QCOMPARE(f.caption(), SignedInAs + QStringLiteral("Лиса"));
+    f.select(QStringLiteral("Лиса"));
+    f.signIn(QStringLiteral("Ёжик"), QStringLiteral("1"));
+    QCOMPARE(f.caption(), SignedInAs + QStringLiteral("Ёжик"));
     QCOMPARE(f.control("Edit6")->text(), QStringLiteral("Вещь 0"));
     QCOMPARE(f.control<QListWidget>("ListBox1")->currentItem()->text(), QStringLiteral("Ёжик"));
+    QVERIFY(f.profileFieldsEditable());
 }
 
 void MembersTabTest::passwordNotANumberKeepsTheSignIn()
@@ -405,13 +413,15 @@ void MembersTabTest::deleteOwnProfile()
     f.signIn(QStringLiteral("Ёжик"), QStringLiteral("1"));
     f.select(QStringLiteral("Ёжик"));
     f.program.dialogs.clear();
+    f.program.dialogs.questionAnswers.enqueue(true);
     f.press("Button3");
     QVERIFY(!f.program.exists(QStringLiteral("\\soklan\\Ёжик.txt")));
     QVERIFY(f.program.exists(QStringLiteral("\\soklan\\Лиса.txt")));
     QCOMPARE(f.caption(), NotSignedIn);
     QVERIFY(!f.program.windows->context.state.signedIn());
     QCOMPARE(f.members(), QStringList{QStringLiteral("Лиса")});
-    QVERIFY(f.program.dialogs.boxes.isEmpty());
+    QCOMPARE(f.program.dialogs.boxes.size(), 1); // the question, nothing else
+    QCOMPARE(f.program.dialogs.last().kind, RecordingDialogs::Kind::Question);
 
     // Without a sign-in a save is refused at the member level.
     f.select(QStringLiteral("Лиса"));
@@ -599,13 +609,37 @@ void MembersTabTest::saveWithoutSelection()
 {
     MembersFixture f;
     f.addMember(QStringLiteral("Ёжик"), 1);
+    f.addMember(QStringLiteral("Лиса"), 2);
     f.start();
     f.signIn(QStringLiteral("Ёжик"), QStringLiteral("1"));
+    f.control<QListWidget>("ListBox1")->setCurrentRow(-1);
+    MembersFixture::type(f.control("Edit6"), QStringLiteral("Шлем"));
     f.program.dialogs.clear();
-    for (const char* button : {"Button11", "Button3", "Button4"})
-        f.press(QString::fromLatin1(button));
-    QCOMPARE(f.program.dialogs.messageTexts(), QStringList(3, QStringLiteral("List index out of bounds (-1)")));
+    // The shown profile is one's own: saving it needs no selection; deleting still does.
+    f.press("Button11");
+    f.press("Button3");
+    QCOMPARE(f.program.dialogs.messageTexts(),
+             QStringList({QStringLiteral("Сохранение удачно."), QStringLiteral("List index out of bounds (-1)")}));
+    QCOMPARE(f.stored(QStringLiteral("Ёжик")).equipment(0), QStringLiteral("Шлем"));
+    QCOMPARE(f.stored(QStringLiteral("Лиса")).equipment(0), QString());
     QVERIFY(f.program.exists(QStringLiteral("\\soklan\\Ёжик.txt")));
+}
+
+void MembersTabTest::deleteAsksFirst()
+{
+    MembersFixture f;
+    f.addMember(QStringLiteral("Лиса"), 2);
+    f.start();
+    f.select(QStringLiteral("Лиса"));
+    f.program.dialogs.clear();
+    f.press("Button3"); // no answer queued: the box's default, "Нет"
+    QCOMPARE(f.program.dialogs.boxes.size(), 1);
+    QCOMPARE(f.program.dialogs.last().kind, RecordingDialogs::Kind::Question);
+    QCOMPARE(f.program.dialogs.last().caption, QStringLiteral("Удаление профиля"));
+    QCOMPARE(f.program.dialogs.last().text,
+             QStringLiteral("Удалить профиль соклановца Лиса с этого компьютера? Копия на сервере останется."));
+    QVERIFY(f.program.exists(QStringLiteral("\\soklan\\Лиса.txt")));
+    QCOMPARE(f.members(), QStringList{QStringLiteral("Лиса")});
 }
 
 TEVRIN_TEST_MAIN(MembersTabTest)

@@ -3,6 +3,7 @@
 
 #include "catalogue/TForm4.h"
 #include "shell/StaffAccounts.h"
+#include "ui/AvailabilityButton.h"
 #include "ui/StringGrid.h"
 
 #include <QLineEdit>
@@ -28,11 +29,14 @@ const Expected Controls[] = {
     {"TabSheet2", "Button6", Off, Off, On, On},
     {"TabSheet2", "Button12", Off, Off, On, On},
     {"TabSheet2", "Button14", Off, Off, On, On},
+    {"TabSheet2", "Button62", Off, Off, On, On},
     {"TabSheet3", "Button16", On, Kept, On, On},
     {"TabSheet3", "Button17", On, Kept, On, On},
     {"TabSheet3", "Button22", On, Kept, On, On},
     {"TabSheet3", "Button23", On, Kept, On, On},
     {"TabSheet3", "Button24", Off, Off, On, On},
+    {"TabSheet3", "Button60", Off, Off, On, On},
+    {"TabSheet3", "Button61", Off, Off, On, On}, // the rights; whether there is a counting to undo apart
     {"TabSheet3", "Button25", On, Kept, On, On},
     {"TabSheet3", "Button26", Off, Off, On, On},
     {"TabSheet3", "Button49", On, Off, On, On},
@@ -72,6 +76,8 @@ State after(const Expected& control, const QList<int>& levels)
 
 bool isOn(QWidget* widget)
 {
+    if (auto* button = qobject_cast<AvailabilityButton*>(widget))
+        return button->allowed();
     if (auto* grid = qobject_cast<StringGrid*>(widget))
         return grid->editingEnabled();
     if (auto* memo = qobject_cast<QPlainTextEdit*>(widget))
@@ -183,9 +189,9 @@ void AccessLevelsTest::states()
                  captions.first() == ModeratorCaption
                      ? QStringLiteral("Вы вошли как Модератор, теперь вам доступны абсолютно все опции.")
                      : QStringLiteral("Вы вошли как Администратор, теперь вам доступны все необходимые вам опции."));
-    // The staff fields keep what was typed.
-    if (steps.contains(QStringLiteral("wrong")))
-        QCOMPARE(program.find<QLineEdit>("Edit21")->text(), QStringLiteral("ключ-2"));
+    // The user stays typed; the password goes with every attempt, so the next person at the
+    // computer cannot press "Ок" with it.
+    QCOMPARE(program.find<QLineEdit>("Edit21")->text(), QString());
 }
 
 TEVRIN_TEST_MAIN(AccessLevelsTest)

@@ -26,6 +26,7 @@ private slots:
     void passwordsShowStars();
     void everyControlInsideAt800x600();
     void longNickInCaptionKeepsWidth();
+    void longNicksInListsKeepWidth();
     void secondaryWindowsOwnedAndCentred_data();
     void secondaryWindowsOwnedAndCentred();
     void placeKeptOnScreen_data();
@@ -120,6 +121,28 @@ void DesktopTest::longNickInCaptionKeepsWidth()
     QCoreApplication::processEvents();
     QCOMPARE(program.form1()->frameGeometry().width(), width);
     QVERIFY(program.form1()->minimumSizeHint().width() <= 800);
+}
+
+// The member lists may hold nicks of the longest kind; the lists' boxes must not grow with them.
+void DesktopTest::longNicksInListsKeepWidth()
+{
+    TestProgram program;
+    program.makeFolders();
+    for (const QChar letter : QStringLiteral("ЖШЩ"))
+        program.writeFile(QStringLiteral("\\soklan\\") + QString(100, letter) + QStringLiteral(".txt"), QByteArray(3168, '\0'));
+    program.start();
+    TForm1* form1 = program.form1();
+    form1->resize(800, 600);
+    program.show();
+    QVERIFY(form1->minimumSizeHint().width() <= 800);
+    QTabWidget* pages = form1->PageControl1;
+    for (int page = 0; page < pages->count(); ++page) {
+        pages->setCurrentIndex(page);
+        QCoreApplication::processEvents();
+        QCOMPARE(form1->size(), QSize(800, 600));
+        const QStringList outside = controlsOutside(form1);
+        QVERIFY2(outside.isEmpty(), qPrintable(pages->tabText(page) + QStringLiteral(": ") + outside.join(QStringLiteral(", "))));
+    }
 }
 
 void DesktopTest::secondaryWindowsOwnedAndCentred_data()

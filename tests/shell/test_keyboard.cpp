@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 #include "support/TestProgram.h"
 
+#include "catalogue/TForm3.h"
 #include "members/TForm2.h"
 #include "tax/TaxTab.h"
 #include "ui/ListBox.h"
@@ -90,12 +91,13 @@ void KeyboardTest::tabFollowsTheLayout_data()
     QTest::newRow("Соклановцы") << "TForm1" << 0 << members;
     QTest::newRow("Таблица КП") << "TForm1" << 1
                                 << QStringList{tabs, "Button5", "Button6", "Button10", "Button12", "Button7",
-                                               "Button14", "StringGrid1"};
+                                               "Button14", "Button62", "Edit34", "StringGrid1"};
     QTest::newRow("Сбор налога") << "TForm1" << 2
                                  << QStringList{tabs, "ComboBox1", "Button18", "Button16", "Edit19", "ListBox2",
-                                                "Button23", "Button25", "Button17", "Button40", "Button49",
+                                                "Button23", "Button25", "ComboBox5", "Button59", "Button17",
+                                                "Button40", "Button49",
                                                 "StringGrid2", "Button19", "Button20", "Button21", "Button22",
-                                                "Button24", "Button26"};
+                                                "Button24", "Button60", "Button61", "Button26"};
     QTest::newRow("Выполненный крафт") << "TForm1" << 3
                                        << QStringList{tabs, "StringGrid3", "DateTimePicker1", "ComboBox2", "Edit3",
                                                       "Edit27", "Button27", "Button28", "Button29", "Button30",
@@ -110,8 +112,8 @@ void KeyboardTest::tabFollowsTheLayout_data()
                                   << QStringList{tabs, "ComboBox4", "Edit29", "Edit30", "Button52", "ListBox3",
                                                  "Button53", "Button50", "Button51", "Button54", "Button55"};
     QTest::newRow("Настройки") << "TForm1" << 7
-                               << QStringList{tabs, "Edit20", "Edit21", "Button39", "Button41", "Button56", "BackupsButton", "Edit31",
-                                              "Edit32", "Edit33", "CheckBox2", "Button57", "Button58"};
+                               << QStringList{tabs, "Edit20", "Edit21", "Button39", "Button41", "Button56", "BackupsButton",
+                                              "Edit31", "Edit32", "Edit33", "CheckBox2", "SpinEdit1", "Button57", "Button58"};
     QTest::newRow("Создать аккаунт") << "TForm2" << -1
                                      << QStringList{"Edit1", "Edit2", "Edit3", "Memo1", "Button1"};
     QTest::newRow("Ресы") << "TForm3" << -1 << QStringList{"ListBox1", "Edit1", "Button1", "Button2"};
@@ -119,6 +121,9 @@ void KeyboardTest::tabFollowsTheLayout_data()
                                   << QStringList{"Edit1", "Edit2", "Button5", "Button6", "Button7", "Button1",
                                                  "Button2", "Button3", "Button4", "ListBox1"};
     QTest::newRow("Ресурсы, которых нет") << "TForm5" << -1 << QStringList{"StringGrid1", "Button1", "Button2"};
+    QTest::newRow("Предпросмотр подсчёта") << "TForm6" << -1 << QStringList{"StringGrid1", "StringGrid2"};
+    QTest::newRow("История начислений") << "TForm7" << -1
+                                        << QStringList{"Edit1", "Button1", "StringGrid1", "StringGrid2"};
 }
 
 void KeyboardTest::tabFollowsTheLayout()
@@ -199,6 +204,7 @@ void KeyboardTest::enterPresses_data()
     QTest::newRow("member sign-in, last field") << "TForm1" << 0 << "Edit2" << "Button1";
     QTest::newRow("staff sign-in, last field") << "TForm1" << 7 << "Edit21" << "Button39";
     QTest::newRow("picker, quantity") << "TForm3" << -1 << "Edit1" << "Button1";
+    QTest::newRow("history, nick") << "TForm7" << -1 << "Edit1" << "Button1";
     QTest::newRow("a focused button") << "TForm1" << 0 << "Button9" << "Button9";
     QTest::newRow("a focused button, secondary window") << "TForm4" << -1 << "Button1" << "Button1";
 }
@@ -211,12 +217,15 @@ void KeyboardTest::enterPresses()
     QFETCH(QString, button);
     TestProgram program;
     program.makeFolders();
+    program.writeFile(QStringLiteral("\\database\\resi.txt"), "Руда\r\n");
     program.start();
     program.show();
     QWidget* shown = windowOf(program, window);
     if (page >= 0)
         program.form1()->PageControl1->setCurrentIndex(page);
     QVERIFY(bringUp(shown));
+    if (auto* resources = qobject_cast<TForm3*>(shown))
+        resources->ListBox1->setCurrentRow(0); // the add button waits for a resource
     auto* pressed = shown->findChild<QAbstractButton*>(button);
     QSignalSpy clicks(pressed, &QAbstractButton::clicked);
     auto* field = shown->findChild<QWidget*>(focused);
@@ -233,6 +242,8 @@ void KeyboardTest::escapeClosesSecondaryWindows_data()
     QTest::newRow("Ресы") << "TForm3" << "ListBox1";
     QTest::newRow("Список ресов") << "TForm4" << "Edit1";
     QTest::newRow("Ресурсы, которых нет, from its grid") << "TForm5" << "StringGrid1";
+    QTest::newRow("Предпросмотр подсчёта, from its grid") << "TForm6" << "StringGrid2";
+    QTest::newRow("История начислений") << "TForm7" << "Edit1";
 }
 
 void KeyboardTest::escapeClosesSecondaryWindows()

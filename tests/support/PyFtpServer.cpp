@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -15,7 +16,7 @@ namespace {
 // file and stops when the stop file appears or its folder goes. Files, not pipes: wine hands
 // no pipe to a Unix program, and a test that never reads the log cannot stall the server.
 const char* const ServerScript = R"PY(
-import logging, os, sys
+import collections, itertools, logging, os, sys, time
 root, user, password, work = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 sys.stderr = open(os.path.join(work, 'stderr.log'), 'a', encoding='utf-8')
 
@@ -24,21 +25,95 @@ from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
 refuse_port, refuse_epsv, pasv_address = sys.argv[5] == '1', sys.argv[6] == '1', sys.argv[7]
+delay, max_sessions, max_logins = int(sys.argv[8]) / 1000.0, int(sys.argv[9]), int(sys.argv[10])
 logging.basicConfig(level=logging.CRITICAL)
 log = open(os.path.join(work, 'commands.log'), 'a', encoding='utf-8')
+session_log = open(os.path.join(work, 'sessions.log'), 'a', encoding='utf-8')
+session_ids = itertools.count(1)
 
+def escaped(line):
+    return line.encode('unicode_escape').decode('ascii')
+
+# Names in listings the way the program's servers send them; each chunk holds whole lines.
+class Cp1251Lines:
+    def __init__(self, producer):
+        self.producer = producer
+
+    def more(self):
+        return self.producer.more().decode('utf8').encode('cp1251')
+
+# Every session is logged: "<id> +" when it is accepted, "<id> <command>" for each command as it
+# is answered, "<id> -" when it closes. With a delay, the greeting and every answer come that
+# late, as from a server across the internet; commands that arrive together wait together.
 class Handler(FTPHandler):
+    logged_in = 0
+
+    def __init__(self, *args, **kwargs):
+        self.session = next(session_ids)
+        self.counted_login = False
+        self.session_closed = False
+        self.waiting = collections.deque()
+        session_log.write('%d +\n' % self.session)
+        session_log.flush()
+        FTPHandler.__init__(self, *args, **kwargs)
+
     def decode(self, raw):
         return raw.decode('cp1251')
 
+    def handle(self):
+        if delay > 0:
+            return self.ioloop.call_later(delay, self.greet)
+        FTPHandler.handle(self)
+
+    def greet(self):
+        if not self.session_closed:
+            FTPHandler.handle(self)
+
     def pre_process_command(self, line, cmd, arg):
-        log.write(line.encode('unicode_escape').decode('ascii') + '\n')
+        if delay <= 0:
+            return self.process(line, cmd, arg)
+        self.waiting.append((time.monotonic() + delay, line, cmd, arg))
+        if len(self.waiting) == 1:
+            self.ioloop.call_later(delay, self.drain)
+
+    def drain(self):
+        while self.waiting and self.waiting[0][0] <= time.monotonic() + 0.0005:
+            _, line, cmd, arg = self.waiting.popleft()
+            if self.session_closed:
+                return
+            self.process(line, cmd, arg)
+        if self.waiting:
+            self.ioloop.call_later(max(0.0, self.waiting[0][0] - time.monotonic()), self.drain)
+
+    def process(self, line, cmd, arg):
+        log.write(escaped(line) + '\n')
         log.flush()
+        session_log.write('%d %s\n' % (self.session, escaped(line)))
+        session_log.flush()
         return FTPHandler.pre_process_command(self, line, cmd, arg)
+
+    def ftp_PASS(self, line):
+        if max_logins and not self.authenticated and Handler.logged_in >= max_logins:
+            return self.respond('530 Too many users logged in, try again later.')
+        FTPHandler.ftp_PASS(self, line)
+        if self.authenticated and not self.counted_login:
+            self.counted_login = True
+            Handler.logged_in += 1
+
+    def close(self):
+        if not self.session_closed:
+            self.session_closed = True
+            if self.counted_login:
+                Handler.logged_in -= 1
+            session_log.write('%d -\n' % self.session)
+            session_log.flush()
+        FTPHandler.close(self)
 
     def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
         if cmd == 'NLST' and isinstance(data, bytes):
             data = data.decode('utf8').encode('cp1251')
+        elif cmd == 'MLSD' and isproducer:
+            data = Cp1251Lines(data)
         return FTPHandler.push_dtp_data(self, data, isproducer, file, cmd)
 
     def ftp_PORT(self, line):
@@ -58,13 +133,16 @@ Handler.permit_foreign_addresses = False
 if pasv_address:
     Handler.masquerade_address = pasv_address
 server = FTPServer(('127.0.0.1', 0), Handler)
+server.max_cons_per_ip = max_sessions
 port = os.path.join(work, 'port')
 with open(port + '.part', 'w') as f:
     f.write('%d\n' % server.socket.getsockname()[1])
 os.replace(port + '.part', port)
 stop = os.path.join(work, 'stop')
+wait = 0.2
 while not os.path.exists(stop) and os.path.isdir(root):
-    server.serve_forever(timeout=0.2, blocking=False)
+    soonest = server.ioloop.loop(wait, blocking=False)
+    wait = 0.2 if soonest is None else min(0.2, max(0.0, soonest))
 server.close_all()
 )PY";
 
@@ -105,7 +183,8 @@ PyFtpServer::PyFtpServer(const Options& options)
     m_process.setProgram(QStringLiteral("/usr/bin/python3"));
     m_process.setArguments({QStringLiteral("-u"), serverPath(script), serverPath(root()), User, Password,
                             serverPath(m_work.path()), flag(options.refusePort),
-                            flag(options.refuseEpsv), options.pasvAddress});
+                            flag(options.refuseEpsv), options.pasvAddress, QString::number(options.replyDelayMs),
+                            QString::number(options.mostSessions), QString::number(options.mostLogins)});
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {
@@ -190,6 +269,29 @@ QStringList PyFtpServer::entries(const QString& remote) const
     QStringList names = QDir(path(remote)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     names.sort();
     return names;
+}
+
+QList<QStringList> PyFtpServer::sessions() const
+{
+    QFile log(m_work.filePath(QStringLiteral("sessions.log")));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QMap<int, QStringList> byId;
+    const QByteArray bytes = log.readAll();
+    for (const QByteArray& line : bytes.left(bytes.lastIndexOf('\n') + 1).split('\n')) {
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0)
+            byId[line.left(space).toInt()].append(unescape(line.mid(space + 1)));
+    }
+    return byId.values();
+}
+
+int PyFtpServer::openSessions() const
+{
+    int open = 0;
+    for (const QStringList& session : sessions())
+        open += session.contains(QStringLiteral("+")) && !session.contains(QStringLiteral("-"));
+    return open;
 }
 
 QStringList PyFtpServer::commands()

@@ -18,6 +18,9 @@ public:
         bool refusePort = false;  // "PORT" refused, as when the server cannot reach the client
         bool refuseEpsv = false;  // only "PASV" for passive mode
         QString pasvAddress;      // the address PASV announces instead of its own
+        int replyDelayMs = 0;     // the greeting and every reply that late, as across the internet
+        int mostSessions = 0;     // more connections get "421" as their greeting; 0: no limit
+        int mostLogins = 0;       // more sessions logged in at once get "530" for PASS; 0: no limit
     };
 
     explicit PyFtpServer(const Options& options);
@@ -38,6 +41,10 @@ public:
     void makeFolder(const QString& remote) const;
     void makeLayout() const; // "/tevrin" with its four folders
     QStringList entries(const QString& remote) const;
+
+    // Every session so far: "+" when it was accepted, its command lines, "-" once it closed.
+    QList<QStringList> sessions() const;
+    int openSessions() const;
 
     // Every command line received so far, in order, and forgetting them.
     QStringList commands();

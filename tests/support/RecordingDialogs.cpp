@@ -29,6 +29,12 @@ int RecordingDialogs::choose(QWidget* owner, const QString& caption, const QStri
     return choiceAnswers.isEmpty() ? defaultIndex : choiceAnswers.dequeue();
 }
 
+SaveAnswer RecordingDialogs::askToSave(QWidget* owner, const QString& caption, const QString& text)
+{
+    boxes.append({Kind::SaveQuestion, caption, text, BoxIcon::Question, {}, false, nameOf(owner), {}});
+    return saveAnswers.isEmpty() ? SaveAnswer::Cancel : saveAnswers.dequeue();
+}
+
 std::optional<QString> RecordingDialogs::inputText(QWidget* owner, const QString& caption, const QString& prompt,
                                                    const QString& initial, bool masked)
 {
@@ -55,4 +61,13 @@ QStringList RecordingDialogs::messageTexts() const
         if (box.kind == Kind::Message)
             texts.append(box.text);
     return texts;
+}
+
+QList<RecordingDialogs::Box> RecordingDialogs::boxesOf(Kind kind) const
+{
+    QList<Box> found;
+    for (const Box& box : boxes)
+        if (box.kind == kind)
+            found.append(box);
+    return found;
 }

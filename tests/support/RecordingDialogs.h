@@ -10,10 +10,10 @@
 #include <optional>
 
 // Records every box the program shows and answers from queues; an empty queue answers
-// "cancel" for input and file dialogs and "No" for questions.
+// "cancel" for input and file dialogs and save questions, and "No" for questions.
 class RecordingDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Question, Choice, Input, OpenFile, SaveFile };
+    enum class Kind { Message, Question, Choice, SaveQuestion, Input, OpenFile, SaveFile };
 
     struct Box {
         Kind kind;
@@ -31,6 +31,7 @@ public:
     // Answers from `choiceAnswers`, else the default button.
     int choose(QWidget* owner, const QString& caption, const QString& text, const QStringList& buttons,
                int defaultIndex) override;
+    SaveAnswer askToSave(QWidget* owner, const QString& caption, const QString& text) override;
     std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt,
                                      const QString& initial, bool masked) override;
     QString openFileName(QWidget* owner, const QString& dialogName) override;
@@ -40,12 +41,14 @@ public:
     QQueue<std::optional<QString>> inputAnswers;
     QQueue<bool> questionAnswers;
     QQueue<int> choiceAnswers;
+    QQueue<SaveAnswer> saveAnswers;
     QQueue<QString> fileAnswers;
     // Runs as each message box opens, to see the program as the user sees it behind the box.
     std::function<void(const Box&)> onMessage;
 
     // The texts of the message boxes shown so far, and forgetting them.
     QStringList messageTexts() const;
+    QList<Box> boxesOf(Kind kind) const;
     void clear() { boxes.clear(); }
     const Box& last() const { return boxes.back(); }
 };

@@ -23,19 +23,32 @@ ScriptedFtpServer::~ScriptedFtpServer()
 void ScriptedFtpServer::accept()
 {
     while (QTcpSocket* socket = m_listener.nextPendingConnection()) {
-        ++sessions;
-        m_control = socket;
-        m_buffer.clear();
-        connect(socket, &QTcpSocket::readyRead, this, &ScriptedFtpServer::readCommands);
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            ++closedSessions;
-            socket->deleteLater();
-        });
-        if (!endlessLine.isEmpty() && endlessAfter.isEmpty())
-            pump(socket, endlessLine);
-        else
-            send(greeting);
+        // A client that closed its last session just before this one: that close is read first.
+        QTimer::singleShot(10, this, [this, socket] { begin(socket); });
     }
+}
+
+void ScriptedFtpServer::begin(QTcpSocket* socket)
+{
+    if (m_control && m_control->state() == QAbstractSocket::ConnectedState) {
+        ++refusedSessions;
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        socket->write(busyGreeting);
+        socket->disconnectFromHost();
+        return;
+    }
+    ++sessions;
+    m_control = socket;
+    m_buffer.clear();
+    connect(socket, &QTcpSocket::readyRead, this, &ScriptedFtpServer::readCommands);
+    connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+        ++closedSessions;
+        socket->deleteLater();
+    });
+    if (!endlessLine.isEmpty() && endlessAfter.isEmpty())
+        pump(socket, endlessLine);
+    else
+        send(greeting);
 }
 
 void ScriptedFtpServer::send(const QByteArray& bytes)

@@ -25,6 +25,9 @@ public:
     quint16 port() const { return m_listener.serverPort(); }
 
     QByteArray greeting = "220 Scripted FTP ready\r\n";
+    // It serves one session at a time: a connection made while one is open gets this and is closed.
+    QByteArray busyGreeting = "421 Too many connections, only one allowed\r\n";
+    int refusedSessions = 0;
     // Raw reply bytes for a command word ("CWD", "RETR", ...), replacing the default answer.
     QHash<QString, QByteArray> replies;
     // The same, for the first such command only.
@@ -74,6 +77,7 @@ signals:
 
 private:
     void accept();
+    void begin(QTcpSocket* socket);
     void readCommands();
     void answer(const QByteArray& line);
     void sendData(const QByteArray& bytes, const QByteArray& finalReply, qsizetype dropAfter, Data mode);

@@ -32,6 +32,7 @@ inline QString failureOf(const std::function<void()>& action)
     return QString();
 }
 
-// The system's own description of a missing file, as error boxes quote it (without its
-// final full stop): Windows words it in the user's language.
+// The system's own descriptions of a missing file and of a refused one, as error boxes quote
+// them (without the final full stop): Windows words them in the user's language.
 QString missingFileText();
+QString accessDeniedText();

@@ -7,11 +7,14 @@
 #include "core/LineList.h"
 #include "ledgers/LedgerTab.h"
 #include "tax/TForm5.h"
+#include "tax/TaxCollection.h"
 #include "tax/TaxTab.h"
 #include "ui/ListBox.h"
 #include "ui/StringGrid.h"
 
 #include <QComboBox>
+#include <QDirIterator>
+#include <QMap>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -48,6 +51,31 @@ public:
     {
         writeLines(QStringLiteral("\\database\\resi.txt"), names);
         writeLines(QStringLiteral("\\database\\kp.txt"), values);
+    }
+
+    // A collection file in "\nalogi" holding `blocks` in order.
+    void writeCollection(const QString& fileName, const std::vector<TaxMemberBlock>& blocks, quint8 marker = 0,
+                         const QString& comment = QString()) const
+    {
+        std::vector<const TaxMemberBlock*> pointers;
+        for (const TaxMemberBlock& block : blocks)
+            pointers.push_back(&block);
+        writeFile(QStringLiteral("\\nalogi\\") + fileName,
+                  TaxCollectionFile::format(TaxCollectionFile::emptyHeader(), marker, comment, pointers));
+    }
+
+    // Every file under the program folder with its bytes.
+    QMap<QString, QByteArray> allFiles() const
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            file.open(QIODevice::ReadOnly);
+            files.insert(path, file.readAll());
+        }
+        return files;
     }
 
     // Picks an item of the collection list as the user does in its drop-down.

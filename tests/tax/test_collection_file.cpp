@@ -90,7 +90,7 @@ void CollectionFileTest::workedLayout()
     QCOMPARE(program.dialogs.last().text, QStringLiteral("Файл 22.12.2026 был успешно сохранён"));
     QCOMPARE(program.dialogs.last().icon, BoxIcon::Information);
     QVERIFY(program.tab()->ComboBox1->findText(QStringLiteral("22.12.2026.txt")) >= 0);
-    QCOMPARE(program.tab()->ComboBox1->currentText(), QString());
+    QCOMPARE(program.tab()->ComboBox1->currentText(), QStringLiteral("22.12.2026"));
 }
 
 void CollectionFileTest::blockOffsets()

@@ -1,6 +1,7 @@
 // The merit-point counting: its results through the program, and the same results as the
 // plain nested loops on many generated collections.
 #include "support/TestMain.h"
+#include "tax/CountingCases.h"
 #include "tax/LiteralCounting.h"
 #include "tax/TaxTestProgram.h"
 
@@ -388,85 +389,36 @@ void CountingTest::sameResultsAsTheNestedLoops()
 {
     const FixedRegional regional(u',', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22));
     const ScopedRegional regionalScope(regional);
-    std::mt19937 random(20261222);
-    auto pick = [&random](const QStringList& pool) {
-        return pool[std::uniform_int_distribution<int>(0, static_cast<int>(pool.size()) - 1)(random)];
-    };
-    auto count = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    const QStringList nicks = {"Алиса", "Боб", "Вера", "алиса", "", "Gleb"};
-    const QStringList resources = {"Руда", "Кожа", "Нить", "руда", "", "Мех", "Шёлк"};
-    const QStringList goodNumbers = {"0", "1", "2,5", "0,1", "-3", "1E3", "10"};
-    const QStringList anyNumbers = {"0", "1", "2,5", "0,1", "-3", "1E3", "", "abc", "1.5"};
-    const QStringList quantities = {"1", "5", "-5", "3", "0", "7"};
+    CountingCases cases(20261222);
 
     constexpr int Collections = 1500;
     int failed = 0;
     for (int round = 0; round < Collections; ++round) {
         // a quarter of the rounds with faults, the rest clean so that long sums get compared
-        const bool faults = round % 4 == 0;
-        QStringList names;
-        QStringList values;
-        const int catalogue = count(0, 8);
-        for (int j = 0; j < catalogue; ++j) {
-            names.append(faults ? pick(resources) : pick(resources.mid(0, 4) + resources.mid(5)));
-            values.append(pick(faults ? anyNumbers : goodNumbers));
-        }
-        if (faults && count(0, 3) == 0 && !values.isEmpty())
-            values.removeLast();
-
+        const CountingCase made = cases.next(round % 4 == 0);
         StringGrid fastGrid(QStringLiteral("fast"), 3);
         StringGrid literalGrid(QStringLiteral("literal"), 3);
-        std::vector<QStringList> rows;
-        const int tableRows = count(0, 6);
-        for (int t = 0; t < tableRows; ++t)
-            rows.push_back({faults ? pick(nicks) : pick(nicks.mid(0, 4) + nicks.mid(5)),
-                            pick(faults ? anyNumbers : goodNumbers), QStringLiteral("d%1").arg(t)});
-        for (StringGrid* grid : {&fastGrid, &literalGrid}) {
-            grid->setEntries(rows);
-            if (count(0, 4) == 0)
-                grid->setRowCount(grid->rowCount() - 1); // the empty last row deleted by hand
-        }
-        if (fastGrid.rowCount() != literalGrid.rowCount())
-            literalGrid.setRowCount(fastGrid.rowCount());
-
-        QStringList members;
-        std::vector<std::vector<TaxEntry>> shown;
-        std::vector<CountingMember> counted;
-        bool refused = false; // a nick named twice, or empty with entries
-        const int memberCount = count(0, 5);
-        for (int m = 0; m < memberCount; ++m) {
-            const QString nick = faults ? pick(nicks) : pick(nicks.mid(0, 4) + nicks.mid(5));
-            if (!faults && members.contains(nick))
-                continue;
-            std::vector<TaxEntry> entries;
-            const int entryCount = count(0, 6);
-            for (int e = 0; e < entryCount; ++e)
-                entries.push_back({pick(resources.mid(0, 4) + resources.mid(5)), pick(quantities)});
-            refused = refused || members.contains(nick) || (nick.isEmpty() && !entries.empty());
-            entries.push_back({QString(), QString()}); // the tax grid's empty last row
-            members.append(nick);
-            shown.push_back(entries);
-            counted.push_back({nick, entries});
-        }
-        const auto showMember = [&shown](int position) { return shown[static_cast<size_t>(position)]; };
+        made.fillGrid(fastGrid);
+        made.fillGrid(literalGrid);
 
         const QStringList fastBefore = cellsOf(fastGrid);
         std::vector<UnmatchedResource> literalUnmatched;
         std::optional<CountingPlan> plan;
         std::optional<QString> literalError;
         try {
-            plan = planCounting(*CatalogueIndex::of(names, values), counted, fastGrid.bodyRows());
+            plan = planCounting(*CatalogueIndex::of(made.names, made.values), made.counted, fastGrid.bodyRows());
             applyToMeritGrid(*plan, fastGrid);
         } catch (const Failure&) {
         }
         try {
-            literalCounting(members, showMember, names, values, literalGrid,
+            literalCounting(made.members, [&made](int position) { return made.shown(position); }, made.names,
+                            made.values, literalGrid,
                             [&](const UnmatchedResource& row) { literalUnmatched.push_back(row); });
         } catch (const Failure& failure) {
             literalError = failure.message();
         }
         const QByteArray where = QByteArray("round ") + QByteArray::number(round);
-        QVERIFY2(plan.has_value() == !(literalError || refused), where.constData());
+        QVERIFY2(plan.has_value() == !(literalError || made.refused), where.constData());
         if (plan) {
             QVERIFY2(cellsOf(fastGrid) == cellsOf(literalGrid), where.constData());
             QVERIFY2(plan->unmatched == literalUnmatched, where.constData());

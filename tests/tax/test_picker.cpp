@@ -89,9 +89,19 @@ void PickerTest::addWithoutSelection()
     TaxTestProgram program;
     program.writeCatalogue({QStringLiteral("Руда")}, {QStringLiteral("1")});
     program.startShown();
-    program.clickIn(program.picker(), QStringLiteral("Button1"));
-    QCOMPARE(program.dialogs.messageTexts(), QStringList({QStringLiteral("List index out of bounds (-1)")}));
+    TForm3* picker = program.picker();
+    QVERIFY(!picker->Button1->isEnabled());
+    program.clickIn(picker, QStringLiteral("Button1"));
+    QCOMPARE(program.dialogs.messageTexts(), QStringList());
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("|")}));
+
+    picker->ListBox1->setCurrentRow(0);
+    QVERIFY(picker->Button1->isEnabled());
+    QCOMPARE(picker->Label2->text(), QStringLiteral("КП    1"));
+    // A reload empties the selection: the button waits again and the old value is gone.
+    program.clickIn(picker, QStringLiteral("Button2"));
+    QVERIFY(!picker->Button1->isEnabled());
+    QCOMPARE(picker->Label2->text(), QStringLiteral("КП"));
 }
 
 void PickerTest::savedCatalogueSeenAfterReload_data()

@@ -37,7 +37,7 @@ private slots:
     void collectionNames();
     void savingAgainReplacesWithoutQuestion();
     void fillMemberList();
-    void fillRefusesMoreThanAHundred();
+    void fillRefusesBeyondTheListLimit();
     void importHandIns_data();
     void importHandIns();
     void importCancelled();
@@ -65,7 +65,7 @@ void TaxTabTest::lockedCollectionRefusesApplyAndSave()
     QCOMPARE(program.dialogs.boxes.size(), 2);
     QCOMPARE(program.dialogs.last().icon, BoxIcon::Error);
     QCOMPARE(program.readFile(QStringLiteral("\\nalogi\\locked.txt")), saved);
-    QCOMPARE(program.tab()->ComboBox1->currentText(), QString()); // the lists were refreshed
+    QCOMPARE(program.tab()->ComboBox1->currentText(), QStringLiteral("locked")); // kept across the refresh
     program.selectMember(0);
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("Руда|3"), QStringLiteral("|")}));
 }
@@ -297,22 +297,27 @@ void TaxTabTest::collectionNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file"); // empty when nothing may be written
-    QTest::newRow("a date") << "22.12.2026" << "22.12.2026.txt";
-    QTest::newRow("empty name box") << "" << ".txt";
-    QTest::newRow("parent folder") << "../outside" << "";
-    QTest::newRow("subfolder") << "sub/inner" << "";
-    QTest::newRow("backslash") << "..\\outside" << "";
-    QTest::newRow("reserved device name") << "CON" << "";
-    QTest::newRow("reserved, lower case") << "lpt3" << "";
-    QTest::newRow("colon") << "12:00" << "";
-    QTest::newRow("outside 1251") << "сбор 中" << "";
-    QTest::newRow("dot before the extension") << "сбор." << "сбор..txt";
+    QTest::addColumn<QString>("refusal"); // how the refusal begins
+    const QString cannotCreate = QStringLiteral("Cannot create file \"");
+    const QString noName = QStringLiteral("Введите название сбора в поле \"Название файла\"");
+    QTest::newRow("a date") << "22.12.2026" << "22.12.2026.txt" << QString();
+    QTest::newRow("empty name box") << "" << "" << noName;
+    QTest::newRow("blanks only") << "   " << "" << noName;
+    QTest::newRow("parent folder") << "../outside" << "" << cannotCreate;
+    QTest::newRow("subfolder") << "sub/inner" << "" << cannotCreate;
+    QTest::newRow("backslash") << "..\\outside" << "" << cannotCreate;
+    QTest::newRow("reserved device name") << "CON" << "" << cannotCreate;
+    QTest::newRow("reserved, lower case") << "lpt3" << "" << cannotCreate;
+    QTest::newRow("colon") << "12:00" << "" << cannotCreate;
+    QTest::newRow("outside 1251") << "сбор 中" << "" << cannotCreate;
+    QTest::newRow("dot before the extension") << "сбор." << "сбор..txt" << QString();
 }
 
 void TaxTabTest::collectionNames()
 {
     QFETCH(QString, name);
     QFETCH(QString, file);
+    QFETCH(QString, refusal);
     TaxTestProgram program;
     program.startShown();
     program.makeCollection(name, {});
@@ -325,7 +330,7 @@ void TaxTabTest::collectionNames()
     } else {
         QCOMPARE(program.dialogs.boxes.size(), 1);
         QCOMPARE(program.dialogs.last().icon, BoxIcon::Error);
-        QVERIFY(program.dialogs.last().text.startsWith(QStringLiteral("Cannot create file \"")));
+        QVERIFY2(program.dialogs.last().text.startsWith(refusal), qPrintable(program.dialogs.last().text));
         QCOMPARE(QDir(program.path(QStringLiteral("\\nalogi"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  QStringList());
         QVERIFY(!program.exists(QStringLiteral("\\outside.txt")));
@@ -358,11 +363,11 @@ void TaxTabTest::fillMemberList()
     QCOMPARE(members, QStringList({QStringLiteral("Алиса"), QStringLiteral("Боб")}));
 }
 
-void TaxTabTest::fillRefusesMoreThanAHundred()
+void TaxTabTest::fillRefusesBeyondTheListLimit()
 {
     TaxTestProgram program;
     QStringList nicks;
-    for (int i = 0; i < 101; ++i)
+    for (int i = 0; i <= TaxLimits::ListedMembers; ++i)
         nicks.append(QStringLiteral("m%1").arg(i));
     program.writeProfiles(nicks);
     program.startShown();
@@ -370,7 +375,7 @@ void TaxTabTest::fillRefusesMoreThanAHundred()
     program.click(QStringLiteral("Button23"));
     QCOMPARE(program.members(), QStringList({QStringLiteral("Старый")}));
     QCOMPARE(program.dialogs.last().caption, QStringLiteral("Ошибка"));
-    QVERIFY(program.dialogs.last().text.contains(QStringLiteral("101")));
+    QVERIFY(program.dialogs.last().text.contains(QString::number(TaxLimits::ListedMembers + 1)));
 }
 
 void TaxTabTest::importHandIns_data()

@@ -40,6 +40,7 @@ class SilentDialogs : public Dialogs {
 public:
     void message(QWidget*, const QString&, const QString&, BoxIcon) override {}
     bool question(QWidget*, const QString&, const QString&) override { return false; }
+    SaveAnswer askToSave(QWidget*, const QString&, const QString&) override { return SaveAnswer::Discard; }
     std::optional<QString> inputText(QWidget*, const QString&, const QString&, const QString&, bool) override
     {
         return std::nullopt;

@@ -1,0 +1,290 @@
+// What the user waits for in each action of the real main window over a folder at the model's
+// limits (or, with --ten, ten times the profiles and five times the merit rows), beside plain
+// Qt doing the same kind of work in the same run: the time from the input to the next painted
+// frame and the longest single event dispatch, the median of alternated runs.
+//
+//   bench_latency [--ten] [--runs N]
+//
+// Under X (xvfb-run -s "-screen 0 2200x1000x24" bench_latency) frames reach a real server;
+// without a display the headless platform paints into memory. TEVRIN_BENCH_TRACE=1 prints
+// every frame and every dispatch over half a millisecond.
+#include "BareYardstick.h"
+#include "BenchFolder.h"
+#include "LatencyProbe.h"
+
+#include "catalogue/TForm3.h"
+#include "catalogue/TForm4.h"
+#include "core/CredentialStore.h"
+#include "core/Regional.h"
+#include "ledgers/LedgerTab.h"
+#include "members/MembersTab.h"
+#include "shell/ProgramWindows.h"
+#include "shell/SettingsTab.h"
+#include "shell/TForm1.h"
+#include "support/RecordingDialogs.h"
+#include "tax/TForm5.h"
+#include "tax/TaxTab.h"
+#include "ui/ListBox.h"
+#include "ui/StringGrid.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Step {
+    std::function<void()> prepare = [] {};
+    std::function<void()> input;
+    std::function<void()> after = [] {};
+    QWidget* window = nullptr; // made active first, as the window the user works in
+};
+
+struct Pairing {
+    QString name;
+    Step program;
+    Step bare;
+};
+
+void click(QWidget* widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton);
+}
+
+void clickTab(QTabWidget* tabs, int index)
+{
+    QTabBar* bar = tabs->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+}
+
+// Picks the row with the pointer, scrolled into view first as the user would.
+void clickRow(QListWidget* list, int row)
+{
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+// The editable combo box steps to the next item on the Down key and reports it as picked.
+void pickNext(QComboBox* box, int index)
+{
+    box->setCurrentIndex(index - 1);
+    box->setFocus();
+}
+
+void typeIntoCell(QTableView* view, int column, int row)
+{
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(row, column));
+}
+
+// Escape in the open cell editor: the typed text is dropped, the cell stays as it was.
+void cancelEditing(QTableView* view)
+{
+    for (QLineEdit* editor : view->viewport()->findChildren<QLineEdit*>()) {
+        if (editor->isVisible())
+            QTest::keyClick(editor, Qt::Key_Escape);
+    }
+}
+
+class Bench {
+public:
+    Bench(TimingApplication& app, const QString& root)
+        : m_app(app), m_root(root), m_windows(root, m_dialogs, m_credentials), m_bare(root),
+          m_bareCatalogue(root + QStringLiteral("/database/resi.txt"))
+    {
+        TForm1* form = m_windows.form1.get();
+        form->context().state.accessLevel = AccessLevels::Moderator;
+        form->move(0, 0);
+        form->show();
+        form->ApplyAccessLevel(AccessLevels::Moderator);
+        m_bare.addActionControls();
+        m_bare.catalogueWindow = &m_bareCatalogue;
+        m_bare.move(1080, 0);
+        m_bare.show();
+        m_bare.refreshMembers();
+        m_bare.openMerit();
+        m_bareCatalogue.move(1080, 300);
+        m_app.settle(200);
+    }
+
+    std::vector<Pairing> pairings();
+    QStringList boxes() const { return m_dialogs.messageTexts(); }
+
+    TForm1* form() const { return m_windows.form1.get(); }
+
+private:
+    TimingApplication& m_app;
+    QString m_root;
+    // The catalogue's values are written with a comma, as on the clan's Russian Windows.
+    FixedRegional m_regional{u',', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22)};
+    ScopedRegional m_regionalScope{m_regional};
+    RecordingDialogs m_dialogs;
+    MemoryCredentialStore m_credentials;
+    ProgramWindows m_windows;
+    BareWindow m_bare;
+    BareListWindow m_bareCatalogue;
+    int m_collection = 1;
+    int m_member = 0;
+};
+
+std::vector<Pairing> Bench::pairings()
+{
+    TForm1* f = form();
+    QTabWidget* tabs = f->PageControl1;
+    QTabWidget* bareTabs = m_bare.tabs;
+    std::vector<Pairing> all;
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        const int from = (tab + tabs->count() - 1) % tabs->count();
+        all.push_back({QStringLiteral("tab ") + tabs->tabText(tab),
+                       {[=, this] { tabs->setCurrentIndex(from); }, [=, this] { clickTab(tabs, tab); }},
+                       {[=, this] { bareTabs->setCurrentIndex(from); }, [=, this] { clickTab(bareTabs, tab); }}});
+    }
+    auto onTab = [](QTabWidget* on, int index) { return [=] { on->setCurrentIndex(index); }; };
+
+    all.push_back({QStringLiteral("refresh of the lists"),
+                   {onTab(tabs, 0), [=, this] { click(f->TabSheet1->Button9); }},
+                   {onTab(bareTabs, 0), [=, this] { click(m_bare.refreshButton); }}});
+    all.push_back({QStringLiteral("member clicked (profiles)"),
+                   {onTab(tabs, 0), [=, this] { clickRow(f->TabSheet1->ListBox1, (m_member += 7) % 500); }},
+                   {onTab(bareTabs, 0), [=, this] { clickRow(m_bare.memberList, m_member % 500); }}});
+    all.push_back({QStringLiteral("merit table opened"),
+                   {onTab(tabs, 1), [=, this] { click(f->TabSheet2->Button10); }},
+                   {onTab(bareTabs, 1), [=, this] { click(m_bare.openButton); }}});
+    all.push_back({QStringLiteral("merit table saved"),
+                   {onTab(tabs, 1), [=, this] { click(f->TabSheet2->Button12); }},
+                   {onTab(bareTabs, 1), [=, this] { click(m_bare.saveButton); }}});
+    all.push_back({QStringLiteral("typing into the merit table"),
+                   {[=, this] {
+                        tabs->setCurrentIndex(1);
+                        typeIntoCell(f->TabSheet2->StringGrid1, 2, 3);
+                    },
+                    [=, this] { QTest::keyClick(f->TabSheet2->StringGrid1, Qt::Key_7); },
+                    [=, this] { cancelEditing(f->TabSheet2->StringGrid1); }},
+                   {[=, this] {
+                        bareTabs->setCurrentIndex(1);
+                        typeIntoCell(m_bare.meritView, 2, 3);
+                    },
+                    [=, this] { QTest::keyClick(m_bare.meritView, Qt::Key_7); },
+                    [=, this] { cancelEditing(m_bare.meritView); }}});
+    all.push_back({QStringLiteral("collection opened"),
+                   {[=, this] {
+                        tabs->setCurrentIndex(2);
+                        m_collection = m_collection % 99 + 1;
+                        pickNext(f->TabSheet3->ComboBox1, m_collection);
+                    },
+                    [=, this] { QTest::keyClick(f->TabSheet3->ComboBox1, Qt::Key_Down); }},
+                   {[=, this] {
+                        bareTabs->setCurrentIndex(2);
+                        pickNext(m_bare.collections, m_collection);
+                    },
+                    [=, this] { QTest::keyClick(m_bare.collections, Qt::Key_Down); }}});
+    all.push_back({QStringLiteral("member clicked (collection)"),
+                   {onTab(tabs, 2), [=, this] { clickRow(f->TabSheet3->ListBox2, (m_member += 13) % 100); }},
+                   {onTab(bareTabs, 2), [=, this] { clickRow(m_bare.collectionMembers, m_member % 100); }}});
+    TForm5* unmatched = f->findChild<TForm5*>(QStringLiteral("TForm5"));
+    all.push_back({QStringLiteral("counting"),
+                   {[=, this] {
+                        tabs->setCurrentIndex(2);
+                        m_dialogs.questionAnswers.enqueue(true);
+                    },
+                    [=, this] { click(f->TabSheet3->Button24); }, [=, this] { unmatched->hide(); }},
+                   {onTab(bareTabs, 2), [=, this] { click(m_bare.countButton); }}});
+    TForm3* picker = f->findChild<TForm3*>(QStringLiteral("TForm3"));
+    all.push_back({QStringLiteral("picker opened"),
+                   {onTab(tabs, 2), [=, this] { click(f->TabSheet3->Button19); }, [=, this] { picker->hide(); }},
+                   {onTab(bareTabs, 7), [=, this] { click(m_bare.catalogueButton); },
+                    [=, this] { m_bareCatalogue.hide(); }}});
+    TForm4* editor = f->findChild<TForm4*>(QStringLiteral("TForm4"));
+    all.push_back({QStringLiteral("catalogue editor opened"),
+                   {onTab(tabs, 7), [=, this] { click(f->TabSheet7->Button41); }, [=, this] { editor->hide(); }},
+                   {onTab(bareTabs, 7), [=, this] { click(m_bare.catalogueButton); },
+                    [=, this] { m_bareCatalogue.hide(); }}});
+    for (Pairing& pairing : all) {
+        pairing.program.window = f;
+        pairing.bare.window = &m_bare;
+    }
+    return all;
+}
+
+struct Figures {
+    std::vector<double> frame, longest, bareFrame, bareLongest, ratio;
+};
+
+Latency run(TimingApplication& app, const Step& step)
+{
+    if (step.window && !step.window->isActiveWindow())
+        step.window->activateWindow();
+    step.prepare();
+    if (qEnvironmentVariableIsSet("TEVRIN_BENCH_TRACE"))
+        fprintf(stderr, "---- input at %.2f\n", app.now() / 1e6);
+    const Latency latency = measureLatency(app, step.input);
+    step.after();
+    return latency;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    FolderSize size = ModelLimits;
+    int runs = 7;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--ten"))
+            size = TenTimes;
+        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TimingApplication app(argc, argv);
+    // A blinking text cursor paints frames of its own, long after an action's answer.
+    QApplication::setCursorFlashTime(0);
+    QTemporaryDir folder;
+    writeBenchFolder(folder.path(), size);
+
+    Bench bench(app, folder.path());
+    std::vector<Pairing> pairings = bench.pairings();
+    std::vector<Figures> figures(pairings.size());
+    // Program and yardstick in turn, the order swapped every run, so a drift of the machine
+    // falls on both.
+    for (int r = 0; r < runs; ++r) {
+        for (size_t p = 0; p < pairings.size(); ++p) {
+            Latency program, bare;
+            if (r % 2 == 0) {
+                program = run(app, pairings[p].program);
+                bare = run(app, pairings[p].bare);
+            } else {
+                bare = run(app, pairings[p].bare);
+                program = run(app, pairings[p].program);
+            }
+            Figures& f = figures[p];
+            f.frame.push_back(program.toFrameMs);
+            f.longest.push_back(program.longestMs);
+            f.bareFrame.push_back(bare.toFrameMs);
+            f.bareLongest.push_back(bare.longestMs);
+            f.ratio.push_back(bare.toFrameMs > 0 ? program.toFrameMs / bare.toFrameMs : 0);
+        }
+    }
+
+    std::printf("%d profiles, %d catalogue names, %d merit rows, %d collections of %d x %d; "
+                "platform %s; median of %d runs, ms\n",
+                size.profiles, size.catalogue, size.meritRows, size.collections, size.members, size.entries,
+                qPrintable(QGuiApplication::platformName()), runs);
+    std::printf("%-36s %9s %9s %9s %9s %7s\n", "action", "to frame", "longest", "bare", "bare lng", "ratio");
+    for (size_t p = 0; p < pairings.size(); ++p) {
+        const Figures& f = figures[p];
+        std::printf("%s %9.1f %9.1f %9.1f %9.1f %7.2f\n", qPrintable(pairings[p].name.leftJustified(36)), median(f.frame),
+                    median(f.longest), median(f.bareFrame), median(f.bareLongest), median(f.ratio));
+    }
+    // An action that ended in a box did not do its work: the figures above would flatter it.
+    for (const QString& box : bench.boxes())
+        std::printf("box shown: %s\n", qPrintable(box));
+    const double goal = size.profiles > ModelLimits.profiles ? 100 : 50;
+    std::printf("goal: every action to frame and longest dispatch at most %.0f ms\n", goal);
+    return 0;
+}

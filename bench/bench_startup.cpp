@@ -1,0 +1,135 @@
+// Start-up to the first painted frame, process against process: the real program over a
+// folder at the model's limits (or, with --ten, ten times the profiles and five times the merit
+// rows) beside a bare eight-tab Qt window over the same folder, which lists the members into a
+// plain list, and beside the same window empty. Each child process ends itself at its first
+// painted frame; the runs alternate, and the figures are medians.
+//
+//   bench_startup [--ten] [--runs N]     makes the folder and runs the three in turn
+//   bench_startup make DIR [--ten]       only makes the folder
+//   bench_startup program DIR            one start of the program, ending at its first frame
+//   bench_startup bare DIR               one start of the bare window listing the members
+//   bench_startup empty DIR              one start of the bare window alone
+#include "BareYardstick.h"
+#include "BenchFolder.h"
+#include "LatencyProbe.h"
+
+#include "core/CredentialStore.h"
+#include "shell/ProgramWindows.h"
+#include "shell/TForm1.h"
+#include "ui/Dialogs.h"
+#include "ui/Hints.h"
+#include "ui/QtTranslations.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// Ends the process as soon as a frame of `window` is on screen; tearing down is not start-up.
+void endAtFirstFrame(TimingApplication& app)
+{
+    auto* poll = new QTimer(&app);
+    QObject::connect(poll, &QTimer::timeout, &app, [&app] {
+        if (app.lastFrame() >= 0) {
+            std::fflush(stdout);
+            _exit(0);
+        }
+    });
+    poll->start(0);
+}
+
+int startProgram(int argc, char** argv, const QString& root)
+{
+    TimingApplication app(argc, argv);
+    installHintSettings(app);
+    installQtTranslations(app);
+    QtDialogs dialogs;
+    MemoryCredentialStore credentials; // the system's store is asked nothing at start
+    ProgramWindows windows(root, dialogs, credentials);
+    windows.form1->show();
+    endAtFirstFrame(app);
+    return app.exec();
+}
+
+int startBare(int argc, char** argv, const QString& root, bool listing)
+{
+    TimingApplication app(argc, argv);
+    BareWindow window(root);
+    if (listing)
+        window.showMembers();
+    window.show();
+    endAtFirstFrame(app);
+    return app.exec();
+}
+
+double runChild(const QString& self, const QStringList& arguments)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(self, arguments);
+    if (!child.waitForFinished(60000) || child.exitCode() != 0)
+        qFatal("%s did not start and end cleanly", qPrintable(arguments.join(u' ')));
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    FolderSize size = ModelLimits;
+    int runs = 9;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--ten"))
+            size = TenTimes;
+        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc >= 3 && !std::strcmp(argv[1], "program"))
+        return startProgram(argc, argv, QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && (!std::strcmp(argv[1], "bare") || !std::strcmp(argv[1], "empty")))
+        return startBare(argc, argv, QString::fromLocal8Bit(argv[2]), !std::strcmp(argv[1], "bare"));
+    if (argc >= 3 && !std::strcmp(argv[1], "make")) {
+        writeBenchFolder(QString::fromLocal8Bit(argv[2]), size);
+        return 0;
+    }
+
+    QCoreApplication app(argc, argv);
+    QTemporaryDir folder;
+    writeBenchFolder(folder.path(), size);
+    const QString self = QCoreApplication::applicationFilePath();
+    const std::vector<QStringList> commands = {{QStringLiteral("program"), folder.path()},
+                                               {QStringLiteral("bare"), folder.path()},
+                                               {QStringLiteral("empty"), folder.path()}};
+    for (const QStringList& command : commands)
+        runChild(self, command); // the files and libraries into the cache
+    std::vector<std::vector<double>> times(commands.size());
+    std::vector<double> toBare, toEmpty;
+    for (int r = 0; r < runs; ++r) {
+        // Each run starts with another of the three, so a drift falls on all of them.
+        for (size_t c = 0; c < commands.size(); ++c) {
+            const size_t which = (c + size_t(r)) % commands.size();
+            times[which].push_back(runChild(self, commands[which]));
+        }
+        toBare.push_back(times[0].back() / times[1].back());
+        toEmpty.push_back(times[0].back() / times[2].back());
+    }
+    std::printf("%d profiles, %d catalogue names, %d merit rows, %d collections of %d x %d; median of %d runs\n",
+                size.profiles, size.catalogue, size.meritRows, size.collections, size.members, size.entries, runs);
+    std::printf("start-up to the first frame, ms: program %.1f, bare 8-tab window listing the members %.1f, "
+                "bare 8-tab window alone %.1f\n",
+                median(times[0]), median(times[1]), median(times[2]));
+    std::printf("program / bare window listing the members: %.2f (goal: at most %s)\n", median(toBare),
+                size.profiles > ModelLimits.profiles ? "1.5" : "1.3");
+    std::printf("program / bare window alone: %.2f (context)\n", median(toEmpty));
+    return 0;
+}

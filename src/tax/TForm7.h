@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+class AppContext;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class StringGrid;
+class TForm3;
+struct CreditHistory;
+
+// "История начислений КП": every collection on this computer that holds one member, priced by
+// today's catalogue.
+class TForm7 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm7(AppContext& context, QWidget* parent = nullptr);
+
+    // The catalogue is the picker's lists, as a counting would read them now.
+    void attachCatalogue(TForm3* picker);
+
+    // The merit tab's button: the window, with the history of the nick in `nick` when there is one.
+    void showFor(const QString& nick);
+
+    void Button1Click(); // the history of the nick typed
+
+    QLineEdit* Edit1;        // nick
+    QPushButton* Button1;
+    QLabel* Label1;
+    QLabel* Label2;          // the values are today's
+    QLabel* Label3;
+    StringGrid* StringGrid1; // handed-in resources
+    QLabel* Label4;          // the total
+    QLabel* Label5;
+    StringGrid* StringGrid2; // collections that could not be read
+
+private:
+    void showHistory(const CreditHistory& history);
+
+    AppContext& m_context;
+    TForm3* m_picker = nullptr;
+};

@@ -1,0 +1,96 @@
+#include "support/TestMain.h"
+#include "support/TestProgram.h"
+
+#include "core/ListOrder.h"
+#include "ledgers/CraftsTab.h"
+#include "members/MembersTab.h"
+#include "orders/OrdersTab.h"
+#include "tax/TaxTab.h"
+#include "ui/ListBox.h"
+#include "ui/ListItems.h"
+
+#include <QComboBox>
+
+// Lists come in one order on every file system: names as NTFS sorts them, dated collections
+// newest first.
+class ListOrderTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ntfsOrder_data();
+    void ntfsOrder();
+    void collections_data();
+    void collections();
+    void refreshedListsAreSorted();
+};
+
+void ListOrderTest::ntfsOrder_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("letter case ignored") << QStringList{"bob", "Alice", "carl"} << QStringList{"Alice", "bob", "carl"};
+    QTest::newRow("Cyrillic, upper-cased") << QStringList{"вася", "Ёж", "Алиса", "борис"}
+                                           << QStringList{"Ёж", "Алиса", "борис", "вася"}; // Ё is U+0401
+    // Upper-cased units compared by value: "_" (0x5F) sorts after the letters "A".."Z" (0x41..0x5A).
+    QTest::newRow("underscore after letters") << QStringList{"_x", "b", "A"} << QStringList{"A", "b", "_x"};
+    QTest::newRow("digits as text") << QStringList{"10", "9", "1"} << QStringList{"1", "10", "9"};
+    QTest::newRow("prefix first") << QStringList{"Ab", "a"} << QStringList{"a", "Ab"};
+    QTest::newRow("same but case, by value") << QStringList{"a", "A"} << QStringList{"A", "a"};
+    // One unit at a time: "ß" has no single upper unit and stays as it is.
+    QTest::newRow("sharp s stays") << QStringList{"ß", "z"} << QStringList{"z", "ß"};
+}
+
+void ListOrderTest::ntfsOrder()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, sorted);
+    sortAsNtfs(names);
+    QCOMPARE(names, sorted);
+}
+
+void ListOrderTest::collections_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("newest first across months and years")
+        << QStringList{"01.12.2026.txt", "31.01.2027.txt", "15.06.2025.txt", "02.12.2026.txt"}
+        << QStringList{"31.01.2027.txt", "02.12.2026.txt", "01.12.2026.txt", "15.06.2025.txt"};
+    QTest::newRow("other names after the dates")
+        << QStringList{"осень.txt", "01.01.2026.txt", "Итоги.txt"}
+        << QStringList{"01.01.2026.txt", "Итоги.txt", "осень.txt"};
+    QTest::newRow("not a date: no such day, other shape")
+        << QStringList{"31.02.2026.txt", "1.2.2026.txt", "05.05.2026 вечер.txt", "04.05.2026.txt"}
+        << QStringList{"04.05.2026.txt", "05.05.2026 вечер.txt", "1.2.2026.txt", "31.02.2026.txt"};
+    QTest::newRow("without its extension, not a collection date") << QStringList{"01.01.2020", "02.01.2020.txt"}
+                                                  << QStringList{"02.01.2020.txt", "01.01.2020"};
+}
+
+void ListOrderTest::collections()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, sorted);
+    sortCollections(names);
+    QCOMPARE(names, sorted);
+}
+
+void ListOrderTest::refreshedListsAreSorted()
+{
+    TestProgram program;
+    program.makeFolders();
+    for (const char* nick : {"вася", "Алиса", "борис"})
+        program.writeFile(QStringLiteral("\\soklan\\%1.txt").arg(QString::fromUtf8(nick)), QByteArray(3168, '\0'));
+    for (const char* name : {"01.12.2026.txt", "прочее.txt", "22.12.2026.txt"})
+        program.writeFile(QStringLiteral("\\nalogi\\") + QString::fromUtf8(name), QByteArray(256, '\0'));
+    for (const char* name : {"22.12.2026Я.txt", "22.12.2026а.txt"})
+        program.writeFile(QStringLiteral("\\zakazi\\") + QString::fromUtf8(name), QByteArray());
+    program.start();
+    TForm1* form1 = program.form1();
+    const QStringList members{"Алиса", "борис", "вася"};
+    QCOMPARE(itemsOf(form1->TabSheet1->ListBox1), members);
+    QCOMPARE(itemsOf(form1->TabSheet4->ComboBox2), members);
+    QCOMPARE(itemsOf(form1->TabSheet3->ComboBox5), members);
+    QCOMPARE(itemsOf(form1->TabSheet3->ComboBox1), QStringList({"22.12.2026.txt", "01.12.2026.txt", "прочее.txt"}));
+    QCOMPARE(itemsOf(form1->TabSheet8->ListBox3), QStringList({"22.12.2026а.txt", "22.12.2026Я.txt"}));
+}
+
+TEVRIN_TEST_MAIN(ListOrderTest)
+#include "test_list_order.moc"

@@ -117,9 +117,11 @@ void ReceivedFiles::landEachWhole()
             one.adopt(waiting.target, waiting.temporary);
             handedOver = i + 1;
             one.commit(false);
-            const QString folder = QFileInfo(waiting.target).absolutePath();
-            if (!folders.contains(folder))
-                folders.append(folder);
+            // The kept copy of the old file went into a folder of its own, synced with the rest.
+            const QStringList changed = QStringList{QFileInfo(waiting.target).absolutePath()} + one.foldersLeftUnsynced();
+            for (const QString& folder : changed)
+                if (!folders.contains(folder))
+                    folders.append(folder);
         }
     } catch (const Failure&) {
         m_waiting.erase(m_waiting.begin(), m_waiting.begin() + qsizetype(handedOver));

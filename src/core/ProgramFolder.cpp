@@ -87,7 +87,7 @@ const QStringList& localDataFolders()
 
 QStringList foldersOfSaves(const ProgramFolder& folder)
 {
-    QStringList folders = {folder.root()};
+    QStringList folders = {folder.root(), folder.path(u"\\backup")};
     for (const QString& relative : localDataFolders())
         folders.append(folder.path(relative));
     return folders;

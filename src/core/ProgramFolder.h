@@ -32,7 +32,8 @@ QStringList listFolderEntries(const QString& folderPath);
 
 // The four data folders ("\\soklan", ...), as relative paths.
 const QStringList& localDataFolders();
-// The program's folder and its data folders, where saves leave their temporary files.
+// The program's folder, its data folders and the backup folder, where saves leave their
+// temporary files.
 QStringList foldersOfSaves(const ProgramFolder& folder);
 // Folder listings for the refreshes of the lists. While a hold lasts, each folder is listed
 // once and every refresh gets that listing: for spans in which nothing changes the folders.

@@ -1,5 +1,6 @@
 #include "core/SafeWrite.h"
 
+#include "core/Backups.h"
 #include "core/FileErrors.h"
 #include "core/SafeWriteCalls.h"
 #include "core/SafeWriteJournal.h"
@@ -238,6 +239,11 @@ void FileGroup::commit(bool syncFolderNow)
 
 void FileGroup::commitOne(Step& step, bool syncFolderNow)
 {
+    ReplacedCopies copies({step.target});
+    if (syncFolderNow)
+        copies.syncFolders();
+    else
+        m_unsyncedFolders.append(copies.folders());
     // The old content keeps a second name until the new one is on the disk, so a failed
     // folder sync can still put it back. Without folder syncs there is nothing to put back,
     // and a second name of a file another program holds open could not even be removed.
@@ -262,6 +268,7 @@ void FileGroup::commitOne(Step& step, bool syncFolderNow)
         }
     }
     removeQuietly(step.backup);
+    copies.keep();
 }
 
 void FileGroup::makeBackups()
@@ -287,6 +294,12 @@ void FileGroup::commitJournalled()
     if (!SaveJournal::rollBack(journalFolder)) // a group that an earlier failure left half done
         throw saveFailure(m_steps.front().target, inputOutputError());
     makeBackups();
+    QStringList replaced;
+    for (const Step& step : m_steps)
+        if (step.kind == Step::Replace)
+            replaced.append(step.target);
+    ReplacedCopies copies(replaced);
+    copies.syncFolders();
     SaveJournal::write(journalFolder, m_steps);
 
     for (std::size_t i = 0; i < m_steps.size(); ++i) {
@@ -316,6 +329,7 @@ void FileGroup::commitJournalled()
     }
     for (Step& step : m_steps)
         removeQuietly(step.backup);
+    copies.keep();
 }
 
 void FileGroup::rollBack(std::size_t doneSteps)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     void commit(bool syncFolderNow = true);
 
     bool isEmpty() const { return m_steps.empty(); }
+    // Folders that a commit(false) changed besides the targets' own (the kept copies').
+    const QStringList& foldersLeftUnsynced() const { return m_unsyncedFolders; }
 
     struct Step {
         enum Kind { Replace, Remove } kind;
@@ -59,6 +62,7 @@ private:
     void dropTemporaries();
 
     std::vector<Step> m_steps;
+    QStringList m_unsyncedFolders;
     bool m_committed = false;
 };
 

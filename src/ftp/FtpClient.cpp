@@ -39,6 +39,58 @@ std::optional<QStringList> splitListing(const QByteArray& bytes, qsizetype mostN
     return names;
 }
 
+// The value of a "213" reply: its one line after the code, when it is all digits (and one
+// dot for fractions of a second).
+std::optional<QString> replyValue(const FtpReply& reply)
+{
+    if (reply.code != 213 || reply.lines.size() != 1)
+        return std::nullopt;
+    const QString value = reply.lines.front().trimmed();
+    if (value.isEmpty() || value.size() > 32 || value.count(u'.') > 1)
+        return std::nullopt;
+    for (QChar c : value)
+        if (!c.isDigit() && c != u'.')
+            return std::nullopt;
+    return value;
+}
+
+// Whole seconds, as every server gives at least; fractions some add to one answer and not
+// to the other.
+QString wholeSeconds(const QString& time)
+{
+    const QString seconds = time.section(u'.', 0, 0);
+    return seconds.size() == 14 ? seconds : QString();
+}
+
+// "type=file;size=12;modify=20260101120000; name" lines: the plain files' times and sizes.
+QHash<QString, ServerFileState> folderStatesOf(const QByteArray& listing)
+{
+    QHash<QString, ServerFileState> states;
+    for (QByteArray line : listing.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const qsizetype space = line.indexOf(' ');
+        if (space < 0)
+            continue;
+        ServerFileState state;
+        bool file = false;
+        for (const QByteArray& fact : line.first(space).split(';')) {
+            const qsizetype equals = fact.indexOf('=');
+            const QByteArray key = fact.first(std::max<qsizetype>(equals, 0)).toLower();
+            const QByteArray value = fact.mid(equals + 1);
+            if (key == "type")
+                file = value.toLower() == "file";
+            else if (key == "modify")
+                state.modified = wholeSeconds(QString::fromLatin1(value));
+            else if (key == "size")
+                state.size = value.toLongLong();
+        }
+        if (file && state.isKnown())
+            states.insert(fromCp1251(line.sliced(space + 1)), state);
+    }
+    return states;
+}
+
 } // namespace
 
 bool isSafeFtpArgument(const QString& argument)
@@ -165,6 +217,18 @@ void FtpClient::listNames(Done done)
 {
     if (!begin(std::move(done)))
         return;
+    startListing(QStringLiteral("NLST"), false);
+}
+
+void FtpClient::listFileStates(Done done)
+{
+    if (!begin(std::move(done)))
+        return;
+    startListing(QStringLiteral("MLSD"), true);
+}
+
+void FtpClient::startListing(const QString& verb, bool states)
+{
     m_listing.clear();
     auto* buffer = new QBuffer(&m_listing);
     buffer->open(QIODevice::WriteOnly);
@@ -175,7 +239,8 @@ void FtpClient::listNames(Done done)
         this);
     buffer->setParent(data);
     m_listingWanted = true;
-    startTransfer(QStringLiteral("NLST"), QString(), data);
+    m_statesWanted = states;
+    startTransfer(verb, QString(), data);
 }
 
 void FtpClient::download(const QString& name, QIODevice* sink, Done done)
@@ -194,6 +259,39 @@ void FtpClient::upload(const QString& name, const QByteArray& bytes, Done done)
     if (!begin(std::move(done)))
         return;
     startTransfer(QStringLiteral("STOR"), name, FtpDataConnection::sending(bytes, this));
+}
+
+void FtpClient::askValue(const QString& verb, const QString& name,
+                         std::function<void(FtpResult&, const QString&)> take, Done done)
+{
+    if (!begin(std::move(done)))
+        return;
+    sendCommand(verb, name, [this, take = std::move(take)](const FtpReply& reply) {
+        if (reply.isPreliminary())
+            return;
+        FtpResult result;
+        if (const std::optional<QString> value = replyValue(reply))
+            take(result, *value);
+        succeed(result);
+    });
+}
+
+void FtpClient::askModified(const QString& name, Done done)
+{
+    askValue(QStringLiteral("MDTM"), name,
+             [](FtpResult& result, const QString& value) { result.fileState.modified = wholeSeconds(value); },
+             std::move(done));
+}
+
+void FtpClient::askSize(const QString& name, Done done)
+{
+    askValue(QStringLiteral("SIZE"), name,
+             [](FtpResult& result, const QString& value) {
+                 bool ok = false;
+                 const qint64 size = value.toLongLong(&ok);
+                 result.fileState.size = ok ? size : -1;
+             },
+             std::move(done));
 }
 
 void FtpClient::close()
@@ -342,6 +440,13 @@ void FtpClient::onTransferReply(const FtpReply& reply)
         learnPassive();
         return openPassive();
     }
+    // Facts are extra: a server without them lists no states, and the operation goes on.
+    if (m_listingWanted && m_statesWanted) {
+        m_listing.clear();
+        m_listingWanted = false;
+        dropData();
+        return succeed();
+    }
     // Some servers call an empty folder an error; in a folder we know exists it is no more than that.
     if (m_listingWanted && m_folderKnown && (reply.code == 450 || reply.code == 550)) {
         m_listing.clear();
@@ -357,7 +462,9 @@ void FtpClient::finishTransferIfDone()
     if (!m_transferReplied || !m_transferDataDone)
         return;
     FtpResult result;
-    if (m_listingWanted) {
+    if (m_listingWanted && m_statesWanted) {
+        result.folderStates = folderStatesOf(m_listing);
+    } else if (m_listingWanted) {
         const std::optional<QStringList> names = splitListing(m_listing, m_limits.listingNames);
         if (!names)
             return failAndDrop(QStringLiteral("Сервер FTP прислал список из более чем %1 имён; операция остановлена.")
@@ -487,6 +594,7 @@ void FtpClient::fail(const QString& text, bool silence, bool lost)
     m_silenceTimer.stop();
     m_onReply = nullptr;
     m_listingWanted = false;
+    m_statesWanted = false;
     dropData();
     Done done = std::move(m_done);
     m_done = nullptr;

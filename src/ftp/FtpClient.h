@@ -3,12 +3,14 @@
 #include "ftp/FtpLimits.h"
 #include "ftp/FtpReply.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class FtpDataConnection;
 class QIODevice;
@@ -23,6 +25,15 @@ struct FtpLogin {
     bool passive = false; // EPSV/PASV from the start instead of PORT
 };
 
+// What the server says of one of its files ("MDTM", "SIZE"); unknown when it would not say.
+struct ServerFileState {
+    QString modified; // "YYYYMMDDHHMMSS", whole seconds, as MDTM and MLSD both give it
+    qint64 size = -1;
+
+    bool isKnown() const { return !modified.isEmpty() && size >= 0; }
+    bool operator==(const ServerFileState&) const = default;
+};
+
 // The outcome of one request: success, or the text to show; a name list carries its names.
 struct FtpResult {
     bool ok = true;
@@ -30,10 +41,13 @@ struct FtpResult {
     QStringList names;
     bool silence = false; // the server stopped answering within the wait limit
     bool lost = false;    // the connection broke or the server closed it (421); another may go on
+    ServerFileState fileState;
+    // A folder's files by name, when the server lists them with their facts ("MLSD").
+    std::optional<QHash<QString, ServerFileState>> folderStates;
 
     static FtpResult failure(const QString& text, bool silence = false, bool lost = false)
     {
-        return {false, text, {}, silence, lost};
+        return {false, text, {}, silence, lost, {}, {}};
     }
 };
 
@@ -67,6 +81,13 @@ public:
     void download(const QString& name, QIODevice* sink, Done done);
     // STOR of the given bytes.
     void upload(const QString& name, const QByteArray& bytes, Done done);
+    // MDTM, or SIZE, of a file in the current folder, into the result's fileState. They only
+    // ask: a refusal, a missing file or an answer that cannot be read leaves it unknown, never
+    // a failure.
+    void askModified(const QString& name, Done done);
+    void askSize(const QString& name, Done done);
+    // MLSD of the current folder, into folderStates; nothing there when the server refuses it.
+    void listFileStates(Done done);
     // Drops the connection without a closing command; a pending request is forgotten.
     void close();
 
@@ -85,6 +106,9 @@ private:
     void sendCommand(const QString& verb, const QString& argument, ReplyHandler handler);
     void simpleCommand(const QString& verb, const QString& argument, Done done);
     ReplyHandler expectPositive(std::function<void()> next);
+    void askValue(const QString& verb, const QString& name, std::function<void(FtpResult&, const QString&)> take,
+                  Done done);
+    void startListing(const QString& verb, bool states);
     void startTransfer(const QString& verb, const QString& argument, FtpDataConnection* data);
     void openActive();
     void openPassive();
@@ -129,6 +153,7 @@ private:
     QString m_transferArgument;
     QByteArray m_listing;
     bool m_listingWanted = false;
+    bool m_statesWanted = false; // the listing is MLSD's
     bool m_transferSent = false;
     bool m_transferReplied = false;
     bool m_transferDataDone = false;

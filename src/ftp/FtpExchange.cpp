@@ -29,7 +29,7 @@ const QString CancelButtonName = QStringLiteral("FtpCancelButton");
 }
 
 FtpExchange::FtpExchange(AppContext& context, QObject* parent)
-    : QObject(parent), m_context(context), m_client(new FtpClient(this))
+    : QObject(parent), m_context(context), m_client(new FtpClient(this)), m_serverFiles(context.folder)
 {
     connect(m_client, &FtpClient::passiveLearned, this, &FtpExchange::rememberPassive);
 }
@@ -228,14 +228,32 @@ void FtpExchange::startTransfer(const TransferOperation& operation, QWidget* win
         showStatus(FtpStatus::Cancelled);
         runFollowUp(plan);
     };
-    run(new TransferRunner(*m_client, login(), m_context.folder, plan, folderConnections(), showStatus, this),
-        afterSuccess, afterCancel, cancelButton);
+    auto* runner = new TransferRunner(*m_client, login(), m_context.folder, plan, folderConnections(), showStatus, this);
+    runner->watchServerFiles(m_serverFiles, ServerFileMemory::serverKey(m_settings.host, m_settings.login),
+        [this, owner = QPointer<QWidget>(window)](const QString& name, bool several) {
+            return askOverwrite(owner, name, several);
+        });
+    run(runner, afterSuccess, afterCancel, cancelButton);
 }
 
 // A server that refused some connections will refuse them again in this run.
 int FtpExchange::folderConnections() const
 {
     return m_serverTakes > 0 ? std::min(m_settings.connections, m_serverTakes) : m_settings.connections;
+}
+
+TransferRunner::Overwrite FtpExchange::askOverwrite(QWidget* owner, const QString& name, bool several) const
+{
+    using Overwrite = TransferRunner::Overwrite;
+    const QString caption = QStringLiteral("Выгрузка на сервер");
+    const QString text =
+        QStringLiteral("Файл «%1» на сервере изменён после вашей последней загрузки. Перезаписать его?").arg(name);
+    if (!several)
+        return m_context.dialogs.question(owner, caption, text) ? Overwrite::Yes : Overwrite::No;
+    static const QList<Overwrite> answers = {Overwrite::Yes, Overwrite::YesToAll, Overwrite::No, Overwrite::NoToAll};
+    const int chosen = m_context.dialogs.choose(owner, caption, text,
+        {QStringLiteral("Да"), QStringLiteral("Да для всех"), QStringLiteral("Нет"), QStringLiteral("Нет для всех")}, 2);
+    return answers.value(chosen, Overwrite::No);
 }
 
 void FtpExchange::run(FtpSequence* sequence, std::function<void()> followUp, std::function<void()> afterCancel,
@@ -254,6 +272,14 @@ void FtpExchange::run(FtpSequence* sequence, std::function<void()> followUp, std
 
 void FtpExchange::onFinished(bool ok, const QString& message)
 {
+    // Kept in memory when it cannot be written, for the next transfer to try again; told only
+    // when nothing else went wrong.
+    QString stateFailure;
+    try {
+        m_serverFiles.save();
+    } catch (const Failure& failure) {
+        stateFailure = failure.message();
+    }
     const bool cancelled = m_running && m_running->wasCancelled();
     if (const auto* runner = qobject_cast<const TransferRunner*>(m_running.data()))
         if (const int taken = runner->connectionsTaken())
@@ -272,6 +298,8 @@ void FtpExchange::onFinished(bool ok, const QString& message)
         showStandardError(m_context.dialogs, m_context.mainWindow, message);
     else if (followUp)
         m_context.run(followUp);
+    if ((ok || cancelled) && !stateFailure.isEmpty())
+        showStandardError(m_context.dialogs, m_context.mainWindow, stateFailure);
     emit finished(ok, message);
 }
 

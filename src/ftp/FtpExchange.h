@@ -2,6 +2,8 @@
 
 #include "ftp/FtpLimits.h"
 #include "ftp/FtpSettings.h"
+#include "ftp/ServerFileMemory.h"
+#include "ftp/TransferRunner.h"
 
 #include <QObject>
 #include <QPointer>
@@ -63,12 +65,14 @@ private:
     void onFinished(bool ok, const QString& message);
     void runFollowUp(const TransferPlan& plan);
     void rememberPassive();
+    TransferRunner::Overwrite askOverwrite(QWidget* owner, const QString& name, bool several) const;
     int folderConnections() const;
 
     AppContext& m_context;
     FtpClient* m_client;
     FtpSettings m_settings;
     quint16 m_port = 21;
+    ServerFileMemory m_serverFiles;
     QPointer<FtpSequence> m_running;
     std::function<void()> m_followUp;
     std::function<void()> m_afterCancel;

@@ -35,6 +35,32 @@ TransferRunner::TransferRunner(FtpClient& client, FtpLogin login, ProgramFolder 
 // An unfinished download is dropped here, so the old local copy stays whole.
 TransferRunner::~TransferRunner() = default;
 
+void TransferRunner::watchServerFiles(ServerFileMemory& memory, QString server, AskOverwrite ask)
+{
+    m_memory = &memory;
+    m_server = std::move(server);
+    m_ask = std::move(ask);
+}
+
+QString TransferRunner::remotePath(const QString& name) const
+{
+    return m_plan.serverFolder + u'/' + name;
+}
+
+void TransferRunner::remember(const QString& name, const ServerFileState& state)
+{
+    if (m_memory)
+        m_memory->remember(m_server, remotePath(name), state);
+}
+
+// Downloads are remembered once their files have landed, never before.
+void TransferRunner::rememberLanded()
+{
+    for (const auto& [name, state] : std::as_const(m_landing))
+        remember(name, state);
+    m_landing.clear();
+}
+
 void TransferRunner::start()
 {
     m_showStatus(FtpStatus::Connecting);
@@ -47,7 +73,13 @@ void TransferRunner::start()
                 m_skippedNames = names.skipped;
                 for (qsizetype i = 0; i < names.files.size(); ++i)
                     m_plan.files.append({names.files[i], FtpStatus::downloadingOf(i + 1, names.files.size())});
-                startFiles();
+                if (!m_memory)
+                    return startFiles();
+                // One listing with every file's time and size spares a question per file.
+                m_client.listFileStates(then([this](const FtpResult& facts) {
+                    m_folderStates = facts.folderStates;
+                    startFiles();
+                }));
             }));
         }));
     });
@@ -103,7 +135,11 @@ void TransferRunner::startFile(FtpClient& lane, qsizetype index)
     case TransferKind::FolderUpload:
         return upload(lane, index);
     case TransferKind::Delete:
-        return lane.deleteFile(file.name, fileStep(&lane, index, [this, &lane] { fileDone(&lane); }));
+        return lane.deleteFile(file.name, fileStep(&lane, index, [this, &lane, name = file.name] {
+            if (m_memory)
+                m_memory->forget(m_server, remotePath(name));
+            fileDone(&lane);
+        }));
     }
 }
 
@@ -120,11 +156,30 @@ void TransferRunner::download(FtpClient& lane, qsizetype index)
         throw cannotCreateFile(*path, existing.isDir() ? folderInPlaceError() : accessDeniedError());
     std::unique_ptr<IncomingFile>& receiving = m_receiving[&lane];
     receiving = IncomingFile::receive(*path);
-    lane.download(name, receiving.get(), fileStep(&lane, index, [this, &lane] {
-                      m_received.add(std::move(m_receiving[&lane]));
-                      m_receiving.erase(&lane);
-                      fileDone(&lane);
-                  }));
+    const auto retrieve = [this, &lane, index, name] {
+        lane.download(name, m_receiving[&lane].get(), fileStep(&lane, index, [this, &lane, name] {
+            ServerFileState arrived = m_arriving[&lane];
+            if (!m_folderStates) // image type: as many bytes as the server's copy
+                arrived.size = arrived.modified.isEmpty() ? -1 : m_receiving[&lane]->pos();
+            m_received.add(std::move(m_receiving[&lane]));
+            m_receiving.erase(&lane);
+            m_arriving.erase(&lane);
+            m_landing.append({name, arrived});
+            fileDone(&lane);
+        }));
+    };
+    m_arriving[&lane] = {};
+    if (!m_memory)
+        return retrieve();
+    if (m_folderStates) {
+        m_arriving[&lane] = m_folderStates->value(name);
+        return retrieve();
+    }
+    // Asked before the file, so a copy uploaded meanwhile is never taken for the one received.
+    lane.askModified(name, fileAnswer(&lane, index, [this, &lane, retrieve](const FtpResult& asked) {
+        m_arriving[&lane].modified = asked.fileState.modified;
+        retrieve();
+    }));
 }
 
 void TransferRunner::upload(FtpClient& lane, qsizetype index)
@@ -142,8 +197,94 @@ void TransferRunner::upload(FtpClient& lane, qsizetype index)
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    // A check of the server's copy before it is replaced belongs here, on this connection.
-    lane.upload(name, bytes, fileStep(&lane, index, [this, &lane] { fileDone(&lane); }));
+    checkBeforeUpload(lane, index, namesToCheck(index), [this, &lane, index, bytes](bool go) {
+        if (go)
+            return send(lane, index, bytes);
+        // The pair travels whole or not at all.
+        if (m_plan.kind == TransferKind::Upload)
+            m_pending.clear();
+        fileDone(&lane);
+    });
+}
+
+// The catalogue's two files are checked together before the first is sent.
+QStringList TransferRunner::namesToCheck(qsizetype index) const
+{
+    if (!m_memory)
+        return {};
+    if (m_plan.kind == TransferKind::Upload && m_plan.files.size() > 1) {
+        if (index > 0)
+            return {};
+        QStringList names;
+        for (const TransferFile& file : m_plan.files)
+            names.append(file.name);
+        return names;
+    }
+    return {m_plan.files[index].name};
+}
+
+void TransferRunner::checkBeforeUpload(FtpClient& lane, qsizetype index, QStringList names, std::function<void(bool)> next)
+{
+    // A file this copy never saw cannot have changed since; the server is not asked.
+    while (!names.isEmpty() && !m_memory->lastSeen(m_server, remotePath(names.front())))
+        names.removeFirst();
+    if (names.isEmpty())
+        return next(true);
+    const QString name = names.takeFirst();
+    const ServerFileState seen = *m_memory->lastSeen(m_server, remotePath(name));
+    const auto decide = [this, &lane, index, name, names, next](bool changed) {
+        if (!changed)
+            return checkBeforeUpload(lane, index, names, next);
+        askInTurn(name, next);
+    };
+    // Another time says enough; the size only matters for a change within the same second.
+    lane.askModified(name, fileAnswer(&lane, index, [this, &lane, index, name, seen, decide](const FtpResult& modified) {
+        if (modified.fileState.modified.isEmpty() || modified.fileState.modified != seen.modified)
+            return decide(!modified.fileState.modified.isEmpty());
+        lane.askSize(name, fileAnswer(&lane, index, [seen, decide](const FtpResult& size) {
+            decide(size.fileState.size >= 0 && size.fileState.size != seen.size);
+        }));
+    }));
+}
+
+void TransferRunner::askInTurn(const QString& name, std::function<void(bool)> next)
+{
+    m_questions.append({name, std::move(next)});
+    if (m_asking)
+        return; // the open box's loop answers this one after it
+    m_asking = true;
+    const QPointer<TransferRunner> self(this);
+    while (!m_questions.isEmpty()) {
+        const auto [asked, answered] = m_questions.takeFirst();
+        if (m_overwriteAll) {
+            answered(*m_overwriteAll);
+            continue;
+        }
+        const Overwrite answer = m_ask ? m_ask(asked, m_plan.kind == TransferKind::FolderUpload) : Overwrite::No;
+        // The box runs the event loop: a cancel meanwhile ends the operation.
+        if (!self || isOver())
+            return;
+        if (answer == Overwrite::YesToAll || answer == Overwrite::NoToAll)
+            m_overwriteAll = answer == Overwrite::YesToAll;
+        answered(answer == Overwrite::Yes || answer == Overwrite::YesToAll);
+        if (!self || isOver())
+            return;
+    }
+    m_asking = false;
+}
+
+void TransferRunner::send(FtpClient& lane, qsizetype index, const QByteArray& bytes)
+{
+    const QString name = m_plan.files[index].name;
+    lane.upload(name, bytes, fileStep(&lane, index, [this, &lane, index, name, size = bytes.size()] {
+        if (!m_memory)
+            return fileDone(&lane);
+        // Sent in image type, the server's copy has exactly these bytes: only its time is asked.
+        lane.askModified(name, fileAnswer(&lane, index, [this, &lane, name, size](const FtpResult& asked) {
+            remember(name, {asked.fileState.modified, asked.fileState.modified.isEmpty() ? -1 : size});
+            fileDone(&lane);
+        }));
+    }));
 }
 
 FtpClient::Done TransferRunner::fileStep(FtpClient* lane, qsizetype index, std::function<void()> next)
@@ -154,6 +295,17 @@ FtpClient::Done TransferRunner::fileStep(FtpClient* lane, qsizetype index, std::
         if (!result.ok)
             return self->fileFailed(lane, index, result);
         self->runStep(next);
+    };
+}
+
+FtpClient::Done TransferRunner::fileAnswer(FtpClient* lane, qsizetype index, std::function<void(const FtpResult&)> next)
+{
+    return [self = QPointer<TransferRunner>(this), lane, index, next = std::move(next)](const FtpResult& result) {
+        if (!self || self->isOver())
+            return;
+        if (!result.ok)
+            return self->fileFailed(lane, index, result);
+        self->runStep([&] { next(result); });
     };
 }
 
@@ -170,6 +322,7 @@ void TransferRunner::fileFailed(FtpClient* lane, qsizetype index, const FtpResul
     if (result.lost && !result.silence && m_pool->othersLeft(lane)) {
         --m_inFlight;
         m_receiving.erase(lane);
+        m_arriving.erase(lane);
         m_pool->drop(lane);
         m_pending.prepend(index);
         m_lostText = result.error;
@@ -188,6 +341,7 @@ void TransferRunner::noConnectionLeft()
 void TransferRunner::finishFiles()
 {
     m_received.land();
+    rememberLanded();
     m_skippedNames.isEmpty() ? complete() : fail(shownServerText(skippedNamesText(m_skippedNames)));
 }
 
@@ -212,6 +366,7 @@ void TransferRunner::afterFailure()
         return;
     try {
         m_received.land();
+        rememberLanded();
     } catch (const Failure&) {
         // Those files stay as they were; the failure already on its way is the one to tell.
     }

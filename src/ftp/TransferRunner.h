@@ -3,6 +3,7 @@
 #include "core/IncomingFile.h"
 #include "core/ProgramFolder.h"
 #include "ftp/FtpSequence.h"
+#include "ftp/ServerFileMemory.h"
 #include "ftp/TransferTable.h"
 
 #include <QList>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 class FtpConnectionPool;
 
@@ -26,6 +28,14 @@ public:
 
     void start() override;
 
+    enum class Overwrite { Yes, YesToAll, No, NoToAll };
+    // Asked when a file to upload changed on the server since this copy last saw it; `several`
+    // when the answer may hold for the rest of the operation.
+    using AskOverwrite = std::function<Overwrite(const QString& name, bool several)>;
+    // Remembers what the server says of every file moved, and asks before an upload replaces
+    // one that changed since. Without it files travel unchecked.
+    void watchServerFiles(ServerFileMemory& memory, QString server, AskOverwrite ask);
+
     // How many connections the server took, when it refused some; 0 when it refused none.
     int connectionsTaken() const;
 
@@ -35,11 +45,23 @@ private:
     void startFile(FtpClient& lane, qsizetype index);
     void download(FtpClient& lane, qsizetype index);
     void upload(FtpClient& lane, qsizetype index);
+    void send(FtpClient& lane, qsizetype index, const QByteArray& bytes);
+    // Asks the server, on the lane that carries the file, about each name in turn; `next`
+    // learns whether the upload may go on.
+    void checkBeforeUpload(FtpClient& lane, qsizetype index, QStringList names, std::function<void(bool)> next);
+    QStringList namesToCheck(qsizetype index) const;
+    // Puts the question to the user once no other is open; `next` learns the answer.
+    void askInTurn(const QString& name, std::function<void(bool)> next);
+    QString remotePath(const QString& name) const;
+    void remember(const QString& name, const ServerFileState& state);
+    void rememberLanded();
     void fileDone(FtpClient* lane);
     void fileFailed(FtpClient* lane, qsizetype index, const FtpResult& result);
     void noConnectionLeft();
     // The next step of one file on one connection; it runs only while the sequence is on.
     FtpClient::Done fileStep(FtpClient* lane, qsizetype index, std::function<void()> next);
+    // The same, for a step that reads the server's answer.
+    FtpClient::Done fileAnswer(FtpClient* lane, qsizetype index, std::function<void(const FtpResult&)> next);
     void finishFiles();
     void closeConnections() override;
     void afterFailure() override;
@@ -57,4 +79,16 @@ private:
     std::map<const FtpClient*, std::unique_ptr<IncomingFile>> m_receiving;
     ReceivedFiles m_received;
     QStringList m_skippedNames; // listed names that cannot be files here, told once at the end
+
+    ServerFileMemory* m_memory = nullptr;
+    QString m_server;
+    AskOverwrite m_ask;
+    std::optional<bool> m_overwriteAll; // "Да для всех" / "Нет для всех"
+    // What the server said of the file each connection is downloading.
+    std::map<const FtpClient*, ServerFileState> m_arriving;
+    // Questions waiting while another is open: one box at a time, however many connections.
+    QList<std::pair<QString, std::function<void(bool)>>> m_questions;
+    bool m_asking = false;
+    std::optional<QHash<QString, ServerFileState>> m_folderStates; // a folder download's, when listed
+    QList<QPair<QString, ServerFileState>> m_landing;              // remembered once the files have landed
 };

@@ -53,6 +53,9 @@ SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent)
     setHint(Button56, QStringLiteral("Открывает окно с таблицей, которая поможет открывать файлы с непереведёнными "
                                      "ресурсами в КП"));
 
+    BackupsButton = makeButton(this, QStringLiteral("BackupsButton"), QStringLiteral("Резервные копии"));
+    setHint(BackupsButton, QStringLiteral("Копии файлов, заменённых загрузкой с сервера или сохранением, и возврат к "
+                                          "одной из них"));
     GroupBox10 = makeGroupBox(this, QStringLiteral("GroupBox10"),
                               QStringLiteral("Настройки FTP сервера для обмена данными"));
     Edit31 = makeEdit(GroupBox10, QStringLiteral("Edit31"));
@@ -90,11 +93,12 @@ SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent)
     ftpLayout->addWidget(Button58, 5, 1);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(GroupBox4, 0, 0, 3, 1);
+    layout->addWidget(GroupBox4, 0, 0, 4, 1);
     layout->addWidget(GroupBox5, 0, 1);
     layout->addWidget(Button41, 1, 1);
     layout->addWidget(Button56, 2, 1);
-    layout->addWidget(GroupBox10, 3, 0, 1, 2);
-    layout->setRowStretch(4, 1);
+    layout->addWidget(BackupsButton, 3, 1);
+    layout->addWidget(GroupBox10, 4, 0, 1, 2);
+    layout->setRowStretch(5, 1);
     pressOnEnter(Edit21, Button39);
 }

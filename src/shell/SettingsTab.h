@@ -25,6 +25,7 @@ public:
     QPushButton* Button39;
     QPushButton* Button41;      // catalogue editor
     QPushButton* Button56;      // unmatched resources
+    QPushButton* BackupsButton; // kept copies of replaced files
     QGroupBox* GroupBox10;      // FTP settings
     QLineEdit* Edit31;
     QLineEdit* Edit32;

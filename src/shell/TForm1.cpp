@@ -15,6 +15,7 @@
 #include "members/TForm2.h"
 #include "orders/OrdersTab.h"
 #include "shell/AccessLevels.h"
+#include "shell/BackupsWindow.h"
 #include "shell/SettingsTab.h"
 #include "shell/StaffSignInCheck.h"
 #include "tax/TForm5.h"
@@ -211,6 +212,11 @@ void TForm1::connectSettingsButtons()
 {
     m_context.onClick(TabSheet7->Button41, [this] { m_form4->showAndLoad(); });
     m_context.onClick(TabSheet7->Button56, [this] { m_form5->showEmptyTable(); });
+    m_context.onClick(TabSheet7->BackupsButton, [this] {
+        if (!m_backups)
+            m_backups = new BackupsWindow(m_context, this);
+        m_backups->showFresh();
+    });
     m_context.onClick(TabSheet2->Button62, [this] { m_form7->showFor(TabSheet2->selectedNick()); });
     m_context.onClick(TabSheet7->Button39, [this] { Button39Click(); });
 }

@@ -23,6 +23,7 @@ class TForm2;
 class TForm3;
 class TForm4;
 class TForm5;
+class BackupsWindow;
 class UnsavedWork;
 class TForm6;
 class TForm7;
@@ -74,6 +75,7 @@ private:
     TForm3* m_form3 = nullptr;
     TForm4* m_form4 = nullptr;
     TForm5* m_form5 = nullptr;
+    BackupsWindow* m_backups = nullptr;
     TForm7* m_form7 = nullptr;
     bool m_shown = false;
     StaffSignInCheck* m_staffCheck;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Backups.h"
 #include "core/CredentialStore.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
@@ -15,11 +16,13 @@ class QWidget;
 class AppContext {
 public:
     AppContext(ProgramFolder folder, Dialogs& dialogs, CredentialStore& credentials)
-        : folder(std::move(folder)), dialogs(dialogs), credentials(credentials) {}
+        : folder(std::move(folder)), dialogs(dialogs), credentials(credentials), backups(this->folder) {}
 
     ProgramFolder folder;
     Dialogs& dialogs;
     CredentialStore& credentials;
+    // While the program runs, every replaced shared file leaves a copy here.
+    SharedFileBackups backups;
     ProgramState state;
     QWidget* mainWindow = nullptr;
     std::function<void()> refreshLists = [] {};

@@ -37,6 +37,22 @@ bool QtDialogs::question(QWidget* owner, const QString& caption, const QString& 
     return box.exec() == QMessageBox::Yes;
 }
 
+int QtDialogs::choose(QWidget* owner, const QString& caption, const QString& text, const QStringList& buttons,
+                      int defaultIndex)
+{
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);
+    QList<QAbstractButton*> made;
+    for (const QString& button : buttons)
+        made.append(box.addButton(button, QMessageBox::AcceptRole));
+    if (defaultIndex >= 0 && defaultIndex < made.size()) {
+        box.setDefaultButton(static_cast<QPushButton*>(made[defaultIndex]));
+        box.setEscapeButton(made[defaultIndex]);
+    }
+    box.exec();
+    const int chosen = int(made.indexOf(box.clickedButton()));
+    return chosen < 0 ? defaultIndex : chosen;
+}
+
 SaveAnswer QtDialogs::askToSave(QWidget* owner, const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,6 +23,14 @@ public:
     virtual void message(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon) = 0;
     // A box with Yes and No; true for Yes.
     virtual bool question(QWidget* owner, const QString& caption, const QString& text) = 0;
+    // A question with buttons of its own; the index of the one pressed, `defaultIndex` when the
+    // box is closed otherwise.
+    virtual int choose(QWidget* owner, const QString& caption, const QString& text, const QStringList& buttons,
+                       int defaultIndex)
+    {
+        (void)owner, (void)caption, (void)text, (void)buttons;
+        return defaultIndex;
+    }
     // A box with "Сохранить", "Не сохранять" and "Отмена"; Escape cancels.
     virtual SaveAnswer askToSave(QWidget* owner, const QString& caption, const QString& text) = 0;
     // An input box; nothing when cancelled. `masked` shows "*" for every character.
@@ -37,6 +46,8 @@ class QtDialogs : public Dialogs {
 public:
     void message(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon) override;
     bool question(QWidget* owner, const QString& caption, const QString& text) override;
+    int choose(QWidget* owner, const QString& caption, const QString& text, const QStringList& buttons,
+               int defaultIndex) override;
     SaveAnswer askToSave(QWidget* owner, const QString& caption, const QString& text) override;
     std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt,
                                      const QString& initial, bool masked) override;

@@ -39,10 +39,14 @@ struct Run {
     QString output;
 };
 
-// Every file below the folder but our own temporary ones, which are counted apart.
+const QString CopiesFolder = QStringLiteral("backup/");
+
+// Every file below the folder but our own temporary ones, which are counted apart. The kept
+// copies of replaced files are named by their order, as their own names carry the time.
 Snapshot snapshot(const QString& folder, QStringList* temporaries = nullptr)
 {
     Snapshot files;
+    std::map<QString, QStringList> copies; // by the folder of one file's copies
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
@@ -51,9 +55,46 @@ Snapshot snapshot(const QString& folder, QStringList* temporaries = nullptr)
                 temporaries->append(path);
             continue;
         }
-        files[QDir(folder).relativeFilePath(path)] = readAll(path);
+        const QString relative = QDir(folder).relativeFilePath(path);
+        if (relative.startsWith(CopiesFolder) && relative.endsWith(u".bak"))
+            copies[QFileInfo(relative).path()].append(path);
+        else
+            files[relative] = readAll(path);
+    }
+    for (auto& [copiesOfOne, paths] : copies) {
+        paths.sort();
+        for (qsizetype i = 0; i < paths.size(); ++i)
+            files[copiesOfOne + QStringLiteral("/#%1").arg(i + 1)] = readAll(paths[i]);
     }
     return files;
+}
+
+const QString ServerStateFile = QStringLiteral("FTP-state.txt");
+
+Snapshot withoutServerState(Snapshot files)
+{
+    files.erase(ServerStateFile);
+    return files;
+}
+
+Snapshot withoutCopies(Snapshot files)
+{
+    std::erase_if(files, [](const auto& file) { return file.first.startsWith(CopiesFolder); });
+    return files;
+}
+
+// Each kept copy holds, whole, what its file held before the save.
+bool copiesAreOldContent(const Snapshot& files, const Snapshot& before)
+{
+    for (const auto& [name, bytes] : files) {
+        if (!name.startsWith(CopiesFolder))
+            continue;
+        const QString original = QFileInfo(name).path().mid(CopiesFolder.size());
+        const auto old = before.find(original);
+        if (old == before.end() || old->second != bytes)
+            return false;
+    }
+    return true;
 }
 
 QStringList temporariesIn(const QString& folder)
@@ -221,6 +262,8 @@ const SaveFaultsTest::Reference& SaveFaultsTest::reference(const QString& kind)
     reference.after = snapshot(clean);
     if (reference.after == reference.before || !temporariesIn(clean).isEmpty())
         qFatal("the undisturbed save of %s changed nothing or left temporaries", qPrintable(kind));
+    if (!copiesAreOldContent(reference.after, reference.before))
+        qFatal("the undisturbed save of %s kept a copy of something else", qPrintable(kind));
     return m_references.emplace(kind, reference).first->second;
 }
 
@@ -275,6 +318,13 @@ void SaveFaultsTest::failingCall()
         QVERIFY2(run.errors.size() == 1, qPrintable(context));
         QVERIFY2(run.others.isEmpty(), qPrintable(context));
         QVERIFY2(namesCause(run.errors.first(), error), qPrintable(context));
+        // What this copy remembers of the server files is written after they have landed: its
+        // failure is told, and the files that came stay.
+        if (run.errors.first().contains(ServerStateFile)) {
+            QCOMPARE(describe(withoutServerState(snapshot(folder))), describe(withoutServerState(files.after)));
+            QCOMPARE(temporariesIn(folder), QStringList());
+            continue;
+        }
         QCOMPARE(describe(snapshot(folder)), describe(files.before));
         QCOMPARE(temporariesIn(folder), QStringList());
         checkRestartKeeps(folder, files.before);
@@ -310,8 +360,11 @@ void SaveFaultsTest::killed()
         const Run start = runHelper("start", folder, QString());
         QVERIFY2(!start.crashed, qPrintable(start.output));
         QCOMPARE(temporariesIn(folder), QStringList());
+        // A kill between taking the copy and replacing the file leaves one copy too many.
         const Snapshot after = snapshot(folder);
-        QVERIFY2(after == files.before || after == files.after,
+        QVERIFY2(withoutCopies(after) == withoutCopies(files.before) || withoutCopies(after) == withoutCopies(files.after),
+                 qPrintable(QStringLiteral("killed %1 call %2: %3").arg(when).arg(nth).arg(describe(after))));
+        QVERIFY2(copiesAreOldContent(after, files.before),
                  qPrintable(QStringLiteral("killed %1 call %2: %3").arg(when).arg(nth).arg(describe(after))));
     }
 }

@@ -13,6 +13,14 @@
 
 #include <optional>
 
+// "MDTM", "SIZE" and a folder download's "MLSD": the read-only questions about files that the
+// transfers add, left out where a test pins the dialogue of something else.
+inline bool isFileStateQuery(const QString& line)
+{
+    return line.startsWith(QStringLiteral("MDTM ")) || line.startsWith(QStringLiteral("SIZE "))
+        || line == QStringLiteral("MLSD");
+}
+
 // The whole program with its FTP settings pointing at a test server on loopback, at the
 // moderator level, recording every status text it shows.
 class FtpProgram : public TestProgram {

@@ -145,14 +145,16 @@ void FtpDialogueTest::downloadSpeaksExactly()
     QCOMPARE(program->press(QStringLiteral("Button7")), std::optional<bool>(true));
 
     const QStringList& commands = server->commands;
-    QCOMPARE(commands.size(), 7);
+    QCOMPARE(commands.size(), 8);
     QCOMPARE(commands.mid(0, 5), (QStringList{"USER user1", "PASS secret1", "TYPE I", "SYST", "CWD /tevrin/database"}));
+    // This server knows no MDTM: no SIZE follows, and the download goes on as before.
+    QCOMPARE(commands[5], QStringLiteral("MDTM tableKP.txt"));
     const QRegularExpression port(QStringLiteral("^PORT 127,0,0,1,(\\d+),(\\d+)$"));
-    QVERIFY2(port.match(commands[5]).hasMatch(), qPrintable(commands[5]));
-    QCOMPARE(commands[6], QStringLiteral("RETR tableKP.txt"));
+    QVERIFY2(port.match(commands[6]).hasMatch(), qPrintable(commands[6]));
+    QCOMPARE(commands[7], QStringLiteral("RETR tableKP.txt"));
     // The connection is dropped without a closing command.
     QTRY_COMPARE(server->closedSessions, 1);
-    QCOMPARE(server->commands.size(), 7);
+    QCOMPARE(server->commands.size(), 8);
 
     QCOMPARE(program->readFile(Local), serverTable());
     QCOMPARE(program->statusesOf(QStringLiteral("Label36")),

@@ -19,7 +19,7 @@ const QStringList AllFolders{"MKD tevrin", "CWD /tevrin", "MKD database", "MKD n
 QStringList withoutPort(const QStringList& commands)
 {
     QStringList kept = commands;
-    kept.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("PORT ")); });
+    kept.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("PORT ")) || isFileStateQuery(line); });
     return kept.mid(4); // after USER, PASS, TYPE, SYST
 }
 } // namespace

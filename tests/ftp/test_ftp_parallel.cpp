@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QToolButton>
 
 namespace {
@@ -43,7 +44,9 @@ QStringList folderStatuses(bool download, int n)
 }
 
 // The sessions that logged in, and whether each spoke today's single-connection dialogue:
-// the login, TYPE, SYST and CWD, then data commands only.
+// the login, TYPE, SYST and CWD, then data commands only, besides what the program asks of the
+// server's files: MLSD right after the list, and MDTM of a file right after its STOR on the
+// same connection.
 int checkedSessions(const PyFtpServer& server, const QString& folder, QStringList& wrong)
 {
     int loggedIn = 0;
@@ -56,10 +59,16 @@ int checkedSessions(const PyFtpServer& server, const QString& folder, QStringLis
                                 QStringLiteral("SYST"), QStringLiteral("CWD ") + folder};
         if (session.mid(0, start.size()) != start)
             wrong.append(session.join(u'|'));
-        for (const QString& line : session.mid(start.size()))
+        QString previous; // the last command other than EPSV
+        for (const QString& line : session.mid(start.size())) {
+            const bool asked = (line == u"MLSD" && previous == u"NLST")
+                               || (line.startsWith(QStringLiteral("MDTM ")) && previous == QStringLiteral("STOR ") + line.mid(5));
             if (line != u"EPSV" && !line.startsWith(QStringLiteral("RETR "))
-                && !line.startsWith(QStringLiteral("STOR ")) && line != u"NLST" && line != u"-")
+                && !line.startsWith(QStringLiteral("STOR ")) && line != u"NLST" && line != u"-" && !asked)
                 wrong.append(line);
+            if (line != u"EPSV")
+                previous = line;
+        }
     }
     return loggedIn;
 }
@@ -85,6 +94,7 @@ private slots:
     void folderTransfersOverFourConnections();
     void serverTakingOnlyTwo_data();
     void serverTakingOnlyTwo();
+    void uploadChecksOnTheConnectionCarryingTheFile();
     void fileRefusedInTheMiddle();
     void cancelWithSeveralConnections();
 
@@ -173,6 +183,8 @@ void FtpParallelTest::folderTransfersOverFourConnections()
     // The listing once, on the first connection; every file once, on one of them.
     QStringList lines = server->commands();
     QCOMPARE(lines.count(QStringLiteral("NLST")), download ? 1 : 0);
+    QCOMPARE(lines.count(QStringLiteral("MLSD")), download ? 1 : 0);
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^MDTM "))).size(), download ? 0 : Count);
     lines.removeIf([](const QString& line) {
         return !line.startsWith(QStringLiteral("RETR ")) && !line.startsWith(QStringLiteral("STOR "));
     });
@@ -212,6 +224,46 @@ void FtpParallelTest::serverTakingOnlyTwo()
     QCOMPARE(program->press(Upload), std::optional<bool>(true));
     QCOMPARE(server->sessions().size(), 6);
     QVERIFY(program->dialogs.boxes.isEmpty());
+}
+
+void FtpParallelTest::uploadChecksOnTheConnectionCarryingTheFile()
+{
+    constexpr int Count = 12;
+    startServer(slowServer(10));
+    serveFiles(Count);
+    startProgram();
+    QCOMPARE(program->press(Download), std::optional<bool>(true));
+    // Another copy replaces two of the files this one has seen.
+    server->writeFile(Remote + nameOf(3), "theirs");
+    server->writeFile(Remote + nameOf(8), "theirs");
+    for (int i = 0; i < Count; ++i)
+        program->writeFile(Local + nameOf(i), "mine");
+    const qsizetype before = server->sessions().size();
+
+    program->dialogs.choiceAnswers.enqueue(3); // "Нет для всех"
+    QCOMPARE(program->press(Upload), std::optional<bool>(true));
+
+    QCOMPARE(program->dialogs.boxesOf(RecordingDialogs::Kind::Choice).size(), 1);
+    for (int i = 0; i < Count; ++i)
+        QCOMPARE(server->readFile(Remote + nameOf(i)), QByteArray(i == 3 || i == 8 ? "theirs" : "mine"));
+    const QList<QStringList> sessions = server->sessions().mid(before);
+    QCOMPARE(sessions.size(), 4);
+    int checked = 0;
+    for (const QStringList& session : sessions) {
+        QStringList lines = session;
+        lines.removeAll(QStringLiteral("EPSV"));
+        for (qsizetype at = 0; at < lines.size(); ++at) {
+            if (!lines[at].startsWith(QStringLiteral("STOR ")))
+                continue;
+            // The server's copy was asked about on this connection, just before it is replaced.
+            const QString name = lines[at].mid(5);
+            QVERIFY2(at >= 2 && lines[at - 2] == QStringLiteral("MDTM ") + name && lines[at - 1] == QStringLiteral("SIZE ") + name,
+                     qPrintable(session.join(u'|')));
+            ++checked;
+        }
+    }
+    QCOMPARE(checked, Count - 2);
+    QTRY_COMPARE(server->openSessions(), 0);
 }
 
 void FtpParallelTest::fileRefusedInTheMiddle()

@@ -13,12 +13,13 @@ const QString Download = QStringLiteral("Button7");
 const QString Upload = QStringLiteral("Button14");
 const QString FolderDownload = QStringLiteral("Button50");
 
-// Commands after the login, without PORT's changing argument.
+// Commands after the login, without PORT's changing argument and the file queries.
 QStringList transferCommands(const QStringList& commands)
 {
     QStringList kept;
     for (const QString& line : commands.mid(4))
-        kept.append(line.startsWith(QStringLiteral("PORT ")) ? QStringLiteral("PORT") : line);
+        if (!isFileStateQuery(line))
+            kept.append(line.startsWith(QStringLiteral("PORT ")) ? QStringLiteral("PORT") : line);
     return kept;
 }
 
@@ -76,7 +77,7 @@ void FtpPassiveTest::passiveBySetting()
     QCOMPARE(program->readFile("\\zakazi\\a.txt"), QByteArray("order a"));
     const QString all = server.commands().join(u'|');
     QVERIFY2(!all.contains(QStringLiteral("PORT")), qPrintable(all));
-    QCOMPARE(all.count(QStringLiteral("EPSV")), 4);
+    QCOMPARE(all.count(QStringLiteral("EPSV")), 5); // the folder download's MLSD has a data connection too
     QVERIFY(program->dialogs.boxes.isEmpty());
 }
 

@@ -79,7 +79,7 @@ void FtpTransfersTest::startProgram()
 QStringList FtpTransfersTest::commandsWithoutPort()
 {
     QStringList commands = server->commands();
-    commands.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("PORT ")); });
+    commands.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("PORT ")) || isFileStateQuery(line); });
     return commands;
 }
 

@@ -153,6 +153,7 @@ void DesktopTest::secondaryWindowsOwnedAndCentred_data()
     QTest::newRow("unmatched resources") << "Button56" << "TForm5";
     QTest::newRow("catalogue editor") << "Button41" << "TForm4";
     QTest::newRow("create account") << "Button2" << "TForm2";
+    QTest::newRow("backups") << "BackupsButton" << "BackupsWindow";
 }
 
 void DesktopTest::secondaryWindowsOwnedAndCentred()

@@ -34,6 +34,14 @@ session_ids = itertools.count(1)
 def escaped(line):
     return line.encode('unicode_escape').decode('ascii')
 
+# Names in listings the way the program's servers send them; each chunk holds whole lines.
+class Cp1251Lines:
+    def __init__(self, producer):
+        self.producer = producer
+
+    def more(self):
+        return self.producer.more().decode('utf8').encode('cp1251')
+
 # Every session is logged: "<id> +" when it is accepted, "<id> <command>" for each command as it
 # is answered, "<id> -" when it closes. With a delay, the greeting and every answer come that
 # late, as from a server across the internet; commands that arrive together wait together.
@@ -104,6 +112,8 @@ class Handler(FTPHandler):
     def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
         if cmd == 'NLST' and isinstance(data, bytes):
             data = data.decode('utf8').encode('cp1251')
+        elif cmd == 'MLSD' and isproducer:
+            data = Cp1251Lines(data)
         return FTPHandler.push_dtp_data(self, data, isproducer, file, cmd)
 
     def ftp_PORT(self, line):

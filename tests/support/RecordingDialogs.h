@@ -13,7 +13,7 @@
 // "cancel" for input and file dialogs and save questions, and "No" for questions.
 class RecordingDialogs : public Dialogs {
 public:
-    enum class Kind { Message, Question, SaveQuestion, Input, OpenFile, SaveFile };
+    enum class Kind { Message, Question, Choice, SaveQuestion, Input, OpenFile, SaveFile };
 
     struct Box {
         Kind kind;
@@ -23,10 +23,14 @@ public:
         QString initial; // pre-filled answer of an input box
         bool masked = false;
         QString ownerName;
+        QStringList buttons; // a choice's own buttons
     };
 
     void message(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon) override;
     bool question(QWidget* owner, const QString& caption, const QString& text) override;
+    // Answers from `choiceAnswers`, else the default button.
+    int choose(QWidget* owner, const QString& caption, const QString& text, const QStringList& buttons,
+               int defaultIndex) override;
     SaveAnswer askToSave(QWidget* owner, const QString& caption, const QString& text) override;
     std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt,
                                      const QString& initial, bool masked) override;
@@ -36,6 +40,7 @@ public:
     QList<Box> boxes;
     QQueue<std::optional<QString>> inputAnswers;
     QQueue<bool> questionAnswers;
+    QQueue<int> choiceAnswers;
     QQueue<SaveAnswer> saveAnswers;
     QQueue<QString> fileAnswers;
     // Runs as each message box opens, to see the program as the user sees it behind the box.

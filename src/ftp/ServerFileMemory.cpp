@@ -1,0 +1,106 @@
+#include "ftp/ServerFileMemory.h"
+
+#include "core/Failure.h"
+#include "core/FileReading.h"
+#include "core/SafeWrite.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString FileName = QStringLiteral("\\FTP-state.txt");
+constexpr qint64 Bound = 16 * FileBounds::MiB;
+
+bool storable(const QString& text)
+{
+    for (QChar c : text)
+        if (c == u'\t' || c == u'\r' || c == u'\n' || c == u'\0')
+            return false;
+    return true;
+}
+
+} // namespace
+
+ServerFileMemory::ServerFileMemory(ProgramFolder folder) : m_folder(std::move(folder)) {}
+
+QString ServerFileMemory::path() const
+{
+    return m_folder.path(FileName);
+}
+
+QString ServerFileMemory::serverKey(const QString& host, const QString& login)
+{
+    return login + u'@' + host.trimmed();
+}
+
+QString ServerFileMemory::keyOf(const QString& server, const QString& remotePath)
+{
+    return server + u'|' + remotePath;
+}
+
+void ServerFileMemory::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    if (!QFileInfo::exists(path()))
+        return;
+    QByteArray bytes;
+    try {
+        bytes = readWholeFile(path(), OpenErrors::Stream, Bound);
+    } catch (const Failure&) {
+        return; // without it the next uploads only warn less; the next save writes it anew
+    }
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 3)
+            continue;
+        bool ok = false;
+        const qint64 size = fields[2].toLongLong(&ok);
+        const ServerFileState state{QString::fromUtf8(fields[1]), ok ? size : -1};
+        if (state.isKnown())
+            m_states.insert(QString::fromUtf8(fields[0]), state);
+    }
+}
+
+std::optional<ServerFileState> ServerFileMemory::lastSeen(const QString& server, const QString& remotePath)
+{
+    load();
+    const auto found = m_states.constFind(keyOf(server, remotePath));
+    if (found == m_states.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void ServerFileMemory::remember(const QString& server, const QString& remotePath, const ServerFileState& state)
+{
+    load();
+    const QString key = keyOf(server, remotePath);
+    if (!state.isKnown() || !storable(key) || !storable(state.modified))
+        return forget(server, remotePath);
+    auto found = m_states.find(key);
+    if (found != m_states.end() && *found == state)
+        return;
+    m_states.insert(key, state);
+    m_changed = true;
+}
+
+void ServerFileMemory::forget(const QString& server, const QString& remotePath)
+{
+    load();
+    if (m_states.remove(keyOf(server, remotePath)))
+        m_changed = true;
+}
+
+void ServerFileMemory::save()
+{
+    if (!m_changed)
+        return;
+    QByteArray bytes;
+    for (auto it = m_states.constBegin(); it != m_states.constEnd(); ++it)
+        bytes += it.key().toUtf8() + '\t' + it->modified.toUtf8() + '\t' + QByteArray::number(it->size) + "\r\n";
+    replaceFile(path(), bytes);
+    m_changed = false;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/ProgramFolder.h"
+#include "ftp/FtpClient.h"
+
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
+// What this copy last saw of each server file it downloaded or uploaded ("MDTM" and "SIZE"),
+// so an upload can tell that another copy replaced the file since. Kept in "\FTP-state.txt"
+// beside the program, never shared; per server and login, by the file's path there.
+class ServerFileMemory {
+public:
+    explicit ServerFileMemory(ProgramFolder folder);
+
+    static QString serverKey(const QString& host, const QString& login);
+
+    std::optional<ServerFileState> lastSeen(const QString& server, const QString& remotePath);
+    // An unknown state is forgotten: the file changed and what it is now cannot be told.
+    void remember(const QString& server, const QString& remotePath, const ServerFileState& state);
+    void forget(const QString& server, const QString& remotePath);
+
+    // Writes the file when something changed since it was read. A failure is thrown; the
+    // states stay in memory for the next try.
+    void save();
+
+    QString path() const;
+
+private:
+    void load();
+    static QString keyOf(const QString& server, const QString& remotePath);
+
+    ProgramFolder m_folder;
+    QHash<QString, ServerFileState> m_states;
+    bool m_loaded = false;
+    bool m_changed = false;
+};

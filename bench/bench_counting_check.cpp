@@ -3,10 +3,10 @@
 #include "BenchReport.h"
 #include "CountingBench.h"
 
-#include "catalogue/TForm3.h"
+#include "catalogue/ResourcePicker.h"
 #include "core/ProgramFolder.h"
 #include "tax/CreditHistory.h"
-#include "tax/TForm7.h"
+#include "tax/CreditHistoryWindow.h"
 
 #include <QLineEdit>
 
@@ -47,7 +47,7 @@ void Preview(benchmark::State& state)
 void History(benchmark::State& state)
 {
     TaxTestProgram& shown = fullProgram();
-    TForm7* window = shown.windows->form7;
+    CreditHistoryWindow* window = shown.windows->form7;
     for (auto _ : state)
         window->showFor(playerNick(0));
     if (window->StringGrid1->rowCount() != 100 * Full.entries + 2)

@@ -12,17 +12,17 @@
 #include "BenchFolder.h"
 #include "LatencyProbe.h"
 
-#include "catalogue/TForm3.h"
-#include "catalogue/TForm4.h"
+#include "catalogue/ResourcePicker.h"
+#include "catalogue/CatalogueEditor.h"
 #include "core/CredentialStore.h"
 #include "core/Regional.h"
 #include "ledgers/LedgerTab.h"
 #include "members/MembersTab.h"
 #include "shell/ProgramWindows.h"
 #include "shell/SettingsTab.h"
-#include "shell/TForm1.h"
+#include "shell/MainWindow.h"
 #include "support/RecordingDialogs.h"
-#include "tax/TForm5.h"
+#include "tax/UnmatchedResources.h"
 #include "tax/TaxTab.h"
 #include "ui/ListBox.h"
 #include "ui/StringGrid.h"
@@ -97,7 +97,7 @@ public:
         : m_app(app), m_root(root), m_windows(root, m_dialogs, m_credentials), m_bare(root),
           m_bareCatalogue(root + QStringLiteral("/database/resi.txt"))
     {
-        TForm1* form = m_windows.form1.get();
+        MainWindow* form = m_windows.form1.get();
         form->context().state.accessLevel = AccessLevels::Moderator;
         form->move(0, 0);
         form->show();
@@ -115,7 +115,7 @@ public:
     std::vector<Pairing> pairings();
     QStringList boxes() const { return m_dialogs.messageTexts(); }
 
-    TForm1* form() const { return m_windows.form1.get(); }
+    MainWindow* form() const { return m_windows.form1.get(); }
 
 private:
     TimingApplication& m_app;
@@ -134,7 +134,7 @@ private:
 
 std::vector<Pairing> Bench::pairings()
 {
-    TForm1* f = form();
+    MainWindow* f = form();
     QTabWidget* tabs = f->PageControl1;
     QTabWidget* bareTabs = m_bare.tabs;
     std::vector<Pairing> all;
@@ -186,7 +186,7 @@ std::vector<Pairing> Bench::pairings()
     all.push_back({QStringLiteral("member clicked (collection)"),
                    {onTab(tabs, 2), [=, this] { clickRow(f->TabSheet3->ListBox2, (m_member += 13) % 100); }},
                    {onTab(bareTabs, 2), [=, this] { clickRow(m_bare.collectionMembers, m_member % 100); }}});
-    TForm5* unmatched = f->findChild<TForm5*>(QStringLiteral("TForm5"));
+    UnmatchedResources* unmatched = f->findChild<UnmatchedResources*>(QStringLiteral("TForm5"));
     all.push_back({QStringLiteral("counting"),
                    {[=, this] {
                         tabs->setCurrentIndex(2);
@@ -194,12 +194,12 @@ std::vector<Pairing> Bench::pairings()
                     },
                     [=, this] { click(f->TabSheet3->Button24); }, [=, this] { unmatched->hide(); }},
                    {onTab(bareTabs, 2), [=, this] { click(m_bare.countButton); }}});
-    TForm3* picker = f->findChild<TForm3*>(QStringLiteral("TForm3"));
+    ResourcePicker* picker = f->findChild<ResourcePicker*>(QStringLiteral("TForm3"));
     all.push_back({QStringLiteral("picker opened"),
                    {onTab(tabs, 2), [=, this] { click(f->TabSheet3->Button19); }, [=, this] { picker->hide(); }},
                    {onTab(bareTabs, 7), [=, this] { click(m_bare.catalogueButton); },
                     [=, this] { m_bareCatalogue.hide(); }}});
-    TForm4* editor = f->findChild<TForm4*>(QStringLiteral("TForm4"));
+    CatalogueEditor* editor = f->findChild<CatalogueEditor*>(QStringLiteral("TForm4"));
     all.push_back({QStringLiteral("catalogue editor opened"),
                    {onTab(tabs, 7), [=, this] { click(f->TabSheet7->Button41); }, [=, this] { editor->hide(); }},
                    {onTab(bareTabs, 7), [=, this] { click(m_bare.catalogueButton); },

@@ -40,7 +40,7 @@ BENCHMARK(BareListing)->Unit(benchmark::kMillisecond);
 
 void RefreshLists(benchmark::State& state)
 {
-    TForm1* form = program().form1();
+    MainWindow* form = program().form1();
     for (auto _ : state)
         form->RefreshLists();
 }

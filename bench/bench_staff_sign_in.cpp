@@ -32,7 +32,7 @@ TestProgram& program()
 
 void SignIn(benchmark::State& state)
 {
-    TForm1* window = program().form1();
+    MainWindow* window = program().form1();
     double longestGapMs = 0;
     for (auto _ : state) {
         QElapsedTimer sinceLastTurn;

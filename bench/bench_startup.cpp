@@ -15,7 +15,7 @@
 
 #include "core/CredentialStore.h"
 #include "shell/ProgramWindows.h"
-#include "shell/TForm1.h"
+#include "shell/MainWindow.h"
 #include "ui/Dialogs.h"
 #include "ui/Hints.h"
 #include "ui/QtTranslations.h"

@@ -4,7 +4,7 @@
 #include "core/TextConversions.h"
 #include "members/MainCaptions.h"
 #include "members/NickRule.h"
-#include "members/TForm2.h"
+#include "members/CreateAccountWindow.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
@@ -188,11 +188,11 @@ void MembersTab::connectHandlers()
     };
 }
 
-void MembersTab::attachCreateWindow(TForm2* createWindow)
+void MembersTab::attachCreateWindow(CreateAccountWindow* createWindow)
 {
     m_createWindow = createWindow;
     // The new member signs in next: the nick is ready, the password is theirs to type.
-    connect(createWindow, &TForm2::accountCreated, this, [this](const QString& nick) { Edit1->setText(nick); });
+    connect(createWindow, &CreateAccountWindow::accountCreated, this, [this](const QString& nick) { Edit1->setText(nick); });
 }
 
 void MembersTab::LockProfileFields()

@@ -18,7 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class TForm2;
+class CreateAccountWindow;
 class UnsavedChanges;
 
 // The members tab "Соклановцы": sign-in, the member list, one member's profile and the
@@ -28,7 +28,7 @@ class MembersTab : public QWidget {
 public:
     explicit MembersTab(AppContext& context, QWidget* parent = nullptr);
 
-    void attachCreateWindow(TForm2* createWindow);
+    void attachCreateWindow(CreateAccountWindow* createWindow);
 
     // Start-up: fills the sign-in fields from the remembered sign-in, if any.
     void readRememberedSignIn();
@@ -104,7 +104,7 @@ private:
     void tellPasswordNotRemembered();
 
     AppContext& m_context;
-    TForm2* m_createWindow = nullptr;
+    CreateAccountWindow* m_createWindow = nullptr;
     RememberedSignIn m_remembered;
     HeldProfile m_held; // CurrentProfile
     std::optional<QString> m_shownMember;

@@ -4,13 +4,13 @@
 
 #include <memory>
 
-class TForm1;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
-class TForm6;
-class TForm7;
+class MainWindow;
+class CreateAccountWindow;
+class ResourcePicker;
+class CatalogueEditor;
+class UnmatchedResources;
+class CountingPreviewWindow;
+class CreditHistoryWindow;
 
 // The windows, made once in the order of start-up, living for the whole run.
 class ProgramWindows {
@@ -19,11 +19,11 @@ public:
     ~ProgramWindows();
 
     AppContext context;
-    std::unique_ptr<TForm1> form1;
-    TForm2* form2;
-    TForm3* form3;
-    TForm4* form4;
-    TForm5* form5;
-    TForm6* form6;
-    TForm7* form7;
+    std::unique_ptr<MainWindow> form1;
+    CreateAccountWindow* form2;
+    ResourcePicker* form3;
+    CatalogueEditor* form4;
+    UnmatchedResources* form5;
+    CountingPreviewWindow* form6;
+    CreditHistoryWindow* form7;
 };

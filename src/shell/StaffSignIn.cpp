@@ -1,4 +1,4 @@
-#include "shell/TForm1.h"
+#include "shell/MainWindow.h"
 
 #include "shell/SettingsTab.h"
 #include "shell/StaffAccounts.h"
@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-void TForm1::Button39Click()
+void MainWindow::Button39Click()
 {
     if (m_staffCheck->isRunning())
         return; // the button is off meanwhile; a click queued before that counts for nothing
@@ -26,7 +26,7 @@ void TForm1::Button39Click()
     });
 }
 
-void TForm1::applyStaffSignIn(bool moderator, bool administrator)
+void MainWindow::applyStaffSignIn(bool moderator, bool administrator)
 {
     if (moderator) {
         m_context.dialogs.message(this, QStringLiteral("Внимание! Все опции разрешены!"),
@@ -44,7 +44,7 @@ void TForm1::applyStaffSignIn(bool moderator, bool administrator)
     ApplyAccessLevel(m_context.state.accessLevel);
 }
 
-bool TForm1::staffSignInRunning() const
+bool MainWindow::staffSignInRunning() const
 {
     return m_staffCheck->isRunning();
 }

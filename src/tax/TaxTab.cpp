@@ -1,6 +1,6 @@
 #include "tax/TaxTab.h"
 
-#include "catalogue/TForm3.h"
+#include "catalogue/ResourcePicker.h"
 #include "core/Failure.h"
 #include "core/FileErrors.h"
 #include "core/LineFile.h"
@@ -9,8 +9,8 @@
 #include "tax/CountingPreview.h"
 #include "tax/CountingUndo.h"
 #include "tax/MeritCounting.h"
-#include "tax/TForm5.h"
-#include "tax/TForm6.h"
+#include "tax/UnmatchedResources.h"
+#include "tax/CountingPreviewWindow.h"
 #include "ui/AppContext.h"
 #include "ui/AvailabilityButton.h"
 #include "ui/Controls.h"
@@ -192,7 +192,7 @@ void TaxTab::connectHandlers()
     m_context.onClick(Button61, [this] { Button61Click(); });
 }
 
-void TaxTab::attach(TForm3* picker, TForm5* unmatched, StringGrid* meritGrid, TForm6* preview)
+void TaxTab::attach(ResourcePicker* picker, UnmatchedResources* unmatched, StringGrid* meritGrid, CountingPreviewWindow* preview)
 {
     m_picker = picker;
     m_unmatched = unmatched;

@@ -18,10 +18,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class StringGrid;
-class TForm3;
-class TForm5;
+class ResourcePicker;
+class UnmatchedResources;
 class UnsavedChanges;
-class TForm6;
+class CountingPreviewWindow;
 
 // The tab "Сбор налога и подсчёт КП": one tax collection in memory and its counting.
 class TaxTab : public QWidget {
@@ -31,7 +31,7 @@ public:
 
     // The counting credits the merit-point grid, reads the picker's lists and fills the unmatched window;
     // its preview shows in its own window.
-    void attach(TForm3* picker, TForm5* unmatched, StringGrid* meritGrid, TForm6* preview);
+    void attach(ResourcePicker* picker, UnmatchedResources* unmatched, StringGrid* meritGrid, CountingPreviewWindow* preview);
     // The members tab's nicks, one for every local profile: what the member list is filled from.
     void setProfileNicks(const QStringList& nicks);
 
@@ -110,11 +110,11 @@ private:
     bool m_locked = false;
     quint8 m_countedMarker = 0;
     quint64 m_collectionOnShow = 0; // counts the collections put on show
-    TForm3* m_picker = nullptr;
-    TForm5* m_unmatched = nullptr;
+    ResourcePicker* m_picker = nullptr;
+    UnmatchedResources* m_unmatched = nullptr;
     StringGrid* m_meritGrid = nullptr;
     QStringList m_profileNicks;
     UnsavedChanges* m_changes;
-    TForm6* m_preview = nullptr;
+    CountingPreviewWindow* m_preview = nullptr;
     CountingUndo* m_undo = nullptr;
 };

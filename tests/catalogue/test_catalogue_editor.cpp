@@ -3,7 +3,7 @@
 #include "support/TestProgram.h"
 
 #include "catalogue/CatalogueFiles.h"
-#include "catalogue/TForm4.h"
+#include "catalogue/CatalogueEditor.h"
 #include "core/Cp1251.h"
 #include "ui/Hints.h"
 
@@ -32,7 +32,7 @@ public:
         form()->findChild<QPushButton*>(QStringLiteral("Button2"))->setEnabled(true);
     }
 
-    TForm4* form() const { return program.windows->form4; }
+    CatalogueEditor* form() const { return program.windows->form4; }
     QListWidget* names() const { return program.findIn<QListWidget>(form(), QStringLiteral("ListBox1")); }
     QListWidget* values() const { return program.findIn<QListWidget>(form(), QStringLiteral("ListBox2")); }
     QLineEdit* nameEdit() const { return program.findIn<QLineEdit>(form(), QStringLiteral("Edit1")); }
@@ -100,7 +100,7 @@ void CatalogueEditorTest::controls()
 {
     Editor editor;
     editor.program.start();
-    TForm4* form = editor.form();
+    CatalogueEditor* form = editor.form();
     QCOMPARE(form->windowTitle(), QStringLiteral("Список ресов"));
     QVERIFY(!form->findChild<QPushButton*>(QStringLiteral("Button2"))->isEnabled());
     QVERIFY(!form->findChild<QPushButton*>(QStringLiteral("Button4"))->isEnabled());

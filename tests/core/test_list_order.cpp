@@ -83,7 +83,7 @@ void ListOrderTest::refreshedListsAreSorted()
     for (const char* name : {"22.12.2026Я.txt", "22.12.2026а.txt"})
         program.writeFile(QStringLiteral("\\zakazi\\") + QString::fromUtf8(name), QByteArray());
     program.start();
-    TForm1* form1 = program.form1();
+    MainWindow* form1 = program.form1();
     const QStringList members{"Алиса", "борис", "вася"};
     QCOMPARE(itemsOf(form1->TabSheet1->ListBox1), members);
     QCOMPARE(itemsOf(form1->TabSheet4->ComboBox2), members);

@@ -11,7 +11,7 @@
 #include "members/MemberProfile.h"
 #include "orders/OrderFile.h"
 #include "shell/ProgramWindows.h"
-#include "shell/TForm1.h"
+#include "shell/MainWindow.h"
 #include "support/PyFtpServer.h"
 #include "support/RecordingDialogs.h"
 #include "support/TestFiles.h"
@@ -63,7 +63,7 @@ struct Program {
         form1()->context().state.accessLevel = AccessLevels::Moderator;
         form1()->ApplyAccessLevel(AccessLevels::Moderator);
     }
-    TForm1* form1() const { return windows->form1.get(); }
+    MainWindow* form1() const { return windows->form1.get(); }
     template <typename T>
     T* find(const char* name, QWidget* in = nullptr) const
     {

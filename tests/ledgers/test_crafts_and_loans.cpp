@@ -2,7 +2,7 @@
 #include "support/TestProgram.h"
 
 #include "core/Cp1251.h"
-#include "shell/TForm1.h"
+#include "shell/MainWindow.h"
 #include "ui/AppContext.h"
 #include "ui/DatePicker.h"
 #include "ui/StringGrid.h"

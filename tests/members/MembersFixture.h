@@ -4,7 +4,7 @@
 
 #include "members/MemberProfile.h"
 #include "members/MembersTab.h"
-#include "members/TForm2.h"
+#include "members/CreateAccountWindow.h"
 #include "shell/StaffAccounts.h"
 
 #include <QCheckBox>
@@ -41,7 +41,7 @@ struct MembersFixture {
     }
 
     MembersTab* tab() const { return program.form1()->TabSheet1; }
-    TForm2* createWindow() const { return program.windows->form2; }
+    CreateAccountWindow* createWindow() const { return program.windows->form2; }
     template <typename T = QLineEdit>
     T* control(const QString& name) const
     {

@@ -109,7 +109,7 @@ void MembersTabTest::createAccountWritesTheRecord()
     MembersFixture f;
     f.start();
     f.press("Button2");
-    TForm2* form2 = f.createWindow();
+    CreateAccountWindow* form2 = f.createWindow();
     QVERIFY(form2->isVisible());
     MembersFixture::type(form2->Edit1, QStringLiteral("Ёжик"));
     MembersFixture::type(form2->Edit2, QStringLiteral("1234567890123"));
@@ -141,7 +141,7 @@ void MembersTabTest::createWindowKeepsItsFieldsAndDoesNotBlock()
     MembersFixture f;
     f.start();
     f.press("Button2");
-    TForm2* form2 = f.createWindow();
+    CreateAccountWindow* form2 = f.createWindow();
     QVERIFY(!form2->isModal());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
     MembersFixture::type(form2->Edit1, QStringLiteral("Ник"));
@@ -182,7 +182,7 @@ void MembersTabTest::createAccountRefusals()
     const QByteArray before = f.storedBytes(nick);
     f.start();
     f.press("Button2");
-    TForm2* form2 = f.createWindow();
+    CreateAccountWindow* form2 = f.createWindow();
     MembersFixture::type(form2->Edit1, nick);
     MembersFixture::type(form2->Edit2, password);
     f.program.clickIn(form2, "Button1");
@@ -208,7 +208,7 @@ void MembersTabTest::nickInOtherLetterCaseIsTheSameFileOnWindows()
     const QByteArray before = f.storedBytes(QStringLiteral("Вася"));
     f.start();
     f.press("Button2");
-    TForm2* form2 = f.createWindow();
+    CreateAccountWindow* form2 = f.createWindow();
     MembersFixture::type(form2->Edit1, QStringLiteral("ВАСЯ"));
     MembersFixture::type(form2->Edit2, QStringLiteral("5"));
     f.program.clickIn(form2, "Button1");
@@ -249,7 +249,7 @@ void MembersTabTest::nickRuleAtCreateAndRename()
         MembersFixture f;
         f.start();
         f.press("Button2");
-        TForm2* form2 = f.createWindow();
+        CreateAccountWindow* form2 = f.createWindow();
         form2->Edit1->setText(nick);
         form2->Edit2->setText(QStringLiteral("5"));
         f.program.clickIn(form2, "Button1");

@@ -1,7 +1,7 @@
 #include "support/TestMain.h"
 #include "support/TestProgram.h"
 
-#include "catalogue/TForm4.h"
+#include "catalogue/CatalogueEditor.h"
 #include "shell/StaffAccounts.h"
 #include "ui/AvailabilityButton.h"
 #include "ui/StringGrid.h"

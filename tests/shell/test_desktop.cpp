@@ -1,10 +1,10 @@
 #include "support/TestMain.h"
 #include "support/TestProgram.h"
 
-#include "catalogue/TForm3.h"
+#include "catalogue/ResourcePicker.h"
 #include "members/MainCaptions.h"
-#include "members/TForm2.h"
-#include "tax/TForm5.h"
+#include "members/CreateAccountWindow.h"
+#include "tax/UnmatchedResources.h"
 #include "ui/QtTranslations.h"
 #include "ui/WindowPlacement.h"
 
@@ -94,7 +94,7 @@ void DesktopTest::everyControlInsideAt800x600()
 {
     TestProgram program;
     program.start();
-    TForm1* form1 = program.form1();
+    MainWindow* form1 = program.form1();
     form1->resize(800, 600);
     program.show();
     QTabWidget* pages = form1->PageControl1;
@@ -131,7 +131,7 @@ void DesktopTest::longNicksInListsKeepWidth()
     for (const QChar letter : QStringLiteral("ЖШЩ"))
         program.writeFile(QStringLiteral("\\soklan\\") + QString(100, letter) + QStringLiteral(".txt"), QByteArray(3168, '\0'));
     program.start();
-    TForm1* form1 = program.form1();
+    MainWindow* form1 = program.form1();
     form1->resize(800, 600);
     program.show();
     QVERIFY(form1->minimumSizeHint().width() <= 800);

@@ -2,7 +2,7 @@
 #include "support/TestMain.h"
 #include "support/TestProgram.h"
 
-#include "catalogue/TForm4.h"
+#include "catalogue/CatalogueEditor.h"
 #include "core/FileReading.h"
 #include "core/LineFile.h"
 #include "ledgers/MeritTable.h"

@@ -1,8 +1,8 @@
 #include "support/TestMain.h"
 #include "support/TestProgram.h"
 
-#include "catalogue/TForm3.h"
-#include "members/TForm2.h"
+#include "catalogue/ResourcePicker.h"
+#include "members/CreateAccountWindow.h"
 #include "tax/TaxTab.h"
 #include "ui/ListBox.h"
 #include "ui/WindowPlacement.h"
@@ -224,7 +224,7 @@ void KeyboardTest::enterPresses()
     if (page >= 0)
         program.form1()->PageControl1->setCurrentIndex(page);
     QVERIFY(bringUp(shown));
-    if (auto* resources = qobject_cast<TForm3*>(shown))
+    if (auto* resources = qobject_cast<ResourcePicker*>(shown))
         resources->ListBox1->setCurrentRow(0); // the add button waits for a resource
     auto* pressed = shown->findChild<QAbstractButton*>(button);
     QSignalSpy clicks(pressed, &QAbstractButton::clicked);

@@ -1,8 +1,8 @@
 #include "support/TestMain.h"
 #include "support/TestProgram.h"
 
-#include "catalogue/TForm3.h"
-#include "catalogue/TForm4.h"
+#include "catalogue/ResourcePicker.h"
+#include "catalogue/CatalogueEditor.h"
 #include "core/LineList.h"
 #include "members/MemberProfile.h"
 #include "orders/OrderFile.h"
@@ -209,7 +209,7 @@ void ListPicksTest::clicksOnNothingNewDoNothing()
 void ListPicksTest::tabFromTheEditorsEditsKeepsTheTypedEntry()
 {
     Lists lists;
-    TForm4* editor = lists.program.windows->form4;
+    CatalogueEditor* editor = lists.program.windows->form4;
     lists.bringUp(Probe::EditorName);
     editor->Edit1->setFocus(Qt::MouseFocusReason);
     for (QChar c : QStringLiteral("Шкура"))

@@ -2,10 +2,10 @@
 #include "ui/ListItems.h"
 #include "support/TestProgram.h"
 
-#include "catalogue/TForm3.h"
-#include "catalogue/TForm4.h"
-#include "members/TForm2.h"
-#include "tax/TForm5.h"
+#include "catalogue/ResourcePicker.h"
+#include "catalogue/CatalogueEditor.h"
+#include "members/CreateAccountWindow.h"
+#include "tax/UnmatchedResources.h"
 #include "ui/DatePicker.h"
 #include "ui/Hints.h"
 #include "ui/StringGrid.h"
@@ -137,7 +137,7 @@ void StartupTest::secondaryWindowHidesOnClose()
     TestProgram program;
     program.start();
     program.show();
-    QPointer<TForm5> window = program.windows->form5;
+    QPointer<UnmatchedResources> window = program.windows->form5;
     window->show();
     QVERIFY(window->close());
     QVERIFY(window);

@@ -1,10 +1,10 @@
 #include "support/TestMain.h"
 #include "support/TestProgram.h"
 
-#include "catalogue/TForm4.h"
+#include "catalogue/CatalogueEditor.h"
 #include "core/Cp1251.h"
 #include "members/MemberProfile.h"
-#include "members/TForm2.h"
+#include "members/CreateAccountWindow.h"
 #include "orders/OrderFile.h"
 #include "ui/ListBox.h"
 #include "ui/StorableText.h"

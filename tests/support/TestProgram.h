@@ -3,7 +3,7 @@
 #include "core/CredentialStore.h"
 #include "core/Regional.h"
 #include "shell/ProgramWindows.h"
-#include "shell/TForm1.h"
+#include "shell/MainWindow.h"
 #include "support/RecordingDialogs.h"
 
 #include <QByteArray>
@@ -54,5 +54,5 @@ public:
     std::unique_ptr<ScopedRegional> regionalScope;
     std::unique_ptr<ProgramWindows> windows;
 
-    TForm1* form1() const { return windows->form1.get(); }
+    MainWindow* form1() const { return windows->form1.get(); }
 };

@@ -2,11 +2,11 @@
 
 #include "support/TestProgram.h"
 
-#include "catalogue/TForm3.h"
+#include "catalogue/ResourcePicker.h"
 #include "core/Cp1251.h"
 #include "core/LineList.h"
 #include "ledgers/LedgerTab.h"
-#include "tax/TForm5.h"
+#include "tax/UnmatchedResources.h"
 #include "tax/TaxCollection.h"
 #include "tax/TaxTab.h"
 #include "ui/ListBox.h"
@@ -32,8 +32,8 @@ public:
     }
 
     TaxTab* tab() const { return form1()->TabSheet3; }
-    TForm3* picker() const { return find<TForm3>(QStringLiteral("TForm3")); }
-    TForm5* unmatched() const { return find<TForm5>(QStringLiteral("TForm5")); }
+    ResourcePicker* picker() const { return find<ResourcePicker>(QStringLiteral("TForm3")); }
+    UnmatchedResources* unmatched() const { return find<UnmatchedResources>(QStringLiteral("TForm5")); }
     StringGrid* taxGrid() const { return tab()->StringGrid2; }
     StringGrid* meritGrid() const { return form1()->TabSheet2->StringGrid1; }
     QListWidget* memberList() const { return tab()->ListBox2; }

@@ -7,7 +7,7 @@
 #include "core/TextConversions.h"
 #include "ledgers/MeritTable.h"
 #include "tax/CountingPreview.h"
-#include "tax/TForm6.h"
+#include "tax/CountingPreviewWindow.h"
 
 #include <QLabel>
 
@@ -151,7 +151,7 @@ void CountingPreviewTest::agreesWithTheCountingAtTheModelLimits()
         program.tab()->Button60->setEnabled(true);
         program.click(QStringLiteral("Button60"));
         QVERIFY(program.dialogs.boxes.isEmpty());
-        TForm6* window = program.windows->form6;
+        CountingPreviewWindow* window = program.windows->form6;
         QVERIFY(window->isVisible());
         QCOMPARE(program.allFiles(), files);
         QVERIFY(program.meritGrid()->allRows() == merit);
@@ -197,7 +197,7 @@ void CountingPreviewTest::showsEachMembersRows()
     program.tab()->Button60->setEnabled(true);
     program.click(QStringLiteral("Button60"));
 
-    TForm6* window = program.windows->form6;
+    CountingPreviewWindow* window = program.windows->form6;
     QCOMPARE(window->windowTitle(), QStringLiteral("Предпросмотр подсчёта КП"));
     QCOMPARE(window->StringGrid1->rowCells(0), QStringList({"Ник соклановца", "Строка", "Было КП", "Добавится КП",
                                                             "Станет КП", "Новый"}));

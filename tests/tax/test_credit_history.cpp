@@ -6,7 +6,7 @@
 #include "core/TextConversions.h"
 #include "ledgers/MeritTable.h"
 #include "tax/CreditHistory.h"
-#include "tax/TForm7.h"
+#include "tax/CreditHistoryWindow.h"
 
 #include <QDir>
 #include <QLabel>
@@ -68,7 +68,7 @@ void CreditHistoryTest::historyOfTheSelectedAndTypedMember()
     program.meritGrid()->setSelectedRow(1);
     program.click(QStringLiteral("Button62"));
 
-    TForm7* window = program.windows->form7;
+    CreditHistoryWindow* window = program.windows->form7;
     QVERIFY(window->isVisible());
     QCOMPARE(window->Edit1->text(), QStringLiteral("Алиса"));
     QVERIFY(window->Label2->text().contains(QStringLiteral("сегодняшнего каталога")));

@@ -21,7 +21,7 @@ void PickerTest::loadsAtCreationAndShowsTheValue()
     TaxTestProgram program;
     program.writeCatalogue({QStringLiteral("Руда"), QStringLiteral("Кожа")}, {QStringLiteral("1"), QStringLiteral("2,5")});
     program.startShown();
-    TForm3* picker = program.picker();
+    ResourcePicker* picker = program.picker();
     QVERIFY(!picker->isVisible());
     QCOMPARE(picker->windowTitle(), QStringLiteral("Ресы"));
     QCOMPARE(picker->Label2->text(), QStringLiteral("КП"));
@@ -41,7 +41,7 @@ void PickerTest::addsRowsToTheTaxGrid()
     program.writeCatalogue({QStringLiteral("Руда"), QStringLiteral("Кожа")}, {QStringLiteral("1"), QStringLiteral("2")});
     program.startShown();
     program.click(QStringLiteral("Button19"));
-    TForm3* picker = program.picker();
+    ResourcePicker* picker = program.picker();
     QVERIFY(picker->isVisible());
     picker->ListBox1->setCurrentRow(0);
     picker->Edit1->setText(QStringLiteral("12"));
@@ -61,7 +61,7 @@ void PickerTest::withoutValuesFileSelectingFails()
     TaxTestProgram program;
     program.writeLines(QStringLiteral("\\database\\resi.txt"), {QStringLiteral("Руда")});
     program.startShown();
-    TForm3* picker = program.picker();
+    ResourcePicker* picker = program.picker();
     QCOMPARE(picker->catalogueNames(), QStringList({QStringLiteral("Руда")}));
     QCOMPARE(picker->catalogueValues(), QStringList());
     picker->ListBox1->setCurrentRow(0);
@@ -77,7 +77,7 @@ void PickerTest::nameWithoutValueFails()
     TaxTestProgram program;
     program.writeCatalogue({QStringLiteral("Руда"), QStringLiteral("Кожа"), QStringLiteral("Нить")}, {QStringLiteral("1")});
     program.startShown();
-    TForm3* picker = program.picker();
+    ResourcePicker* picker = program.picker();
     picker->ListBox1->setCurrentRow(0);
     QCOMPARE(picker->Label2->text(), QStringLiteral("КП    1"));
     picker->ListBox1->setCurrentRow(2);
@@ -89,7 +89,7 @@ void PickerTest::addWithoutSelection()
     TaxTestProgram program;
     program.writeCatalogue({QStringLiteral("Руда")}, {QStringLiteral("1")});
     program.startShown();
-    TForm3* picker = program.picker();
+    ResourcePicker* picker = program.picker();
     QVERIFY(!picker->Button1->isEnabled());
     program.clickIn(picker, QStringLiteral("Button1"));
     QCOMPARE(program.dialogs.messageTexts(), QStringList());

@@ -16,7 +16,7 @@ void selectMemberNamed(const TaxTestProgram& program, const QString& nick)
 
 void pickResource(const TaxTestProgram& program, int position, const QString& quantity)
 {
-    TForm3* picker = program.picker();
+    ResourcePicker* picker = program.picker();
     picker->ListBox1->setCurrentRow(position);
     picker->Edit1->setText(quantity);
     program.clickIn(picker, QStringLiteral("Button1"));

@@ -8,7 +8,7 @@
 
 namespace {
 
-void fillTable(TForm5* window, const QList<UnmatchedResource>& rows)
+void fillTable(UnmatchedResources* window, const QList<UnmatchedResource>& rows)
 {
     window->emptyTable();
     for (const UnmatchedResource& row : rows)
@@ -34,7 +34,7 @@ void UnmatchedTest::settingsButtonShowsAnEmptyTable()
 {
     TaxTestProgram program;
     program.startShown();
-    TForm5* window = program.unmatched();
+    UnmatchedResources* window = program.unmatched();
     QCOMPARE(window->windowTitle(), QStringLiteral("Ресурсы, которые я не нашла в списке"));
     const QStringList headings = {QStringLiteral("Ник соклановца"), QStringLiteral("Ресурс"), QStringLiteral("Количество")};
     QCOMPARE(window->StringGrid1->rowCells(0), headings);
@@ -53,7 +53,7 @@ void UnmatchedTest::saveAndOpenAgain()
 {
     TaxTestProgram program;
     program.startShown();
-    TForm5* window = program.unmatched();
+    UnmatchedResources* window = program.unmatched();
     fillTable(window, {{QStringLiteral("Алиса"), QStringLiteral("Руда"), QStringLiteral("3")},
                        {QString(), QStringLiteral("Без ника"), QStringLiteral("1")},
                        {QStringLiteral("Боб"), QStringLiteral("Кожа"), QStringLiteral("-2")}});
@@ -120,7 +120,7 @@ void UnmatchedTest::openFiles()
     TaxTestProgram program;
     program.writeFile(QStringLiteral("\\u.txt"), file);
     program.startShown();
-    TForm5* window = program.unmatched();
+    UnmatchedResources* window = program.unmatched();
     fillTable(window, {{QStringLiteral("от подсчёта"), QStringLiteral("Руда"), QStringLiteral("3")}});
     program.dialogs.fileAnswers.enqueue(program.path(QStringLiteral("\\u.txt")));
     program.clickIn(window, QStringLiteral("Button2"));
@@ -141,7 +141,7 @@ void UnmatchedTest::openMissingFile()
 {
     TaxTestProgram program;
     program.startShown();
-    TForm5* window = program.unmatched();
+    UnmatchedResources* window = program.unmatched();
     fillTable(window, {{QStringLiteral("Алиса"), QStringLiteral("Руда"), QStringLiteral("3")}});
     program.dialogs.fileAnswers.enqueue(program.path(QStringLiteral("\\missing.txt")));
     program.clickIn(window, QStringLiteral("Button2"));

@@ -1,19 +1,19 @@
 // Pictures of every tab and every secondary window, on a small clan's folder made here.
 // Run under a real X server (Xvfb) by scripts/screenshots; writes PNGs into the folder given.
-#include "catalogue/TForm3.h"
-#include "catalogue/TForm4.h"
+#include "catalogue/ResourcePicker.h"
+#include "catalogue/CatalogueEditor.h"
 #include "core/CredentialStore.h"
 #include "core/LineList.h"
 #include "core/MemoText.h"
 #include "ledgers/MeritTable.h"
 #include "members/MemberProfile.h"
 #include "members/MembersTab.h"
-#include "members/TForm2.h"
+#include "members/CreateAccountWindow.h"
 #include "orders/OrderFile.h"
 #include "shell/ProgramWindows.h"
-#include "shell/TForm1.h"
+#include "shell/MainWindow.h"
 #include "tax/MeritCounting.h"
-#include "tax/TForm5.h"
+#include "tax/UnmatchedResources.h"
 #include "tax/TaxCollection.h"
 #include "tax/TaxTab.h"
 #include "ui/Dialogs.h"
@@ -157,7 +157,7 @@ int main(int argc, char* argv[])
     SilentDialogs dialogs;
     MemoryCredentialStore credentials;
     ProgramWindows windows(clan.path(), dialogs, credentials);
-    TForm1* main = windows.form1.get();
+    MainWindow* main = windows.form1.get();
     main->resize(1040, 680);
     main->move(40, 40);
     main->show();

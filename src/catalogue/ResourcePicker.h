@@ -15,10 +15,10 @@ class QPushButton;
 class StringGrid;
 
 // The resource picker "Ресы"; its lists are also the catalogue the counting uses.
-class TForm3 : public QWidget {
+class ResourcePicker : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm3(AppContext& context, QWidget* parent = nullptr);
+    explicit ResourcePicker(AppContext& context, QWidget* parent = nullptr);
 
     void attachTaxGrid(StringGrid* taxGrid);
 

@@ -9,10 +9,10 @@ class QPushButton;
 
 // The create-account window "Создать аккаунт". It only hides when closed, so its fields keep
 // their text between openings.
-class TForm2 : public QWidget {
+class CreateAccountWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(AppContext& context, QWidget* parent = nullptr);
+    explicit CreateAccountWindow(AppContext& context, QWidget* parent = nullptr);
 
     void Button1Click(); // create
 

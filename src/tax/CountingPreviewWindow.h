@@ -7,10 +7,10 @@ class StringGrid;
 struct CountingPreview;
 
 // "Предпросмотр подсчёта КП": what a counting of the collection on show would do, done nowhere.
-class TForm6 : public QWidget {
+class CountingPreviewWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm6(QWidget* parent = nullptr);
+    explicit CountingPreviewWindow(QWidget* parent = nullptr);
 
     void showPreview(const CountingPreview& preview, bool alreadyCounted);
 

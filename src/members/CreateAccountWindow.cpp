@@ -1,4 +1,4 @@
-#include "members/TForm2.h"
+#include "members/CreateAccountWindow.h"
 
 #include "core/TextConversions.h"
 #include "members/NickRule.h"
@@ -15,7 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-TForm2::TForm2(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
+CreateAccountWindow::CreateAccountWindow(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Создать аккаунт"));
@@ -46,7 +46,7 @@ TForm2::TForm2(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
     m_context.onFileChangeClick(Button1, [this] { Button1Click(); });
 }
 
-void TForm2::Button1Click()
+void CreateAccountWindow::Button1Click()
 {
     const qint64 password = textToInt64(Edit2->text());
     if (const std::optional<QString> refusal = nickRefusal(Edit1->text())) {

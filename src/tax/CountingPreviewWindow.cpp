@@ -1,4 +1,4 @@
-#include "tax/TForm6.h"
+#include "tax/CountingPreviewWindow.h"
 
 #include "core/TextConversions.h"
 #include "tax/CountingPreview.h"
@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TForm6::TForm6(QWidget* parent) : QWidget(parent, Qt::Window)
+CountingPreviewWindow::CountingPreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("TForm6"));
     setWindowTitle(QStringLiteral("Предпросмотр подсчёта КП"));
@@ -41,7 +41,7 @@ TForm6::TForm6(QWidget* parent) : QWidget(parent, Qt::Window)
     setTabOrderChain({StringGrid1, StringGrid2});
 }
 
-void TForm6::showPreview(const CountingPreview& preview, bool alreadyCounted)
+void CountingPreviewWindow::showPreview(const CountingPreview& preview, bool alreadyCounted)
 {
     std::vector<QStringList> rows;
     rows.reserve(preview.rows.size());

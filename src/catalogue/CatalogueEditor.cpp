@@ -1,4 +1,4 @@
-#include "catalogue/TForm4.h"
+#include "catalogue/CatalogueEditor.h"
 
 #include "catalogue/CatalogueFiles.h"
 #include "ui/AppContext.h"
@@ -40,7 +40,7 @@ QString itemText(const QListWidget* list, int row)
 
 } // namespace
 
-TForm4::TForm4(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
+CatalogueEditor::CatalogueEditor(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Список ресов"));
@@ -89,7 +89,7 @@ TForm4::TForm4(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
     FormCreate();
 }
 
-void TForm4::connectHandlers()
+void CatalogueEditor::connectHandlers()
 {
     connect(ListBox1, &ListBox::picked, this, [this] { ListBox1Click(); });
     connect(ListBox2, &ListBox::picked, this, [this] { ListBox2Click(); });
@@ -100,34 +100,34 @@ void TForm4::connectHandlers()
     m_context.onClick(Button7, [this] { Button7Click(); });
 }
 
-void TForm4::FormCreate()
+void CatalogueEditor::FormCreate()
 {
     Button2->setEnabled(false);
     Button4->setEnabled(false);
 }
 
-void TForm4::showAndLoad()
+void CatalogueEditor::showAndLoad()
 {
     showOwnedWindow(this);
     Button1Click();
 }
 
-void TForm4::ListBox1Click()
+void CatalogueEditor::ListBox1Click()
 {
     showEntry(ListBox1->currentRow());
 }
 
-void TForm4::ListBox2Click()
+void CatalogueEditor::ListBox2Click()
 {
     showEntry(ListBox2->currentRow());
 }
 
-std::array<std::pair<QListWidget*, QLineEdit*>, 2> TForm4::listsWithEdits() const
+std::array<std::pair<QListWidget*, QLineEdit*>, 2> CatalogueEditor::listsWithEdits() const
 {
     return {{{ListBox1, Edit1}, {ListBox2, Edit2}}};
 }
 
-void TForm4::showEntry(int row)
+void CatalogueEditor::showEntry(int row)
 {
     for (QListWidget* list : {ListBox1, ListBox2}) {
         const QSignalBlocker blocker(list);
@@ -141,26 +141,26 @@ void TForm4::showEntry(int row)
         edit->setText(itemText(list, row));
 }
 
-void TForm4::Button1Click()
+void CatalogueEditor::Button1Click()
 {
     const CatalogueLists lists = loadCatalogue(m_context.folder, {itemsOf(ListBox1), itemsOf(ListBox2)});
     replaceItems(ListBox1, lists.names);
     replaceItems(ListBox2, lists.values);
 }
 
-void TForm4::Button2Click()
+void CatalogueEditor::Button2Click()
 {
     if (!agreeToStoreUnstorable(m_context.dialogs, this, itemsOf(ListBox1) + itemsOf(ListBox2)))
         return;
     saveCatalogue(m_context.folder, {itemsOf(ListBox1), itemsOf(ListBox2)});
 }
 
-void TForm4::Button5Click()
+void CatalogueEditor::Button5Click()
 {
     appendEntry();
 }
 
-void TForm4::appendEntry()
+void CatalogueEditor::appendEntry()
 {
     for (const auto& [list, edit] : listsWithEdits()) {
         const QSignalBlocker blocker(list);
@@ -170,7 +170,7 @@ void TForm4::appendEntry()
     }
 }
 
-void TForm4::Button6Click()
+void CatalogueEditor::Button6Click()
 {
     const int row = ListBox1->currentRow();
     if (row < 0)
@@ -182,7 +182,7 @@ void TForm4::Button6Click()
     }
 }
 
-void TForm4::Button7Click()
+void CatalogueEditor::Button7Click()
 {
     const int row = ListBox1->currentRow();
     if (row < 0) {

@@ -7,18 +7,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class StringGrid;
-class TForm3;
+class ResourcePicker;
 struct CreditHistory;
 
 // "История начислений КП": every collection on this computer that holds one member, priced by
 // today's catalogue.
-class TForm7 : public QWidget {
+class CreditHistoryWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm7(AppContext& context, QWidget* parent = nullptr);
+    explicit CreditHistoryWindow(AppContext& context, QWidget* parent = nullptr);
 
     // The catalogue is the picker's lists, as a counting would read them now.
-    void attachCatalogue(TForm3* picker);
+    void attachCatalogue(ResourcePicker* picker);
 
     // The merit tab's button: the window, with the history of the nick in `nick` when there is one.
     void showFor(const QString& nick);
@@ -39,5 +39,5 @@ private:
     void showHistory(const CreditHistory& history);
 
     AppContext& m_context;
-    TForm3* m_picker = nullptr;
+    ResourcePicker* m_picker = nullptr;
 };

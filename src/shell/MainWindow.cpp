@@ -1,7 +1,7 @@
-#include "shell/TForm1.h"
+#include "shell/MainWindow.h"
 
-#include "catalogue/TForm3.h"
-#include "catalogue/TForm4.h"
+#include "catalogue/ResourcePicker.h"
+#include "catalogue/CatalogueEditor.h"
 #include "core/Failure.h"
 #include "core/ListOrder.h"
 #include "core/ProgramFolder.h"
@@ -12,14 +12,14 @@
 #include "ledgers/LoansTab.h"
 #include "ledgers/NewsTab.h"
 #include "members/MembersTab.h"
-#include "members/TForm2.h"
+#include "members/CreateAccountWindow.h"
 #include "orders/OrdersTab.h"
 #include "shell/AccessLevels.h"
 #include "shell/BackupsWindow.h"
 #include "shell/SettingsTab.h"
 #include "shell/StaffSignInCheck.h"
-#include "tax/TForm5.h"
-#include "tax/TForm7.h"
+#include "tax/UnmatchedResources.h"
+#include "tax/CreditHistoryWindow.h"
 #include "tax/TaxTab.h"
 #include "ui/AppContext.h"
 #include "ui/ListBox.h"
@@ -41,7 +41,7 @@
 
 #include <optional>
 
-TForm1::TForm1(AppContext& context) : m_context(context), m_staffCheck(new StaffSignInCheck(this))
+MainWindow::MainWindow(AppContext& context) : m_context(context), m_staffCheck(new StaffSignInCheck(this))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(MainCaptions::NotSignedIn);
@@ -81,7 +81,7 @@ TForm1::TForm1(AppContext& context) : m_context(context), m_staffCheck(new Staff
     resize(1040, 680);
     restoreWindowGeometry(this, geometryFile());
     switchPagesFromAnywhere(this, PageControl1);
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
+    connect(PageControl1, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
 
     IdFTP1 = new FtpExchange(context, this);
     IdFTP1->bindButtons(this);
@@ -97,7 +97,7 @@ TForm1::TForm1(AppContext& context) : m_context(context), m_staffCheck(new Staff
     FormCreate();
 }
 
-TForm1::~TForm1()
+MainWindow::~MainWindow()
 {
     delete m_staffCheck; // waits for a sign-in check, before the controls it reports to go
 
@@ -105,8 +105,8 @@ TForm1::~TForm1()
     m_context.mainWindow = nullptr;
 }
 
-void TForm1::attachWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* form5, TForm6* form6,
-                           TForm7* form7)
+void MainWindow::attachWindows(CreateAccountWindow* form2, ResourcePicker* form3, CatalogueEditor* form4, UnmatchedResources* form5, CountingPreviewWindow* form6,
+                           CreditHistoryWindow* form7)
 {
     m_form2 = form2;
     m_form3 = form3;
@@ -122,7 +122,7 @@ void TForm1::attachWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* 
     connectSettingsButtons();
 }
 
-void TForm1::FormCreate()
+void MainWindow::FormCreate()
 {
     m_context.state.accessLevel = AccessLevels::Member;
     // Nothing up to the table's own refresh changes a folder: one listing serves both.
@@ -144,14 +144,14 @@ void TForm1::FormCreate()
     m_context.run([this] { IdFTP1->loadSettings(); });
 }
 
-void TForm1::FormShow()
+void MainWindow::FormShow()
 {
     TabSheet4->DateTimePicker1->setDate(Regional::current().today());
     TabSheet5->DateTimePicker2->setDate(Regional::current().today());
     ApplyAccessLevel(m_context.state.accessLevel);
 }
 
-void TForm1::ApplyAccessLevel(quint8 level)
+void MainWindow::ApplyAccessLevel(quint8 level)
 {
     ::ApplyAccessLevel(this, m_form4, level);
     // A moderator may save any profile: edits that could not be saved before now can.
@@ -159,7 +159,7 @@ void TForm1::ApplyAccessLevel(quint8 level)
         m_unsaved->recheckAll();
 }
 
-void TForm1::RefreshLists()
+void MainWindow::RefreshLists()
 {
     TabSheet1->ListBox1->clear();
     // A name typed for a new collection stays until the user clears the tab or picks another.
@@ -202,13 +202,13 @@ void TForm1::RefreshLists()
                                          QStringLiteral("Еденица"), QStringLiteral("Коммент")});
 }
 
-void TForm1::PageControl1Change(int index)
+void MainWindow::PageControl1Change(int index)
 {
     if (PageControl1->widget(index) == TabSheet8)
         m_context.run([this] { TabSheet8->enterTab(); });
 }
 
-void TForm1::connectSettingsButtons()
+void MainWindow::connectSettingsButtons()
 {
     m_context.onClick(TabSheet7->Button41, [this] { m_form4->showAndLoad(); });
     m_context.onClick(TabSheet7->Button56, [this] { m_form5->showEmptyTable(); });
@@ -221,7 +221,7 @@ void TForm1::connectSettingsButtons()
     m_context.onClick(TabSheet7->Button39, [this] { Button39Click(); });
 }
 
-void TForm1::showEvent(QShowEvent* event)
+void MainWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!m_shown) {
@@ -230,12 +230,12 @@ void TForm1::showEvent(QShowEvent* event)
     }
 }
 
-QString TForm1::geometryFile() const
+QString MainWindow::geometryFile() const
 {
     return m_context.folder.path(u"\\window.ini");
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     if (!m_unsaved->settleBeforeClosing()) {
         event->ignore();

@@ -13,10 +13,10 @@ class QListWidget;
 class QPushButton;
 
 // The catalogue editor "Список ресов".
-class TForm4 : public QWidget {
+class CatalogueEditor : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm4(AppContext& context, QWidget* parent = nullptr);
+    explicit CatalogueEditor(AppContext& context, QWidget* parent = nullptr);
 
     // The settings tab's "Редактор ресурсов": show the window, then load both lists.
     void showAndLoad();

@@ -1,6 +1,6 @@
-#include "tax/TForm7.h"
+#include "tax/CreditHistoryWindow.h"
 
-#include "catalogue/TForm3.h"
+#include "catalogue/ResourcePicker.h"
 #include "core/Failure.h"
 #include "core/ProgramFolder.h"
 #include "core/TextConversions.h"
@@ -25,7 +25,7 @@ QString numberOrEmpty(const std::optional<double>& value)
 
 } // namespace
 
-TForm7::TForm7(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
+CreditHistoryWindow::CreditHistoryWindow(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("История начислений КП"));
@@ -71,12 +71,12 @@ TForm7::TForm7(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
     m_context.onClick(Button1, [this] { Button1Click(); });
 }
 
-void TForm7::attachCatalogue(TForm3* picker)
+void CreditHistoryWindow::attachCatalogue(ResourcePicker* picker)
 {
     m_picker = picker;
 }
 
-void TForm7::showFor(const QString& nick)
+void CreditHistoryWindow::showFor(const QString& nick)
 {
     showOwnedWindow(this);
     if (nick.isEmpty()) {
@@ -87,7 +87,7 @@ void TForm7::showFor(const QString& nick)
     Button1Click();
 }
 
-void TForm7::Button1Click()
+void CreditHistoryWindow::Button1Click()
 {
     Q_ASSERT(m_picker);
     const QString nick = Edit1->text();
@@ -97,7 +97,7 @@ void TForm7::Button1Click()
     showHistory(creditHistoryOf(nick, folder, listFolderEntries(folder), *m_picker->catalogueIndex()));
 }
 
-void TForm7::showHistory(const CreditHistory& history)
+void CreditHistoryWindow::showHistory(const CreditHistory& history)
 {
     std::vector<QStringList> rows;
     rows.reserve(history.rows.size());

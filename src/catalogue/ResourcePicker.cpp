@@ -1,4 +1,4 @@
-#include "catalogue/TForm3.h"
+#include "catalogue/ResourcePicker.h"
 
 #include "core/Failure.h"
 #include "core/LineList.h"
@@ -32,7 +32,7 @@ QStringList loadIfExists(QListWidget* list, const QString& path)
 
 } // namespace
 
-TForm3::TForm3(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
+ResourcePicker::ResourcePicker(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Ресы"));
@@ -72,23 +72,23 @@ TForm3::TForm3(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
     FormCreate();
 }
 
-void TForm3::FormCreate()
+void ResourcePicker::FormCreate()
 {
     m_context.run([this] { loadCatalogue(); });
 }
 
-void TForm3::attachTaxGrid(StringGrid* taxGrid)
+void ResourcePicker::attachTaxGrid(StringGrid* taxGrid)
 {
     m_taxGrid = taxGrid;
 }
 
-void TForm3::showAndLoad()
+void ResourcePicker::showAndLoad()
 {
     showOwnedWindow(this);
     loadCatalogue();
 }
 
-void TForm3::loadCatalogue()
+void ResourcePicker::loadCatalogue()
 {
     for (QListWidget* list : {ListBox1, ListBox2}) {
         const QSignalBlocker blocker(list);
@@ -104,30 +104,30 @@ void TForm3::loadCatalogue()
 }
 
 // Nothing to add until a resource is picked, and no value of one picked before.
-void TForm3::showNothingChosen()
+void ResourcePicker::showNothingChosen()
 {
     Label2->setText(QStringLiteral("КП"));
     Button1->setEnabled(false);
 }
 
-QStringList TForm3::catalogueNames() const
+QStringList ResourcePicker::catalogueNames() const
 {
     return m_names;
 }
 
-QStringList TForm3::catalogueValues() const
+QStringList ResourcePicker::catalogueValues() const
 {
     return m_values;
 }
 
-std::shared_ptr<const CatalogueIndex> TForm3::catalogueIndex() const
+std::shared_ptr<const CatalogueIndex> ResourcePicker::catalogueIndex() const
 {
     if (!m_index)
         m_index = CatalogueIndex::of(m_names, m_values);
     return m_index;
 }
 
-void TForm3::ListBox1Click()
+void ResourcePicker::ListBox1Click()
 {
     const int row = ListBox1->currentRow();
     Button1->setEnabled(row >= 0);
@@ -137,14 +137,14 @@ void TForm3::ListBox1Click()
     Label2->setText(QStringLiteral("КП    ") + itemAt(ListBox2, row));
 }
 
-void TForm3::Button1Click()
+void ResourcePicker::Button1Click()
 {
     const QString name = itemAt(ListBox1, ListBox1->currentRow());
     if (m_taxGrid)
         m_taxGrid->appendEntry({name, Edit1->text()});
 }
 
-void TForm3::Button2Click()
+void ResourcePicker::Button2Click()
 {
     loadCatalogue();
 }

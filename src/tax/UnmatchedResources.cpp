@@ -1,4 +1,4 @@
-#include "tax/TForm5.h"
+#include "tax/UnmatchedResources.h"
 
 #include "core/FileReading.h"
 #include "tax/MeritCounting.h"
@@ -17,7 +17,7 @@ namespace {
 constexpr int LinesPerRow = 3;
 }
 
-TForm5::TForm5(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
+UnmatchedResources::UnmatchedResources(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("TForm5"));
     setWindowTitle(QStringLiteral("Ресурсы, которые я не нашла в списке"));
@@ -40,34 +40,34 @@ TForm5::TForm5(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Windo
     FormCreate();
 }
 
-void TForm5::FormCreate()
+void UnmatchedResources::FormCreate()
 {
     writeHeadings();
 }
 
-void TForm5::writeHeadings()
+void UnmatchedResources::writeHeadings()
 {
     StringGrid1->setHeadings({QStringLiteral("Ник соклановца"), QStringLiteral("Ресурс"), QStringLiteral("Количество")});
 }
 
-void TForm5::emptyTable()
+void UnmatchedResources::emptyTable()
 {
     StringGrid1->resetRows();
     writeHeadings();
 }
 
-void TForm5::showEmptyTable()
+void UnmatchedResources::showEmptyTable()
 {
     showOwnedWindow(this);
     emptyTable();
 }
 
-void TForm5::appendRow(const UnmatchedResource& row)
+void UnmatchedResources::appendRow(const UnmatchedResource& row)
 {
     StringGrid1->appendEntry({row.nick, row.resource, row.quantity});
 }
 
-void TForm5::appendRows(const std::vector<UnmatchedResource>& rows)
+void UnmatchedResources::appendRows(const std::vector<UnmatchedResource>& rows)
 {
     const int last = StringGrid1->rowCount() - 1;
     const int first = StringGrid1->isRowEmpty(last) ? last : last + 1;
@@ -76,7 +76,7 @@ void TForm5::appendRows(const std::vector<UnmatchedResource>& rows)
         StringGrid1->setRowCells(first + static_cast<int>(i), {rows[i].nick, rows[i].resource, rows[i].quantity});
 }
 
-void TForm5::Button1Click()
+void UnmatchedResources::Button1Click()
 {
     const QString path = m_context.dialogs.saveFileName(this, QStringLiteral("SaveDialog1"));
     if (path.isEmpty())
@@ -84,7 +84,7 @@ void TForm5::Button1Click()
     writeGridLineFile(*StringGrid1, path);
 }
 
-void TForm5::Button2Click()
+void UnmatchedResources::Button2Click()
 {
     // The main window's open dialog, shared with the hand-in import.
     const QString path = m_context.dialogs.openFileName(m_context.mainWindow, QStringLiteral("OpenDialog1"));

@@ -19,25 +19,25 @@ class QTabWidget;
 class SettingsTab;
 class StaffSignInCheck;
 class TaxTab;
-class TForm2;
-class TForm3;
-class TForm4;
-class TForm5;
+class CreateAccountWindow;
+class ResourcePicker;
+class CatalogueEditor;
+class UnmatchedResources;
 class BackupsWindow;
 class UnsavedWork;
-class TForm6;
-class TForm7;
+class CountingPreviewWindow;
+class CreditHistoryWindow;
 
 
 // The main window: owns the program state and composes one class per tab.
-class TForm1 : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TForm1(AppContext& context); // FormCreate runs here
-    ~TForm1() override;
+    explicit MainWindow(AppContext& context); // FormCreate runs here
+    ~MainWindow() override;
 
     // The secondary windows, made after the main window, as at start-up.
-    void attachWindows(TForm2* form2, TForm3* form3, TForm4* form4, TForm5* form5, TForm6* form6, TForm7* form7);
+    void attachWindows(CreateAccountWindow* form2, ResourcePicker* form3, CatalogueEditor* form4, UnmatchedResources* form5, CountingPreviewWindow* form6, CreditHistoryWindow* form7);
 
     void RefreshLists();
     void ApplyAccessLevel(quint8 level);
@@ -71,12 +71,12 @@ private:
     void applyStaffSignIn(bool moderator, bool administrator);
 
     AppContext& m_context;
-    TForm2* m_form2 = nullptr;
-    TForm3* m_form3 = nullptr;
-    TForm4* m_form4 = nullptr;
-    TForm5* m_form5 = nullptr;
+    CreateAccountWindow* m_form2 = nullptr;
+    ResourcePicker* m_form3 = nullptr;
+    CatalogueEditor* m_form4 = nullptr;
+    UnmatchedResources* m_form5 = nullptr;
     BackupsWindow* m_backups = nullptr;
-    TForm7* m_form7 = nullptr;
+    CreditHistoryWindow* m_form7 = nullptr;
     bool m_shown = false;
     StaffSignInCheck* m_staffCheck;
     std::unique_ptr<UnsavedWork> m_unsaved;

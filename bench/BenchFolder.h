@@ -9,6 +9,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <unistd.h>
 #include <vector>
@@ -25,6 +28,24 @@ struct FolderSize {
 constexpr FolderSize ModelLimits{};
 // Ten times the profiles, five times the merit rows.
 constexpr FolderSize TenTimes{20000, 5000, 10000, 100, TaxLimits::Members, TaxLimits::EntriesPerMember};
+
+// "--ten" for ten times the model limits, "--runs N" for the number of runs.
+struct BenchOptions {
+    FolderSize size = ModelLimits;
+    int runs;
+};
+
+inline BenchOptions benchOptions(int argc, char** argv, int defaultRuns)
+{
+    BenchOptions options{ModelLimits, defaultRuns};
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--ten"))
+            options.size = TenTimes;
+        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
+            options.runs = std::max(1, std::atoi(argv[++i]));
+    }
+    return options;
+}
 
 inline QString benchNick(int i)
 {

@@ -231,14 +231,9 @@ Latency run(TimingApplication& app, const Step& step)
 
 int main(int argc, char** argv)
 {
-    FolderSize size = ModelLimits;
-    int runs = 7;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--ten"))
-            size = TenTimes;
-        else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
-            runs = std::max(1, std::atoi(argv[++i]));
-    }
+    const BenchOptions options = benchOptions(argc, argv, 7);
+    const FolderSize size = options.size;
+    const int runs = options.runs;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TimingApplication app(argc, argv);

@@ -21,7 +21,7 @@ root, user, password, work = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 sys.stderr = open(os.path.join(work, 'stderr.log'), 'a', encoding='utf-8')
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import ActiveDTP, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 refuse_port, refuse_epsv, pasv_address = sys.argv[5] == '1', sys.argv[6] == '1', sys.argv[7]
@@ -126,10 +126,20 @@ class Handler(FTPHandler):
             return self.respond('502 EPSV not implemented.')
         return FTPHandler.ftp_EPSV(self, line)
 
+# pyftpdlib 1.5.7 keeps a connector's descriptor number once it has handed its socket to the
+# transfer; closing the connector at the session's next PORT then unregisters whatever socket
+# holds that number by then, and another session's data connection never opens.
+class HandingOverConnector(ActiveDTP):
+    def handle_connect(self):
+        ActiveDTP.handle_connect(self)
+        self._fileno = None
+        self.socket = None
+
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, root, perm='elradfmwMT')
 Handler.authorizer = authorizer
 Handler.permit_foreign_addresses = False
+Handler.active_dtp = HandingOverConnector
 if pasv_address:
     Handler.masquerade_address = pasv_address
 server = FTPServer(('127.0.0.1', 0), Handler)

@@ -47,6 +47,8 @@ private slots:
     void uploadOfAnotherCopyInBetweenIsAskedAbout();
     void unchangedServerFileIsNotAskedAbout();
     void serverWithoutFileTimesIsNotAskedAbout();
+    void folderDownloadWithoutListedFactsAsksEachFile_data();
+    void folderDownloadWithoutListedFactsAsksEachFile();
     void folderUploadAsksOnceForAll_data();
     void folderUploadAsksOnceForAll();
     void catalogueRefusedTravelsNeitherFile();
@@ -140,6 +142,44 @@ void FtpOverwriteTest::serverWithoutFileTimesIsNotAskedAbout()
     QVERIFY(asked(program.dialogs).isEmpty());
     QVERIFY(program.errorTexts().isEmpty());
     QCOMPARE(scripted.stored.value(QStringLiteral("tableKP.txt")), QByteArray("mine"));
+}
+
+void FtpOverwriteTest::folderDownloadWithoutListedFactsAsksEachFile_data()
+{
+    QTest::addColumn<QByteArray>("laterTime");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("unchanged") << QByteArray("213 20261201120000\r\n") << false;
+    QTest::newRow("replaced since") << QByteArray("213 20261201130000\r\n") << true;
+}
+
+// A server that lists no file facts: the folder download asks each file's time, and an upload
+// over a file replaced since then asks first.
+void FtpOverwriteTest::folderDownloadWithoutListedFactsAsksEachFile()
+{
+    QFETCH(QByteArray, laterTime);
+    QFETCH(bool, asks);
+    ScriptedFtpServer scripted;
+    scripted.listing = "a.txt\r\nb.txt\r\n";
+    scripted.files.insert(QStringLiteral("a.txt"), "order a");
+    scripted.files.insert(QStringLiteral("b.txt"), "order b");
+    scripted.replies.insert(QStringLiteral("MLSD"), "500 Unknown command\r\n");
+    scripted.replies.insert(QStringLiteral("MDTM"), "213 20261201120000\r\n");
+    scripted.replies.insert(QStringLiteral("SIZE"), "213 7\r\n");
+    FtpProgram program;
+    program.settingsLines = "connections 1\r\n";
+    program.startFor(scripted.port(), QStringLiteral("user1"), QStringLiteral("secret1"));
+    QCOMPARE(program.press(FolderDownload), std::optional<bool>(true));
+    QCOMPARE(scripted.commands.filter(QStringLiteral("MDTM ")),
+             (QStringList{QStringLiteral("MDTM a.txt"), QStringLiteral("MDTM b.txt")}));
+
+    scripted.replies.insert(QStringLiteral("MDTM"), laterTime);
+    program.writeFile(QStringLiteral("\\zakazi\\a.txt"), "mine a");
+    program.writeFile(QStringLiteral("\\zakazi\\b.txt"), "mine b");
+    program.dialogs.choiceAnswers.enqueue(3); // "Нет для всех"
+    QCOMPARE(program.press(FolderUpload), std::optional<bool>(true));
+    QCOMPARE(asked(program.dialogs).size(), asks ? 1 : 0);
+    QVERIFY2(program.errorTexts().isEmpty(), qPrintable(program.errorTexts().join(u'|')));
+    QCOMPARE(scripted.stored.size(), asks ? 0 : 2);
 }
 
 void FtpOverwriteTest::folderUploadAsksOnceForAll_data()

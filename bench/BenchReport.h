@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 // Prints Google Benchmark's table and keeps each benchmark's real time per iteration (seconds),
 // so a benchmark program can print the ratios it is about.
@@ -25,7 +26,21 @@ public:
             const auto [found, added] = seconds.emplace(run.benchmark_name(), perIteration);
             if (!added)
                 found->second = std::min(found->second, perIteration);
+            everyRun[run.benchmark_name()].push_back(perIteration);
         }
+    }
+
+    // The median of a benchmark's runs: for ratios of benchmarks whose runs were interleaved,
+    // where a disturbance falls on either side alike.
+    double medianOf(const std::string& name) const
+    {
+        const auto found = everyRun.find(name);
+        if (found == everyRun.end() || found->second.empty())
+            return 0.0;
+        std::vector<double> runs = found->second;
+        std::sort(runs.begin(), runs.end());
+        const size_t middle = runs.size() / 2;
+        return runs.size() % 2 ? runs[middle] : (runs[middle - 1] + runs[middle]) / 2;
     }
 
     double of(const std::string& name) const
@@ -35,6 +50,7 @@ public:
     }
 
     std::map<std::string, double> seconds;
+    std::map<std::string, std::vector<double>> everyRun;
 };
 
 inline void printRatio(const char* what, double numerator, double denominator, const char* goal)

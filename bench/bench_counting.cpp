@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -72,26 +73,36 @@ void LiteralLoops(benchmark::State& state, Size size)
 
 } // namespace
 
-// Several runs of each: the ratios take each benchmark's fastest run, the least disturbed one.
-BENCHMARK_CAPTURE(Counting, full, Full)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Showing, full, Full)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Counting, tenth, Tenth)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(LiteralLoops, tenth, Tenth)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3);
-BENCHMARK_CAPTURE(Counting, doubled, Doubled)->Unit(benchmark::kMillisecond)->Repetitions(5);
-BENCHMARK_CAPTURE(Showing, doubled, Doubled)->Unit(benchmark::kMillisecond)->Repetitions(5);
+// Many runs of each after a warm-up, interleaved at random with the other benchmarks' runs, and
+// the ratios of medians: a neighbour's load then falls on both sides of a ratio alike.
+BENCHMARK_CAPTURE(Counting, full, Full)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->Repetitions(15);
+BENCHMARK_CAPTURE(Showing, full, Full)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->Repetitions(15);
+BENCHMARK_CAPTURE(Counting, tenth, Tenth)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.1)->Repetitions(15);
+BENCHMARK_CAPTURE(LiteralLoops, tenth, Tenth)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK_CAPTURE(Counting, doubled, Doubled)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->Repetitions(15);
+BENCHMARK_CAPTURE(Showing, doubled, Doubled)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.2)->Repetitions(15);
 
 int main(int argc, char** argv)
 {
-    return runBenchmarks(argc, argv, [](const CollectingReporter& times) {
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleaved[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaved);
+    int count = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    return runBenchmarks(count, arguments.data(), [](const CollectingReporter& times) {
         printRatio("counting / showing each member's entries (100 x 300, 5,000 names, 2,000 rows)",
-                   times.of("Counting/full/repeats:5"), times.of("Showing/full/repeats:5"), "at most 2");
-        printRatio("plain nested loops / counting (a tenth of that size)", times.of("LiteralLoops/tenth/iterations:3/repeats:3"),
-                   times.of("Counting/tenth/repeats:5"), "at least 1000");
-        printRatio("counting with catalogue and table doubled / counting", times.of("Counting/doubled/repeats:5"),
-                   times.of("Counting/full/repeats:5"), "at most 1.3");
+                   times.medianOf("Counting/full/min_warmup_time:0.200/repeats:15"),
+                   times.medianOf("Showing/full/min_warmup_time:0.200/repeats:15"), "at most 2");
+        printRatio("plain nested loops / counting (a tenth of that size)",
+                   times.medianOf("LiteralLoops/tenth/iterations:3/repeats:5"),
+                   times.medianOf("Counting/tenth/min_warmup_time:0.100/repeats:15"), "at least 1000");
+        printRatio("counting with catalogue and table doubled / counting",
+                   times.medianOf("Counting/doubled/min_warmup_time:0.200/repeats:15"),
+                   times.medianOf("Counting/full/min_warmup_time:0.200/repeats:15"), "at most 1.3");
         // Context for the growth: how much of it the showing alone has.
-        printRatio("showing with catalogue and table doubled / showing", times.of("Showing/doubled/repeats:5"),
-                   times.of("Showing/full/repeats:5"), "context only");
+        printRatio("showing with catalogue and table doubled / showing",
+                   times.medianOf("Showing/doubled/min_warmup_time:0.200/repeats:15"),
+                   times.medianOf("Showing/full/min_warmup_time:0.200/repeats:15"), "context only");
         programs.clear();
     });
 }

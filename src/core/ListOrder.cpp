@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -26,6 +28,11 @@ std::optional<QDate> collectionDate(const QString& name)
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
 
+std::u16string_view unitsOf(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
 } // namespace
 
 bool ntfsNameLess(const QString& a, const QString& b)
@@ -42,9 +49,30 @@ bool ntfsNameLess(const QString& a, const QString& b)
     return a < b;
 }
 
+// Each name upper-cased once: sorting thousands of profiles otherwise upper-cased every unit
+// again in each of the sort's comparisons, the largest cost of a refresh.
 void sortAsNtfs(QStringList& names)
 {
-    std::sort(names.begin(), names.end(), ntfsNameLess);
+    struct Keyed {
+        QString upper;
+        QString name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(static_cast<size_t>(names.size()));
+    for (QString& name : names) {
+        QString upper(name.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < name.size(); ++i)
+            upper[i] = QChar(upperUnit(name[i].unicode()));
+        keyed.push_back({std::move(upper), std::move(name)});
+    }
+    // Unit by unit, a prefix first: as ntfsNameLess.
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (const int order = unitsOf(a.upper).compare(unitsOf(b.upper)))
+            return order < 0;
+        return a.name < b.name;
+    });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[static_cast<size_t>(i)].name);
 }
 
 void sortCollections(QStringList& names)

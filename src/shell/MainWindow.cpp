@@ -23,6 +23,7 @@
 #include "tax/TaxTab.h"
 #include "ui/AppContext.h"
 #include "ui/ListBox.h"
+#include "ui/ListItems.h"
 #include "ui/DatePicker.h"
 #include "ui/ErrorBox.h"
 #include "ui/Keyboard.h"
@@ -186,11 +187,11 @@ void MainWindow::RefreshLists()
     sortAsNtfs(orders);
     TabSheet8->ListBox3->addItems(orders);
 
-    TabSheet4->ComboBox2->addItems(members);
+    setItems(TabSheet4->ComboBox2, members);
     TabSheet4->ComboBox2->setEditText(QString());
     const QString loansText = TabSheet5->ComboBox3->currentText();
     TabSheet5->ComboBox3->clear();
-    TabSheet5->ComboBox3->addItems(members);
+    setItems(TabSheet5->ComboBox3, members);
     TabSheet5->ComboBox3->setEditText(loansText);
 
     TabSheet2->StringGrid1->setHeadings({QStringLiteral("Ник"), QStringLiteral("Количество КП"),

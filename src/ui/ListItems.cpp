@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QListWidget>
+#include <QStringListModel>
 
 QStringList itemsOf(const QListWidget* list)
 {
@@ -21,6 +22,16 @@ QStringList itemsOf(const QComboBox* combo)
     for (int index = 0; index < combo->count(); ++index)
         items.append(combo->itemText(index));
     return items;
+}
+
+void setItems(QComboBox* combo, const QStringList& items)
+{
+    auto* model = qobject_cast<QStringListModel*>(combo->model());
+    if (!model) {
+        model = new QStringListModel(combo);
+        combo->setModel(model);
+    }
+    model->setStringList(items);
 }
 
 QString itemAt(const QListWidget* list, int row)

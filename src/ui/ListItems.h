@@ -9,6 +9,10 @@ class QListWidget;
 QStringList itemsOf(const QListWidget* list);
 QStringList itemsOf(const QComboBox* combo);
 
+// Replaces the combo box's items in one step, the list shared rather than copied item by item:
+// for the member lists' thousands of names. The box keeps a plain text model from then on.
+void setItems(QComboBox* combo, const QStringList& items);
+
 // The item at `row`; "List index out of bounds (row)" when the list has none there.
 QString itemAt(const QListWidget* list, int row);
 

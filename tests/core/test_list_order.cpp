@@ -11,6 +11,9 @@
 
 #include <QComboBox>
 
+#include <algorithm>
+#include <random>
+
 // Lists come in one order on every file system: names as NTFS sorts them, dated collections
 // newest first.
 class ListOrderTest : public QObject {
@@ -18,6 +21,7 @@ class ListOrderTest : public QObject {
 private slots:
     void ntfsOrder_data();
     void ntfsOrder();
+    void sortAgreesWithPairwiseOrder();
     void collections_data();
     void collections();
     void refreshedListsAreSorted();
@@ -45,6 +49,29 @@ void ListOrderTest::ntfsOrder()
     QFETCH(QStringList, sorted);
     sortAsNtfs(names);
     QCOMPARE(names, sorted);
+}
+
+// The sort of long lists works on upper-cased copies; it must give the order of the pairwise rule.
+void ListOrderTest::sortAgreesWithPairwiseOrder()
+{
+    // Case pairs, Cyrillic with Ё, the sharp s, a digit, "_", a unit above the surrogates and
+    // a surrogate pair's halves.
+    const QString units = QString::fromUtf8("aAbBяЯёЁßz_9ａ") + QChar(0xD83D) + QChar(0xDE00);
+    std::mt19937 random(19);
+    for (int round = 0; round < 50; ++round) {
+        QStringList names;
+        for (int n = 0; n < 200; ++n) {
+            QString name;
+            const int length = std::uniform_int_distribution<int>(0, 4)(random);
+            for (int i = 0; i < length; ++i)
+                name.append(units[std::uniform_int_distribution<int>(0, int(units.size()) - 1)(random)]);
+            names.append(name);
+        }
+        QStringList expected = names;
+        std::stable_sort(expected.begin(), expected.end(), ntfsNameLess);
+        sortAsNtfs(names);
+        QCOMPARE(names, expected);
+    }
 }
 
 void ListOrderTest::collections_data()

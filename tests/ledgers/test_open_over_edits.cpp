@@ -1,6 +1,7 @@
 // An open of a table or the news over edits not yet saved asks first, as closing does.
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "ftp/FtpTesting.h"
+#include "support/PyFtpServer.h"
 
 #include "ledgers/CraftsTab.h"
 #include "ledgers/LedgerTab.h"
@@ -23,14 +24,18 @@ enum Table { Merit, Crafts, Loans, News };
 // What the user answers; Unchanged: nothing was edited since the last save, so nothing is asked.
 enum Answer { Save, Discard, Cancel, Unchanged };
 
-struct Program : TestProgram {
-    Program()
+struct Program : FtpProgram {
+    // With a server, its downloads reach it.
+    explicit Program(const PyFtpServer* server = nullptr)
     {
-        makeFolders();
-        start();
+        if (server) {
+            startFor(server->port(), PyFtpServer::User, PyFtpServer::Password);
+        } else {
+            makeFolders();
+            start();
+            attach(21);
+        }
         show();
-        form1()->context().state.accessLevel = AccessLevels::Moderator;
-        form1()->ApplyAccessLevel(AccessLevels::Moderator);
     }
 
     QWidget* page(Table table) const
@@ -120,6 +125,8 @@ private slots:
     void openAsksFirst();
     void failedSaveKeepsTheEdits();
     void missingFileAsksNothing();
+    void downloadKeepsTheEditsOnScreen_data();
+    void downloadKeepsTheEditsOnScreen();
 };
 
 void OpenOverEditsTest::openAsksFirst_data()
@@ -232,6 +239,50 @@ void OpenOverEditsTest::missingFileAsksNothing()
         QVERIFY(program.marked(table));
     }
     QCOMPARE(program.dialogs.boxesOf(RecordingDialogs::Kind::SaveQuestion).size(), 0);
+}
+
+void OpenOverEditsTest::downloadKeepsTheEditsOnScreen_data()
+{
+    QTest::addColumn<int>("table");
+    QTest::addColumn<QString>("download");
+    QTest::newRow("merit table") << int(Merit) << "Button7";
+    QTest::newRow("crafts") << int(Crafts) << "Button31";
+    QTest::newRow("loans") << int(Loans) << "Button37";
+    QTest::newRow("news") << int(News) << "Button45";
+}
+
+void OpenOverEditsTest::downloadKeepsTheEditsOnScreen()
+{
+    // A download replaces the file, not the screen: nothing to ask until the open shows the file.
+    QFETCH(int, table);
+    QFETCH(QString, download);
+    const Table kind = Table(table);
+    PyFtpServer server;
+    QVERIFY2(server.isRunning(), qPrintable(server.startError()));
+    server.makeLayout();
+    QByteArray serverBytes;
+    {
+        Program other;
+        other.edit(kind, QStringLiteral("Ворон"));
+        other.save(kind);
+        serverBytes = other.readFile(Program::fileOf(kind));
+    }
+    server.writeFile(QStringLiteral("/tevrin") + QString(Program::fileOf(kind)).replace(u'\\', u'/'), serverBytes);
+    Program program(&server);
+    program.edit(kind, QStringLiteral("Лиса"));
+    const QStringList edited = program.shown(kind);
+    program.dialogs.clear();
+
+    QCOMPARE(program.press(download), std::optional<bool>(true));
+    QCOMPARE(program.readFile(Program::fileOf(kind)), serverBytes);
+    QCOMPARE(program.dialogs.boxesOf(RecordingDialogs::Kind::SaveQuestion).size(), 0);
+    QCOMPARE(program.shown(kind), edited);
+    QVERIFY(program.marked(kind));
+
+    program.dialogs.saveAnswers.enqueue(SaveAnswer::Discard);
+    program.open(kind);
+    QCOMPARE(program.dialogs.boxesOf(RecordingDialogs::Kind::SaveQuestion).size(), 1);
+    QCOMPARE(program.shown(kind), QStringList{QStringLiteral("Ворон")});
 }
 
 TEVRIN_TEST_MAIN(OpenOverEditsTest)

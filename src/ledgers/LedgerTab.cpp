@@ -14,6 +14,7 @@
 #include "ui/StringGrid.h"
 #include "ui/StorableText.h"
 #include "ui/UnsavedChanges.h"
+#include "ui/UnsavedWork.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -99,6 +100,8 @@ void LedgerTab::Button10Click()
 {
     const QString path = meritTablePath(m_context.folder);
     if (!QFileInfo::exists(path))
+        return;
+    if (!settleBeforeReload(m_context, *m_changes))
         return;
     refuseOversizedFile(path, FileBounds::MeritTable); // before the grid is emptied
     const UnsavedChanges::Loading loading(*m_changes);

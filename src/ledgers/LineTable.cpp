@@ -8,6 +8,7 @@
 #include "ui/StatusLabel.h"
 #include "ui/StorableText.h"
 #include "ui/UnsavedChanges.h"
+#include "ui/UnsavedWork.h"
 
 #include <QFileInfo>
 #include <QObject>
@@ -43,6 +44,8 @@ void LineTable::open()
 {
     const QString path = filePath();
     if (!QFileInfo(path).isFile())
+        return;
+    if (!settleBeforeReload(m_context, *m_changes))
         return;
     refuseOversizedFile(path, FileBounds::LineFile); // an oversized file leaves the table as it was
     const UnsavedChanges::Loading loading(*m_changes);

@@ -8,6 +8,7 @@
 #include "ui/StatusLabel.h"
 #include "ui/StorableText.h"
 #include "ui/UnsavedChanges.h"
+#include "ui/UnsavedWork.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -82,6 +83,8 @@ void NewsTab::Button47Click()
 {
     const QString path = filePath();
     if (!QFileInfo(path).isFile())
+        return;
+    if (!settleBeforeReload(m_context, *m_changes))
         return;
     const QString text = loadMemoText(path, NewsFileBound);
     refuseBeyondCapacity(text);

@@ -13,6 +13,7 @@
 #include "tax/CountingPreviewWindow.h"
 #include "ui/AppContext.h"
 #include "ui/AvailabilityButton.h"
+#include "ui/ComboPickMemory.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
 #include "ui/Hints.h"
@@ -23,6 +24,7 @@
 #include "ui/ListItems.h"
 #include "ui/StorableText.h"
 #include "ui/UnsavedChanges.h"
+#include "ui/UnsavedWork.h"
 #include "ui/WindowPlacement.h"
 
 #include <QComboBox>
@@ -57,6 +59,7 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("TabSheet3"));
 
     ComboBox1 = makeComboBox(this, QStringLiteral("ComboBox1"));
+    m_namePicks = new ComboPickMemory(ComboBox1);
     setHint(ComboBox1, QStringLiteral("В этом списке вы можете выбрать заранее созданые файлы содержащие сбор налогов "
                                       "за определённый день"));
     QLabel* nameLabel = makeLabel(this, QStringLiteral("ComboBox1Label"), QStringLiteral("Название файла "), ComboBox1);
@@ -266,11 +269,16 @@ bool TaxTab::refusedAsTooLarge(const QString& notDone)
 
 void TaxTab::ComboBox1Select()
 {
-    setLocked(false);
     const QString name = ComboBox1->currentText();
     const std::optional<QString> path = m_context.folder.fileIn(u"\\nalogi", name);
+    // A name without a file replaces nothing on screen, so only a file needs the question.
+    const bool replacesCollection = path && QFileInfo::exists(*path);
+    if (replacesCollection && !settleBeforePick(name))
+        return;
+    m_namePicks->pickHandled();
+    setLocked(false);
     collectionReplaced();
-    if (!path || !QFileInfo::exists(*path)) {
+    if (!replacesCollection) {
         m_countedMarker = 0;
         return;
     }
@@ -296,6 +304,20 @@ void TaxTab::ComboBox1Select()
         m_collection.slot(position) = reader.readBlock();
         ListBox2->addItem(m_collection.slot(position).nick());
     }
+}
+
+bool TaxTab::settleBeforePick(const QString& picked)
+{
+    if (!m_changes->changed())
+        return true;
+    // Asked, and saved, under the name the unsaved collection was typed with.
+    m_namePicks->restoreBeforePick();
+    if (!settleBeforeReload(m_context, *m_changes))
+        return false;
+    // A save has refreshed the list: the picked item is found again by its text.
+    ComboBox1->setCurrentIndex(ComboBox1->findText(picked));
+    ComboBox1->setEditText(picked);
+    return true;
 }
 
 void TaxTab::ListBox2Click()
@@ -335,6 +357,8 @@ std::vector<TaxEntry> TaxTab::selectMember(int position)
 
 void TaxTab::Button16Click()
 {
+    if (!settleBeforeReload(m_context, *m_changes))
+        return;
     const UnsavedChanges::Loading loading(*m_changes);
     StringGrid2->clearCells();
     m_context.refreshLists();

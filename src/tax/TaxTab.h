@@ -10,6 +10,7 @@
 
 class AppContext;
 class AvailabilityButton;
+class ComboPickMemory;
 class CountingUndo;
 class ListBox;
 class QComboBox;
@@ -94,6 +95,8 @@ private:
     void showLockedError();
     void showError(const QString& text);
     void collectionReplaced(); // another collection (or none) is on show
+    // Unsaved work settled before the picked collection replaces it; false leaves the box as it was.
+    bool settleBeforePick(const QString& picked);
     // The counting of the collection on show, worked out on the data without changing any.
     CountingPlan planForCollection(const std::vector<CountingMember>& members) const;
     QStringList memberNicks() const;
@@ -115,6 +118,7 @@ private:
     StringGrid* m_meritGrid = nullptr;
     QStringList m_profileNicks;
     UnsavedChanges* m_changes;
+    ComboPickMemory* m_namePicks = nullptr;
     CountingPreviewWindow* m_preview = nullptr;
     CountingUndo* m_undo = nullptr;
 };

@@ -193,6 +193,7 @@ void CraftsAndLoansTest::roundTripWithEmptyCells()
     // What reaches the grid after opening is the file, not what the grid held before.
     fixture.add(QDate(2026, 1, 1), "Лишний", {});
     fixture.grid()->setCell(0, 0, QString());
+    fixture.program.dialogs.saveAnswers.enqueue(SaveAnswer::Discard);
     fixture.press(tab.openButton);
     QCOMPARE(gridRows(fixture.grid()), withEmptyLastRow(tab, {first, second}));
     QCOMPARE(fixture.grid()->rowCells(0), tab.headings);
@@ -268,11 +269,12 @@ void CraftsAndLoansTest::openReadsFile()
     TablesFixture fixture(table);
     fixture.add(QDate(2026, 1, 1), "Был", {});
     fixture.program.writeFile(fixture.tab.file, file);
+    fixture.program.dialogs.saveAnswers.enqueue(SaveAnswer::Discard); // the added entry was never saved
 
     fixture.press(fixture.tab.openButton);
 
     QCOMPARE(gridRows(fixture.grid()), expected);
-    QVERIFY(fixture.program.dialogs.boxes.isEmpty());
+    QVERIFY(fixture.program.dialogs.messageTexts().isEmpty());
 }
 
 void CraftsAndLoansTest::extraEmptyLineIsDroppedByNextSave()

@@ -189,6 +189,7 @@ void MeritTableTabTest::open()
     Ledger ledger;
     ledger.setRows({{"Old", "1", "to be replaced"}, {"Older", "2", ""}});
     ledger.program.writeFile(TableFile, file);
+    ledger.program.dialogs.saveAnswers.enqueue(SaveAnswer::Discard); // the rows on screen were never saved
     ledger.press("Button10");
     QCOMPARE(rowsOf(ledger.grid()), rows);
     QCOMPARE(ledger.program.dialogs.messageTexts(), messages);

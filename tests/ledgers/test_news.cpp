@@ -95,6 +95,7 @@ void NewsTest::openThenSave()
     NewsFixture fixture;
     fixture.memo()->setPlainText("старый текст");
     fixture.program.writeFile(NewsFile, file);
+    fixture.program.dialogs.saveAnswers.enqueue(SaveAnswer::Discard); // the old text was never saved
 
     fixture.program.click("Button47");
     QCOMPARE(fixture.boxText(), boxText);
@@ -102,7 +103,7 @@ void NewsTest::openThenSave()
     fixture.program.click("Button48");
 
     QCOMPARE(fixture.program.readFile(NewsFile), saved);
-    QVERIFY(fixture.program.dialogs.boxes.isEmpty());
+    QVERIFY(fixture.program.dialogs.messageTexts().isEmpty()); // saved without a word
 }
 
 void NewsTest::openWithFileMissingKeepsBox()
@@ -163,12 +164,13 @@ void NewsTest::capacity()
     NewsFixture fixture;
     fixture.memo()->setPlainText("прежний");
     fixture.program.writeFile(NewsFile, file);
+    fixture.program.dialogs.saveAnswers.enqueue(SaveAnswer::Discard); // the earlier text was never saved
 
     fixture.program.click("Button47");
 
     if (taken) {
         QCOMPARE(fixture.memo()->toPlainText().size(), NewsCapacity);
-        QVERIFY(fixture.program.dialogs.boxes.isEmpty());
+        QVERIFY(fixture.program.dialogs.messageTexts().isEmpty());
     } else {
         QCOMPARE(fixture.memo()->toPlainText(), QStringLiteral("прежний"));
         QCOMPARE(fixture.program.dialogs.messageTexts(), QStringList{"Text exceeds memo capacity."});

@@ -244,9 +244,10 @@ void UnsavedWorkTest::savesAndOpensLeaveNothingUnsaved()
     program.click(QStringLiteral("Button48"));
     program.change(Crafts);
     program.click(QStringLiteral("Button30"));
-    // An open replaces the table with the file's: nothing is left to save.
+    // An open replaces the table with the file's, once its edits are let go: nothing is left to save.
     program.change(Loans);
     program.writeFile(QStringLiteral("\\database\\zaym.txt"), QByteArray());
+    program.dialogs.saveAnswers.enqueue(SaveAnswer::Discard);
     program.click(QStringLiteral("Button35"));
     // A loaded collection is locked: it cannot be saved, so nothing is offered.
     program.change(Collection);

@@ -299,14 +299,15 @@ void CollectionFileTest::damagedFiles()
     program.startShown();
     program.makeCollection(QStringLiteral("before"), {{QStringLiteral("Старый"), {{QStringLiteral("Руда"), QStringLiteral("1")}}}});
     program.dialogs.clear();
+    program.dialogs.saveAnswers.enqueue(SaveAnswer::Discard); // "before" was never saved
 
     program.pickCollection(QStringLiteral("d.txt"));
     QCOMPARE(program.members(), members);
     QVERIFY(program.tab()->collectionLocked());
     if (error.isEmpty()) {
-        QVERIFY(program.dialogs.boxes.isEmpty());
+        QVERIFY(program.dialogs.messageTexts().isEmpty());
     } else {
-        QCOMPARE(program.dialogs.boxes.size(), 1);
+        QCOMPARE(program.dialogs.messageTexts().size(), 1);
         QCOMPARE(program.dialogs.last().text, error.endsWith(u'.') ? error : error + u'.');
         QCOMPARE(program.dialogs.last().icon, BoxIcon::Error);
     }

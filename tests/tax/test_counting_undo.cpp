@@ -151,6 +151,8 @@ void CountingUndoTest::refusedAfterAChange()
         merit->model()->setData(merit->model()->index(1, 2), QStringLiteral("правка"), Qt::EditRole);
     } else {
         merit->setSelectedRow(2);
+        if (change == u"Button10")
+            program.dialogs.saveAnswers.enqueue(SaveAnswer::Discard); // the counting is let go
         program.click(change);
     }
     const std::vector<QStringList> rows = merit->allRows();

@@ -94,6 +94,7 @@ void TaxRoadTest::oneCollectionFromStartToBalances()
 
     program.click(QStringLiteral("Button12"));
     program.meritGrid()->setEntries({});
+    program.dialogs.saveAnswers.enqueue(SaveAnswer::Discard); // the emptied grid is not to be kept
     program.click(QStringLiteral("Button10"));
     QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()),
              QStringList({QStringLiteral("Алиса|23|старое"), QStringLiteral("Боб|0,3|"), QStringLiteral("Вера|-5|"),

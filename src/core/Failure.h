@@ -15,5 +15,17 @@ private:
     QByteArray m_utf8;
 };
 
+// A failure at one cell of a table, so that a view can show the user which cell to mend.
+class CellFailure : public Failure {
+public:
+    CellFailure(QString message, int column, int row) : Failure(std::move(message)), m_column(column), m_row(row) {}
+    int column() const noexcept { return m_column; }
+    int row() const noexcept { return m_row; } // row 0 is the heading
+
+private:
+    int m_column;
+    int m_row;
+};
+
 // "List index out of bounds (%d)", raised where a list has no item at the position asked for.
 Failure listIndexError(int index);

@@ -38,7 +38,8 @@ QStringList listFolderEntries(const QString& folderPath)
     // everything else of a refresh.
     if (DIR* dir = ::opendir(QFile::encodeName(folderPath).constData())) {
         QStringList names;
-        while (const dirent* entry = ::readdir(dir)) {
+        // readdir is unsafe only on a stream shared between threads; this one is the call's own.
+        while (const dirent* entry = ::readdir(dir)) { // NOLINT(concurrency-mt-unsafe)
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;

@@ -28,10 +28,13 @@ namespace {
 const QString CancelButtonName = QStringLiteral("FtpCancelButton");
 }
 
-FtpExchange::FtpExchange(AppContext& context, QObject* parent)
-    : QObject(parent), m_context(context), m_client(new FtpClient(this)), m_serverFiles(context.folder)
+FtpExchange::FtpExchange(AppContext& context, const FtpControls& controls, QObject* parent)
+    : QObject(parent), m_context(context), m_client(new FtpClient(this)), m_serverFiles(context.folder),
+      m_controls(controls)
 {
     connect(m_client, &FtpClient::passiveLearned, this, &FtpExchange::rememberPassive);
+    m_context.onClick(m_controls.saveSettings, [this] { Button57Click(); });
+    m_context.onClick(m_controls.setUpServer, [this] { Button58Click(); });
 }
 
 FtpExchange::~FtpExchange()
@@ -71,8 +74,7 @@ void FtpExchange::rememberPassive()
     if (m_settings.passive)
         return;
     m_settings.passive = true;
-    if (m_passive)
-        m_passive->setChecked(true);
+    m_controls.passive->setChecked(true);
     try {
         FtpSettingsFile(m_context.folder, m_context.credentials).save(m_settings);
     } catch (const Failure&) {
@@ -86,39 +88,43 @@ void FtpExchange::loadSettings()
     if (!loaded)
         return;
     m_settings = *loaded;
-    if (m_host) {
-        m_host->setText(m_settings.host);
-        m_login->setText(m_settings.login);
-        m_password->setText(m_settings.password);
-    }
-    if (m_passive)
-        m_passive->setChecked(m_settings.passive);
-    if (m_connections)
-        m_connections->setValue(m_settings.connections);
+    m_controls.host->setText(m_settings.host);
+    m_controls.login->setText(m_settings.login);
+    m_controls.password->setText(m_settings.password);
+    m_controls.passive->setChecked(m_settings.passive);
+    m_controls.connections->setValue(m_settings.connections);
 }
 
-void FtpExchange::bindButtons(QWidget* root)
+void FtpExchange::bindTransfers(QWidget* window, const QList<TransferControl>& controls)
 {
-    const bool catalogueEditor = root != m_context.mainWindow;
-    if (!catalogueEditor)
-        bindSettings(root);
-    for (const TransferOperation& operation : transferOperations()) {
-        if (operation.inCatalogueEditor != catalogueEditor)
+    const bool catalogueEditor = window != m_context.mainWindow;
+    const auto& operations = transferOperations();
+    Q_ASSERT(controls.size() == std::count_if(operations.begin(), operations.end(), [&](const TransferOperation& each) {
+                 return each.inCatalogueEditor == catalogueEditor;
+             }));
+    for (const TransferControl& control : controls) {
+        const QString name = control.button->objectName();
+        const auto operation = std::find_if(operations.begin(), operations.end(), [&](const TransferOperation& candidate) {
+            return candidate.button == name && candidate.inCatalogueEditor == catalogueEditor;
+        });
+        Q_ASSERT_X(operation != operations.end(), "FtpExchange::bindTransfers", qPrintable(name));
+        if (operation == operations.end())
             continue;
-        if (operation.kind == TransferKind::FolderDownload || operation.kind == TransferKind::FolderUpload)
-            addCancelButton(root, operation.statusLabel);
-        if (auto* button = root->findChild<QAbstractButton*>(operation.button))
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, &operation, root] { m_context.run([&] { startTransfer(operation, root); }); });
+        Q_ASSERT(control.statusLabel->objectName() == operation->statusLabel);
+        QLabel* label = control.statusLabel;
+        if (operation->kind == TransferKind::FolderDownload || operation->kind == TransferKind::FolderUpload)
+            cancelButtonOn(label);
+        connect(control.button, &QAbstractButton::clicked, this, [this, operation = &*operation, window, label] {
+            m_context.run([&] { startTransfer(*operation, window, label); });
+        });
     }
 }
 
 // Shown at the right end of the status label while a folder operation on its tab runs.
-void FtpExchange::addCancelButton(QWidget* root, const QString& labelName)
+QToolButton* FtpExchange::cancelButtonOn(QLabel* label)
 {
-    auto* label = root->findChild<QLabel*>(labelName);
-    if (!label || label->findChild<QAbstractButton*>(CancelButtonName))
-        return;
+    if (QToolButton* made = m_cancelButtons.value(label))
+        return made;
     auto* button = new QToolButton(label);
     button->setObjectName(CancelButtonName);
     button->setText(QStringLiteral("Отменить"));
@@ -129,26 +135,15 @@ void FtpExchange::addCancelButton(QWidget* root, const QString& labelName)
     layout->addStretch();
     layout->addWidget(button);
     connect(button, &QAbstractButton::clicked, this, &FtpExchange::cancel);
-}
-
-void FtpExchange::bindSettings(QWidget* mainWindow)
-{
-    m_host = mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit31"));
-    m_login = mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit32"));
-    m_password = mainWindow->findChild<QLineEdit*>(QStringLiteral("Edit33"));
-    m_passive = mainWindow->findChild<QCheckBox*>(QStringLiteral("CheckBox2"));
-    m_connections = mainWindow->findChild<QSpinBox*>(QStringLiteral("SpinEdit1"));
-    if (auto* save = mainWindow->findChild<QAbstractButton*>(QStringLiteral("Button57")))
-        m_context.onClick(save, [this] { Button57Click(); });
-    if (auto* setup = mainWindow->findChild<QAbstractButton*>(QStringLiteral("Button58")))
-        m_context.onClick(setup, [this] { Button58Click(); });
+    m_cancelButtons.insert(label, button);
+    return button;
 }
 
 void FtpExchange::Button57Click()
 {
-    FtpSettings typed{m_host->text(), m_login->text(), m_password->text(), m_passive && m_passive->isChecked()};
-    if (m_connections)
-        typed.connections = m_connections->value();
+    FtpSettings typed{m_controls.host->text(), m_controls.login->text(), m_controls.password->text(),
+                      m_controls.passive->isChecked()};
+    typed.connections = m_controls.connections->value();
     const bool passwordStored = FtpSettingsFile(m_context.folder, m_context.credentials).save(typed);
     m_settings = typed;
     m_serverTakes = 0; // perhaps another server, or one set up anew
@@ -182,7 +177,7 @@ bool FtpExchange::refuseWhileRunning() const
     return m_context.refuseWhileTransferRunning();
 }
 
-void FtpExchange::startTransfer(const TransferOperation& operation, QWidget* window)
+void FtpExchange::startTransfer(const TransferOperation& operation, QWidget* window, QLabel* statusLabel)
 {
     if (refuseWhileRunning())
         return;
@@ -192,24 +187,19 @@ void FtpExchange::startTransfer(const TransferOperation& operation, QWidget* win
                                   QStringLiteral("Попробуйте зайти в программу под своим логином"), BoxIcon::Error);
         return;
     }
-    QWidget* main = m_context.mainWindow;
     TransferSources sources;
     sources.signedInNick = m_context.state.signedInNick();
-    if (auto* taxCombo = main->findChild<QComboBox*>(QStringLiteral("ComboBox1"))) {
-        sources.taxComboText = taxCombo->currentText();
-        for (int i = 0; i < taxCombo->count(); ++i)
-            sources.taxComboItems.append(taxCombo->itemText(i));
-    }
-    if (auto* orders = main->findChild<QListWidget*>(QStringLiteral("ListBox3"))) {
-        for (int i = 0; i < orders->count(); ++i)
-            sources.orderItems.append(orders->item(i)->text());
-        sources.selectedOrder = orders->currentRow();
-        if (orders->selectedItems().isEmpty())
-            sources.selectedOrder = -1;
-    }
+    const QComboBox* taxCombo = m_controls.collections;
+    sources.taxComboText = taxCombo->currentText();
+    for (int i = 0; i < taxCombo->count(); ++i)
+        sources.taxComboItems.append(taxCombo->itemText(i));
+    const QListWidget* orders = m_controls.orders;
+    for (int i = 0; i < orders->count(); ++i)
+        sources.orderItems.append(orders->item(i)->text());
+    sources.selectedOrder = orders->selectedItems().isEmpty() ? -1 : orders->currentRow();
     const TransferPlan plan = planTransfer(operation, sources);
 
-    QPointer<QLabel> label = window->findChild<QLabel*>(operation.statusLabel);
+    QPointer<QLabel> label = statusLabel;
     const QString labelName = operation.statusLabel;
     const auto showStatus = [this, label, labelName](const QString& text) {
         if (label)
@@ -217,8 +207,7 @@ void FtpExchange::startTransfer(const TransferOperation& operation, QWidget* win
         emit statusShown(labelName, text);
     };
     const bool folderOperation = plan.kind == TransferKind::FolderDownload || plan.kind == TransferKind::FolderUpload;
-    QAbstractButton* cancelButton =
-        folderOperation && label ? label->findChild<QAbstractButton*>(CancelButtonName) : nullptr;
+    QAbstractButton* cancelButton = folderOperation ? m_cancelButtons.value(statusLabel) : nullptr;
     const auto afterSuccess = [this, plan, showStatus] {
         showStatus(StatusTexts::Free);
         runFollowUp(plan);

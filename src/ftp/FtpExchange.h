@@ -8,18 +8,43 @@
 #include <QObject>
 #include <QPointer>
 
+#include <QHash>
+#include <QList>
+
 class AppContext;
 class FtpClient;
 class QAbstractButton;
 class QCheckBox;
+class QComboBox;
 class FtpSequence;
 struct FtpLogin;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QSpinBox;
+class QToolButton;
 class QWidget;
 struct TransferOperation;
 struct TransferPlan;
+
+// The main window's controls the exchange reads and writes, handed over where the tabs are made.
+struct FtpControls {
+    QLineEdit* host;
+    QLineEdit* login;
+    QLineEdit* password;
+    QCheckBox* passive;
+    QSpinBox* connections;
+    QAbstractButton* saveSettings;
+    QAbstractButton* setUpServer;
+    QComboBox* collections; // the tax tab's: some transfers take their names from it
+    QListWidget* orders;    // the order desk's, likewise
+};
+
+// One transfer button with the status label its operation reports to.
+struct TransferControl {
+    QAbstractButton* button;
+    QLabel* statusLabel;
+};
 
 // The program's one FTP client, its settings, the server set-up and every transfer button.
 // One exchange at a time: while it runs, AppContext::transferRunning is set and every other
@@ -27,14 +52,15 @@ struct TransferPlan;
 class FtpExchange : public QObject {
     Q_OBJECT
 public:
-    explicit FtpExchange(AppContext& context, QObject* parent = nullptr);
+    FtpExchange(AppContext& context, const FtpControls& controls, QObject* parent = nullptr);
     ~FtpExchange() override;
 
     // Start-up: the FTP settings from "\FTP.txt", if it exists.
     void loadSettings();
 
-    // Connects the transfer buttons found under `root` (by their names) to their operations.
-    void bindButtons(QWidget* root);
+    // Connects the transfer buttons of `window` (the main window or the catalogue editor) to
+    // their operations, which are known by the buttons' names.
+    void bindTransfers(QWidget* window, const QList<TransferControl>& controls);
 
     // The client's copies of the settings (they change only at load and save).
     const FtpSettings& settings() const { return m_settings; }
@@ -55,9 +81,8 @@ signals:
     void finished(bool ok, const QString& message);
 
 private:
-    void bindSettings(QWidget* mainWindow);
-    void addCancelButton(QWidget* root, const QString& labelName);
-    void startTransfer(const TransferOperation& operation, QWidget* window);
+    QToolButton* cancelButtonOn(QLabel* label);
+    void startTransfer(const TransferOperation& operation, QWidget* window, QLabel* label);
     bool refuseWhileRunning() const;
     FtpLogin login() const;
     void run(FtpSequence* sequence, std::function<void()> followUp, std::function<void()> afterCancel = {},
@@ -77,10 +102,7 @@ private:
     std::function<void()> m_followUp;
     std::function<void()> m_afterCancel;
     QPointer<QAbstractButton> m_cancelButton;
-    QLineEdit* m_host = nullptr;
-    QLineEdit* m_login = nullptr;
-    QLineEdit* m_password = nullptr;
-    QCheckBox* m_passive = nullptr;
-    QSpinBox* m_connections = nullptr;
+    FtpControls m_controls;
+    QHash<QLabel*, QToolButton*> m_cancelButtons;
     int m_serverTakes = 0; // how many connections the server took when it refused more; 0: no limit seen
 };

@@ -223,7 +223,8 @@ QStringList TransferRunner::namesToCheck(qsizetype index) const
     return {m_plan.files[index].name};
 }
 
-void TransferRunner::checkBeforeUpload(FtpClient& lane, qsizetype index, QStringList names, std::function<void(bool)> next)
+void TransferRunner::checkBeforeUpload(FtpClient& lane, qsizetype index, QStringList names,
+                                       const std::function<void(bool)>& next)
 {
     // A file this copy never saw cannot have changed since; the server is not asked.
     while (!names.isEmpty() && !m_memory->lastSeen(m_server, remotePath(names.front())))

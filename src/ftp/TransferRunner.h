@@ -48,7 +48,7 @@ private:
     void send(FtpClient& lane, qsizetype index, const QByteArray& bytes);
     // Asks the server, on the lane that carries the file, about each name in turn; `next`
     // learns whether the upload may go on.
-    void checkBeforeUpload(FtpClient& lane, qsizetype index, QStringList names, std::function<void(bool)> next);
+    void checkBeforeUpload(FtpClient& lane, qsizetype index, QStringList names, const std::function<void(bool)>& next);
     QStringList namesToCheck(qsizetype index) const;
     // Puts the question to the user once no other is open; `next` learns the answer.
     void askInTurn(const QString& name, std::function<void(bool)> next);

@@ -34,14 +34,10 @@ CraftsTab::CraftsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     setHint(Edit3, QStringLiteral("Описание заказа"));
     Edit27 = makeEdit(group, QStringLiteral("Edit27"));
     auto* groupLayout = new QGridLayout(group);
-    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label4"), QStringLiteral("Дата"), DateTimePicker1), 0, 0);
-    groupLayout->addWidget(DateTimePicker1, 1, 0);
-    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label25"), QStringLiteral("Соклановец"), ComboBox2), 2, 0);
-    groupLayout->addWidget(ComboBox2, 3, 0);
-    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label26"), QStringLiteral("Заказ"), Edit3), 4, 0);
-    groupLayout->addWidget(Edit3, 5, 0);
-    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label41"), QStringLiteral("Количество"), Edit27), 6, 0);
-    groupLayout->addWidget(Edit27, 7, 0);
+    stackCaptioned(groupLayout, {{QStringLiteral("Label4"), QStringLiteral("Дата"), DateTimePicker1},
+                                 {QStringLiteral("Label25"), QStringLiteral("Соклановец"), ComboBox2},
+                                 {QStringLiteral("Label26"), QStringLiteral("Заказ"), Edit3},
+                                 {QStringLiteral("Label41"), QStringLiteral("Количество"), Edit27}});
 
     Button27 = makeButton(this, QStringLiteral("Button27"), QStringLiteral("Добавить запись"));
     setHint(Button27, QStringLiteral("Добавить введёные выше данные к таблице"));

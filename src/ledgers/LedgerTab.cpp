@@ -1,9 +1,7 @@
 #include "ledgers/LedgerTab.h"
 
-#include "core/Failure.h"
 #include "core/FileReading.h"
 #include "core/RecordFile.h"
-#include "core/TextConversions.h"
 #include "ledgers/MeritTable.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
@@ -126,13 +124,8 @@ void LedgerTab::Button12Click()
     const std::vector<QStringList> rows = StringGrid1->entries();
     if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, rows))
         return;
-    std::vector<MeritEntry> entries;
-    try {
-        entries = meritEntriesFromRows(rows);
-    } catch (const Failure&) {
-        showFirstCellWithoutNumber();
-        throw;
-    }
+    const std::vector<MeritEntry> entries =
+        StringGrid1->showingFailedCell([this] { return meritEntriesFromGrid(StringGrid1->allRows()); });
     writeMeritTable(meritTablePath(m_context.folder), entries);
     m_changes->markSaved();
     StringGrid1->clearRowMarks();
@@ -152,18 +145,4 @@ void LedgerTab::findNick()
         return;
     if (!StringGrid1->findNext(0, text))
         Label36->setText(QStringLiteral("Статус: ник \"%1\" не найден").arg(text));
-}
-
-void LedgerTab::showFirstCellWithoutNumber()
-{
-    for (int row = 1; row < StringGrid1->rowCount(); ++row) {
-        if (StringGrid1->cell(0, row).isEmpty())
-            continue;
-        try {
-            textToReal(StringGrid1->cell(1, row));
-        } catch (const Failure&) {
-            StringGrid1->showCell(1, row);
-            return;
-        }
-    }
 }

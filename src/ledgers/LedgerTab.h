@@ -41,9 +41,6 @@ signals:
     void tableSaved();
 
 private:
-    // Where a save stopped: the user sees which cell to mend.
-    void showFirstCellWithoutNumber();
-
     AppContext& m_context;
     UnsavedChanges* m_changes;
 };

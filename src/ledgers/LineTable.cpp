@@ -58,7 +58,7 @@ void LineTable::open()
 
 void LineTable::save()
 {
-    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, gridEntryLines(m_grid)))
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, entryLines(m_grid.allRows())))
         return;
     writeGridLineFile(m_grid, filePath());
     m_changes->markSaved();

@@ -36,16 +36,11 @@ LoansTab::LoansTab(AppContext& context, QWidget* parent) : QWidget(parent), m_co
     Edit24 = makeEdit(group, QStringLiteral("Edit24"));
     setHint(Edit24, QStringLiteral("Краткий коммент (не обязательно)"));
     auto* groupLayout = new QGridLayout(group);
-    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label31"), QStringLiteral("Соклановец"), ComboBox3), 0, 0);
-    groupLayout->addWidget(ComboBox3, 1, 0);
-    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label32"), QStringLiteral("Дата"), DateTimePicker2), 2, 0);
-    groupLayout->addWidget(DateTimePicker2, 3, 0);
-    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label33"), QStringLiteral("Количество"), Edit22), 4, 0);
-    groupLayout->addWidget(Edit22, 5, 0);
-    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label34"), QStringLiteral("Еденица"), Edit23), 6, 0);
-    groupLayout->addWidget(Edit23, 7, 0);
-    groupLayout->addWidget(makeLabel(group, QStringLiteral("Label35"), QStringLiteral("Коментарий"), Edit24), 8, 0);
-    groupLayout->addWidget(Edit24, 9, 0);
+    stackCaptioned(groupLayout, {{QStringLiteral("Label31"), QStringLiteral("Соклановец"), ComboBox3},
+                                 {QStringLiteral("Label32"), QStringLiteral("Дата"), DateTimePicker2},
+                                 {QStringLiteral("Label33"), QStringLiteral("Количество"), Edit22},
+                                 {QStringLiteral("Label34"), QStringLiteral("Еденица"), Edit23},
+                                 {QStringLiteral("Label35"), QStringLiteral("Коментарий"), Edit24}});
 
     Button33 = makeButton(this, QStringLiteral("Button33"), QStringLiteral("Добавить запись"));
     setHint(Button33, QStringLiteral("Добавить в таблицу данные введёные выше"));

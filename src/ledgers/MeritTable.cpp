@@ -1,5 +1,6 @@
 #include "ledgers/MeritTable.h"
 
+#include "core/Failure.h"
 #include "core/FileReading.h"
 #include "core/LittleEndian.h"
 #include "core/SafeWrite.h"
@@ -87,14 +88,35 @@ std::vector<QStringList> meritRows(const std::vector<MeritEntry>& entries)
     return rows;
 }
 
-std::vector<MeritEntry> meritEntriesFromRows(const std::vector<QStringList>& rows)
+namespace {
+
+std::vector<MeritEntry> entriesFromBody(std::span<const QStringList> body)
 {
     std::vector<MeritEntry> entries;
-    entries.reserve(rows.size());
-    for (const QStringList& row : rows) {
+    entries.reserve(body.size());
+    for (size_t i = 0; i < body.size(); ++i) {
+        const QStringList& row = body[i];
         if (row.value(0).isEmpty())
             continue;
-        entries.push_back({row.value(0), textToReal(row.value(1)), row.value(2)});
+        double points = 0.0;
+        try {
+            points = textToReal(row.value(1));
+        } catch (const Failure& failure) {
+            throw CellFailure(failure.message(), 1, static_cast<int>(i) + 1);
+        }
+        entries.push_back({row.value(0), points, row.value(2)});
     }
     return entries;
+}
+
+} // namespace
+
+std::vector<MeritEntry> meritEntriesFromRows(const std::vector<QStringList>& rows)
+{
+    return entriesFromBody(rows);
+}
+
+std::vector<MeritEntry> meritEntriesFromGrid(const std::vector<QStringList>& rows)
+{
+    return rows.empty() ? std::vector<MeritEntry>() : entriesFromBody(std::span(rows).subspan(1));
 }

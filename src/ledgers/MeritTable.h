@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <vector>
 
 // One row of the merit-point table as every copy of the program stores it: 216 bytes,
@@ -50,6 +51,9 @@ QString rowsWithoutNumber(const std::vector<MeritEntry>& entries);
 QStringList meritRow(const MeritEntry& entry);
 std::vector<QStringList> meritRows(const std::vector<MeritEntry>& entries);
 
-// Rows with a nick become entries, in order; every row is converted before anything is
-// returned, so a bad points cell fails with its conversion message and nothing else happens.
+// Rows 1 to last of the grid: rows with a nick become entries, in order; every row is
+// converted before anything is returned, so a bad points cell fails with its conversion
+// message, as a CellFailure at that cell, and nothing else happens.
 std::vector<MeritEntry> meritEntriesFromRows(const std::vector<QStringList>& rows);
+// The same from every row of the grid, the heading first.
+std::vector<MeritEntry> meritEntriesFromGrid(const std::vector<QStringList>& rows);

@@ -52,15 +52,11 @@ OrdersTab::OrdersTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     Button52 = makeButton(form, QStringLiteral("Button52"), QStringLiteral("Добавить заказ"));
     setHint(Button52, QStringLiteral("Добавить заказ в новый файл на компбютере"));
     auto* formLayout = new QGridLayout(form);
-    formLayout->addWidget(makeLabel(form, QStringLiteral("Edit28Label"), QStringLiteral("Ник соклановца:"), Edit28), 0, 0);
-    formLayout->addWidget(Edit28, 0, 1);
-    formLayout->addWidget(makeLabel(form, QStringLiteral("ComboBox4Label"), QStringLiteral("Заказ"), ComboBox4), 1, 0);
-    formLayout->addWidget(ComboBox4, 1, 1);
-    formLayout->addWidget(makeLabel(form, QStringLiteral("Edit29Label"), QStringLiteral("Количество"), Edit29), 2, 0);
-    formLayout->addWidget(Edit29, 2, 1);
-    formLayout->addWidget(makeLabel(form, QStringLiteral("Edit30Label"), QStringLiteral("Примечание"), Edit30), 3, 0);
-    formLayout->addWidget(Edit30, 3, 1);
-    formLayout->addWidget(Button52, 4, 1);
+    const int buttonRow = rowsCaptioned(formLayout, {{QStringLiteral("Edit28Label"), QStringLiteral("Ник соклановца:"), Edit28},
+                                                     {QStringLiteral("ComboBox4Label"), QStringLiteral("Заказ"), ComboBox4},
+                                                     {QStringLiteral("Edit29Label"), QStringLiteral("Количество"), Edit29},
+                                                     {QStringLiteral("Edit30Label"), QStringLiteral("Примечание"), Edit30}});
+    formLayout->addWidget(Button52, buttonRow, 1);
 
     ListBox3 = makeListBox(this, QStringLiteral("ListBox3"));
     QLabel* listLabel = makeLabel(this, QStringLiteral("ListBox3Label"), QStringLiteral("Список заказов"), ListBox3);
@@ -84,14 +80,10 @@ OrdersTab::OrdersTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     Memo5->setFrameShape(QFrame::NoFrame);
     setReadOnlyText(Memo5, true);
     auto* infoLayout = new QGridLayout(info);
-    infoLayout->addWidget(makeLabel(info, QStringLiteral("Label56"), QStringLiteral("Ник соклановца:"), Label57), 0, 0);
-    infoLayout->addWidget(Label57, 1, 0);
-    infoLayout->addWidget(makeLabel(info, QStringLiteral("Label58"), QStringLiteral("Заказ:"), Label59), 2, 0);
-    infoLayout->addWidget(Label59, 3, 0);
-    infoLayout->addWidget(makeLabel(info, QStringLiteral("Label60"), QStringLiteral("Количество:"), Label61), 4, 0);
-    infoLayout->addWidget(Label61, 5, 0);
-    infoLayout->addWidget(makeLabel(info, QStringLiteral("Label62"), QStringLiteral("Примечание"), Memo5), 6, 0);
-    infoLayout->addWidget(Memo5, 7, 0);
+    stackCaptioned(infoLayout, {{QStringLiteral("Label56"), QStringLiteral("Ник соклановца:"), Label57},
+                                {QStringLiteral("Label58"), QStringLiteral("Заказ:"), Label59},
+                                {QStringLiteral("Label60"), QStringLiteral("Количество:"), Label61},
+                                {QStringLiteral("Label62"), QStringLiteral("Примечание"), Memo5}});
 
     Button50 = makeButton(this, QStringLiteral("Button50"), QStringLiteral("Загрузить все заказы с сервера"));
     setHint(Button50, QStringLiteral("Загружает все имеющиеся заказы с сервера на компьютер"));

@@ -1,11 +1,20 @@
 #include "shell/AccessLevels.h"
 
+#include "catalogue/CatalogueEditor.h"
 #include "core/ProgramState.h"
+#include "ledgers/CraftsTab.h"
+#include "ledgers/LedgerTab.h"
+#include "ledgers/LoansTab.h"
+#include "ledgers/NewsTab.h"
+#include "orders/OrdersTab.h"
+#include "shell/MainWindow.h"
+#include "tax/TaxTab.h"
 #include "ui/AvailabilityButton.h"
 #include "ui/StringGrid.h"
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QWidget>
 
 namespace {
@@ -14,14 +23,9 @@ constexpr LevelSwitch On = LevelSwitch::On;
 constexpr LevelSwitch Off = LevelSwitch::Off;
 constexpr LevelSwitch Kept = LevelSwitch::Kept;
 
-// Looked up under its own tab: the catalogue editor reuses names such as "Button5".
-QWidget* ownerOf(QWidget* mainWindow, QWidget* catalogueEditor, const LevelControl& control)
-{
-    const QString owner = QString::fromLatin1(control.owner);
-    if (owner == u"TForm4")
-        return catalogueEditor;
-    return mainWindow ? mainWindow->findChild<QWidget*>(owner) : nullptr;
-}
+// moderator, administrator, ordinary member
+constexpr LevelRule Staff = {On, On, Off};
+constexpr LevelRule StaffOrKept = {On, On, Kept};
 
 void applySwitch(QWidget* widget, bool on)
 {
@@ -37,66 +41,65 @@ void applySwitch(QWidget* widget, bool on)
 
 } // namespace
 
-const std::vector<LevelControl>& levelControls()
+std::vector<LevelControl> levelControls(const MainWindow& mainWindow, const CatalogueEditor* catalogueEditor)
 {
-    static const std::vector<LevelControl> controls = {
-        // moderator, administrator, ordinary member
-        {"TabSheet2", "Button5", On, On, Off},
-        {"TabSheet2", "Button6", On, On, Off},
-        {"TabSheet2", "Button12", On, On, Off},
-        {"TabSheet2", "Button14", On, On, Off},
-        {"TabSheet2", "Button62", On, On, Off},
-        {"TabSheet3", "Button16", On, On, Kept},
-        {"TabSheet3", "Button17", On, On, Kept},
-        {"TabSheet3", "Button22", On, On, Kept},
-        {"TabSheet3", "Button23", On, On, Kept},
-        {"TabSheet3", "Button24", On, On, Off},
-        {"TabSheet3", "Button60", On, On, Off},
-        {"TabSheet3", "Button61", On, On, Off},
-        {"TabSheet3", "Button25", On, On, Kept},
-        {"TabSheet3", "Button26", On, On, Off},
-        {"TabSheet3", "Button49", On, On, Off},
-        {"TabSheet4", "Button27", On, On, Kept},
-        {"TabSheet4", "Button28", On, On, Off},
-        {"TabSheet4", "Button30", On, On, Kept},
-        {"TabSheet4", "Button32", On, On, Kept},
-        {"TabSheet5", "Button33", On, On, Kept},
-        {"TabSheet5", "Button34", On, On, Kept},
-        {"TabSheet5", "Button36", On, On, Kept},
-        {"TabSheet5", "Button38", On, On, Off},
-        {"TabSheet6", "Button46", On, On, Off},
-        {"TabSheet6", "Button48", On, On, Kept},
-        {"TabSheet8", "Button55", On, On, Off},
-        {"TForm4", "Button2", On, On, Kept},
-        {"TForm4", "Button4", On, On, Off},
+    const LedgerTab* ledger = mainWindow.TabSheet2;
+    const TaxTab* tax = mainWindow.TabSheet3;
+    const CraftsTab* crafts = mainWindow.TabSheet4;
+    const LoansTab* loans = mainWindow.TabSheet5;
+    const NewsTab* news = mainWindow.TabSheet6;
+    std::vector<LevelControl> controls = {
+        {ledger->Button5, Staff},
+        {ledger->Button6, Staff},
+        {ledger->Button12, Staff},
+        {ledger->Button14, Staff},
+        {ledger->Button62, Staff},
+        {tax->Button16, StaffOrKept},
+        {tax->Button17, StaffOrKept},
+        {tax->Button22, StaffOrKept},
+        {tax->Button23, StaffOrKept},
+        {tax->Button24, Staff},
+        {tax->Button60, Staff},
+        {tax->Button61, Staff},
+        {tax->Button25, StaffOrKept},
+        {tax->Button26, Staff},
+        {tax->Button49, Staff},
+        {crafts->Button27, StaffOrKept},
+        {crafts->Button28, Staff},
+        {crafts->Button30, StaffOrKept},
+        {crafts->Button32, StaffOrKept},
+        {loans->Button33, StaffOrKept},
+        {loans->Button34, StaffOrKept},
+        {loans->Button36, StaffOrKept},
+        {loans->Button38, Staff},
+        {news->Button46, Staff},
+        {news->Button48, StaffOrKept},
+        {mainWindow.TabSheet8->Button55, Staff},
         // the merit-point table takes edits from moderators only
-        {"TabSheet2", "StringGrid1", On, Kept, Off},
-        {"TabSheet3", "StringGrid2", On, On, Off},
-        {"TabSheet4", "StringGrid3", On, On, Off},
-        {"TabSheet5", "StringGrid4", On, On, Off},
-        {"TabSheet6", "Memo4", On, On, Off},
+        {ledger->StringGrid1, {On, Kept, Off}},
+        {tax->StringGrid2, Staff},
+        {crafts->StringGrid3, Staff},
+        {loans->StringGrid4, Staff},
+        {news->Memo4, Staff},
     };
+    if (catalogueEditor) {
+        controls.push_back({catalogueEditor->Button2, StaffOrKept});
+        controls.push_back({catalogueEditor->Button4, Staff});
+    }
     return controls;
 }
 
-void ApplyAccessLevel(QWidget* mainWindow, QWidget* catalogueEditor, quint8 level)
+void ApplyAccessLevel(const std::vector<LevelControl>& controls, quint8 level)
 {
-    for (const LevelControl& control : levelControls()) {
+    for (const LevelControl& control : controls) {
         LevelSwitch wanted;
         switch (level) {
-        case AccessLevels::Moderator: wanted = control.moderator; break;
-        case AccessLevels::Administrator: wanted = control.administrator; break;
-        case AccessLevels::Member: wanted = control.member; break;
+        case AccessLevels::Moderator: wanted = control.rule.moderator; break;
+        case AccessLevels::Administrator: wanted = control.rule.administrator; break;
+        case AccessLevels::Member: wanted = control.rule.member; break;
         default: return;
         }
-        if (wanted == LevelSwitch::Kept)
-            continue;
-        QWidget* owner = ownerOf(mainWindow, catalogueEditor, control);
-        if (!owner)
-            continue; // a window not made yet
-        QWidget* widget = owner->findChild<QWidget*>(QString::fromLatin1(control.name));
-        Q_ASSERT_X(widget, "ApplyAccessLevel", control.name);
-        if (widget)
-            applySwitch(widget, wanted == LevelSwitch::On);
+        if (wanted != LevelSwitch::Kept)
+            applySwitch(control.control, wanted == LevelSwitch::On);
     }
 }

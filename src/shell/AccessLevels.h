@@ -4,22 +4,28 @@
 
 #include <vector>
 
+class CatalogueEditor;
+class MainWindow;
 class QWidget;
 
 // What a rights level does to one control.
 enum class LevelSwitch { On, Off, Kept };
 
-// One control switched by the level: a button (enabled), a grid (cell editing) or the news
-// text (editable), found by its name on its tab of the main window or in the catalogue editor.
-struct LevelControl {
-    const char* owner; // the tab's name, or "TForm4"
-    const char* name;
+struct LevelRule {
     LevelSwitch moderator;
     LevelSwitch administrator;
     LevelSwitch member;
 };
 
-const std::vector<LevelControl>& levelControls();
+// One control switched by the level: a button (enabled), a grid (cell editing) or the news
+// text (editable).
+struct LevelControl {
+    QWidget* control;
+    LevelRule rule;
+};
 
-// Switches the controls of the table for a rights level; any other value changes nothing.
-void ApplyAccessLevel(QWidget* mainWindow, QWidget* catalogueEditor, quint8 level);
+// Every switched control of the main window's tabs and, once it is made, of the catalogue editor.
+std::vector<LevelControl> levelControls(const MainWindow& mainWindow, const CatalogueEditor* catalogueEditor);
+
+// Switches the controls for a rights level; any other value changes nothing.
+void ApplyAccessLevel(const std::vector<LevelControl>& controls, quint8 level);

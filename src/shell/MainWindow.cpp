@@ -32,11 +32,15 @@
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -84,8 +88,22 @@ MainWindow::MainWindow(AppContext& context) : m_context(context), m_staffCheck(n
     switchPagesFromAnywhere(this, PageControl1);
     connect(PageControl1, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
 
-    IdFTP1 = new FtpExchange(context, this);
-    IdFTP1->bindButtons(this);
+    IdFTP1 = new FtpExchange(context,
+                             {TabSheet7->Edit31, TabSheet7->Edit32, TabSheet7->Edit33, TabSheet7->CheckBox2,
+                              TabSheet7->SpinEdit1, TabSheet7->Button57, TabSheet7->Button58, TabSheet3->ComboBox1,
+                              TabSheet8->ListBox3},
+                             this);
+    IdFTP1->bindTransfers(this, {
+        {TabSheet1->Button8, TabSheet1->Label40}, {TabSheet1->Button13, TabSheet1->Label40},
+        {TabSheet2->Button7, TabSheet2->Label36}, {TabSheet2->Button14, TabSheet2->Label36},
+        {TabSheet3->Button40, TabSheet3->Label37}, {TabSheet3->Button26, TabSheet3->Label37},
+        {TabSheet3->Button49, TabSheet3->Label37},
+        {TabSheet4->Button31, TabSheet4->Label38}, {TabSheet4->Button32, TabSheet4->Label38},
+        {TabSheet5->Button37, TabSheet5->Label39}, {TabSheet5->Button38, TabSheet5->Label39},
+        {TabSheet6->Button45, TabSheet6->Label49}, {TabSheet6->Button46, TabSheet6->Label49},
+        {TabSheet8->Button50, TabSheet8->Label55}, {TabSheet8->Button51, TabSheet8->Label55},
+        {TabSheet8->Button54, TabSheet8->Label55}, {TabSheet8->Button55, TabSheet8->Label55},
+    });
 
     m_unsaved = std::make_unique<UnsavedWork>(context, PageControl1);
     m_unsaved->track(TabSheet1->unsavedChanges(), TabSheet1);
@@ -119,7 +137,7 @@ void MainWindow::attachWindows(CreateAccountWindow* form2, ResourcePicker* form3
     connect(TabSheet2, &LedgerTab::tableSaved, TabSheet3, &TaxTab::meritTableSaved);
     form7->attachCatalogue(form3);
     form3->attachTaxGrid(TabSheet3->StringGrid2);
-    IdFTP1->bindButtons(form4);
+    IdFTP1->bindTransfers(form4, {{form4->Button3, form4->Label3}, {form4->Button4, form4->Label3}});
     connectSettingsButtons();
 }
 
@@ -154,7 +172,7 @@ void MainWindow::FormShow()
 
 void MainWindow::ApplyAccessLevel(quint8 level)
 {
-    ::ApplyAccessLevel(this, m_form4, level);
+    ::ApplyAccessLevel(levelControls(*this, m_form4), level);
     // A moderator may save any profile: edits that could not be saved before now can.
     if (m_unsaved)
         m_unsaved->recheckAll();

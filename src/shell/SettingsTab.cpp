@@ -41,11 +41,9 @@ SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent)
     Edit21 = makeEdit(GroupBox5, QStringLiteral("Edit21"), true);
     Button39 = makeButton(GroupBox5, QStringLiteral("Button39"), QStringLiteral("Ок"));
     auto* staffLayout = new QGridLayout(GroupBox5);
-    staffLayout->addWidget(makeLabel(GroupBox5, QStringLiteral("Edit20Label"), QStringLiteral("Логин"), Edit20), 0, 0);
-    staffLayout->addWidget(Edit20, 0, 1);
-    staffLayout->addWidget(makeLabel(GroupBox5, QStringLiteral("Edit21Label"), QStringLiteral("Пароль"), Edit21), 1, 0);
-    staffLayout->addWidget(Edit21, 1, 1);
-    staffLayout->addWidget(Button39, 2, 1);
+    const int buttonRow = rowsCaptioned(staffLayout, {{QStringLiteral("Edit20Label"), QStringLiteral("Логин"), Edit20},
+                                                      {QStringLiteral("Edit21Label"), QStringLiteral("Пароль"), Edit21}});
+    staffLayout->addWidget(Button39, buttonRow, 1);
 
     Button41 = makeButton(this, QStringLiteral("Button41"), QStringLiteral("Редактор ресурсов"));
     setHint(Button41, QStringLiteral("Открывает окно для редактирования списка ресов и их соотношение в КП"));

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -125,4 +126,22 @@ void layOutTableTab(QWidget* tab, QLabel* gridLabel, QWidget* grid, const QList<
     auto* layout = new QHBoxLayout(tab);
     layout->addLayout(left, 1);
     layout->addLayout(right);
+}
+
+int stackCaptioned(QGridLayout* grid, const QList<CaptionedField>& fields, int row)
+{
+    for (const CaptionedField& each : fields) {
+        grid->addWidget(makeLabel(grid->parentWidget(), each.labelName, each.caption, each.field), row++, 0);
+        grid->addWidget(each.field, row++, 0);
+    }
+    return row;
+}
+
+int rowsCaptioned(QGridLayout* grid, const QList<CaptionedField>& fields, int row)
+{
+    for (const CaptionedField& each : fields) {
+        grid->addWidget(makeLabel(grid->parentWidget(), each.labelName, each.caption, each.field), row, 0);
+        grid->addWidget(each.field, row++, 1);
+    }
+    return row;
 }

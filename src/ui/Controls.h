@@ -5,6 +5,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -35,3 +36,15 @@ void setBold(QWidget* widget, bool bold = true);
 // A table tab: the grid under its caption on the left, taking the space; the entry controls
 // and buttons stacked on the right, at the top.
 void layOutTableTab(QWidget* tab, QLabel* gridLabel, QWidget* grid, const QList<QWidget*>& column);
+
+// A field with the caption label made for it (as its buddy) by the layouts below.
+struct CaptionedField {
+    QString labelName;
+    QString caption;
+    QWidget* field;
+};
+// Each caption above its field, down column 0 of `grid` from `row`; labels belong to the
+// grid's widget. Returns the next free row.
+int stackCaptioned(QGridLayout* grid, const QList<CaptionedField>& fields, int row = 0);
+// Each caption in column 0 beside its field in column 1, one row each, from `row`.
+int rowsCaptioned(QGridLayout* grid, const QList<CaptionedField>& fields, int row = 0);

@@ -2,12 +2,15 @@
 
 #include "ui/Controls.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -72,16 +75,25 @@ SaveAnswer QtDialogs::askToSave(QWidget* owner, const QString& caption, const QS
 std::optional<QString> QtDialogs::inputText(QWidget* owner, const QString& caption, const QString& prompt,
                                             const QString& initial, bool masked)
 {
-    QInputDialog dialog(owner);
+    // Our own box rather than QInputDialog, which keeps its field to itself: a masked field shows "*".
+    QDialog dialog(owner);
     dialog.setWindowTitle(caption);
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(initial);
-    dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
-    if (auto* field = dialog.findChild<QLineEdit*>(); field && masked)
+    auto* field = new QLineEdit(initial, &dialog);
+    field->setMinimumWidth(250);
+    if (masked)
         maskWithStars(field);
+    auto* label = new QLabel(prompt, &dialog);
+    label->setBuddy(field);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(label);
+    layout->addWidget(field);
+    layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return dialog.textValue();
+    return field->text();
 }
 
 QString QtDialogs::openFileName(QWidget* owner, const QString& dialogName)

@@ -17,38 +17,46 @@ std::vector<QStringList> readLineFileEntries(const QString& path, int linesPerEn
     return entries;
 }
 
-QStringList gridEntryLines(const StringGrid& grid)
+QStringList entryLines(const std::vector<QStringList>& rows)
 {
     QStringList lines;
-    for (const QStringList& entry : grid.entries())
-        lines += entry;
+    for (size_t row = 1; row < rows.size(); ++row) {
+        if (!rows[row].value(0).isEmpty())
+            lines += rows[row];
+    }
     return lines;
 }
 
 namespace {
 
-void refuseLineBreaks(StringGrid& grid)
+void refuseLineBreaks(const std::vector<QStringList>& rows)
 {
-    for (int row = 1; row < grid.rowCount(); ++row) {
-        if (grid.cell(0, row).isEmpty())
+    const QStringList headings = rows.empty() ? QStringList() : rows.front();
+    for (size_t row = 1; row < rows.size(); ++row) {
+        const QStringList& cells = rows[row];
+        if (cells.value(0).isEmpty())
             continue;
-        for (int column = 0; column < grid.colCount(); ++column) {
-            grid.convertCell(column, row, [&](const QString& text) {
-                if (text.contains(u'\n') || text.contains(u'\r'))
-                    throw Failure(QStringLiteral("В ячейке \"%1\" строки %2 есть перевод строки: в файле он разорвал бы "
+        for (qsizetype column = 0; column < cells.size(); ++column) {
+            const QString& text = cells[column];
+            if (text.contains(u'\n') || text.contains(u'\r'))
+                throw CellFailure(QStringLiteral("В ячейке \"%1\" строки %2 есть перевод строки: в файле он разорвал бы "
                                                  "запись. Уберите его и сохраните ещё раз; файл не изменён.")
-                                      .arg(grid.cell(column, 0))
-                                      .arg(row));
-                return 0;
-            });
+                                      .arg(headings.value(column))
+                                      .arg(row),
+                                  static_cast<int>(column), static_cast<int>(row));
         }
     }
 }
 
 } // namespace
 
+void writeLineFileTable(const std::vector<QStringList>& rows, const QString& path)
+{
+    refuseLineBreaks(rows);
+    writeLineFile(path, entryLines(rows));
+}
+
 void writeGridLineFile(StringGrid& grid, const QString& path)
 {
-    refuseLineBreaks(grid);
-    writeLineFile(path, gridEntryLines(grid));
+    grid.showingFailedCell([&] { writeLineFileTable(grid.allRows(), path); });
 }

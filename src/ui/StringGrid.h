@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Failure.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 #include <QTableView>
@@ -123,6 +125,18 @@ public:
             return convert(cell(column, row));
         } catch (...) {
             showCell(column, row);
+            throw;
+        }
+    }
+
+    // Work on the grid's rows: when it fails at one cell, that cell is shown first likewise.
+    template <typename Work>
+    auto showingFailedCell(Work&& work) -> decltype(work())
+    {
+        try {
+            return work();
+        } catch (const CellFailure& failure) {
+            showCell(failure.column(), failure.row());
             throw;
         }
     }

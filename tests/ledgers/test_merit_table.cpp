@@ -67,6 +67,7 @@ private slots:
     void badPointsFail_data();
     void badPointsFail();
     void rowsWithoutNickAreDropped();
+    void badPointsNameTheirCell();
     void largestPointsReadBack();
 
 private:
@@ -215,6 +216,25 @@ void MeritTableTest::rowsWithoutNickAreDropped()
         meritEntriesFromRows({{"", "5", "lost"}, {"Ann", "1", ""}, {"", "abc", ""}, {"", "", ""}});
     QCOMPARE(entries.size(), size_t(1));
     QCOMPARE(entries[0].nick, QStringLiteral("Ann"));
+}
+
+// The grid's rows with the heading, which is no entry: the failure points at the grid's own row.
+void MeritTableTest::badPointsNameTheirCell()
+{
+    std::vector<QStringList> grid = {
+        {"Ник", "Количество КП", "Описание заказа"}, {"Ann", "1", ""}, {"", "abc", ""}, {"Bob", "x", ""}};
+    try {
+        meritEntriesFromGrid(grid);
+        QFAIL("the bad row converted");
+    } catch (const CellFailure& failure) {
+        QCOMPARE(failure.message(), QStringLiteral("'x' is not a valid floating point value"));
+        QCOMPARE(failure.column(), 1);
+        QCOMPARE(failure.row(), 3);
+    }
+    grid.back()[1] = QStringLiteral("2,5");
+    const std::vector<MeritEntry> entries = meritEntriesFromGrid(grid);
+    QCOMPARE(entries.size(), size_t(2));
+    QCOMPARE(entries[1].points, 2.5);
 }
 
 // Found by fuzzing: a stored points value next to the largest double must be shown as a text

@@ -38,6 +38,7 @@ private slots:
     void deleteRow();
     void editingSwitch();
     void entriesSkipEmptyNick();
+    void lineBreakStopsTheSaveAtItsCell();
     void lineFileTable();
 };
 
@@ -157,6 +158,33 @@ void StringGridTest::lineFileTable()
     } catch (const Failure& failure) {
         QCOMPARE(failure.message(), QStringLiteral("File not found"));
     }
+}
+
+// On the rows alone, as the model holds them: the failure names the cell for the view to show.
+void StringGridTest::lineBreakStopsTheSaveAtItsCell()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("t.txt");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("old\r\n");
+    }
+    const std::vector<QStringList> rows = {
+        {"Дата", "Ник", "Коммент"}, {"a", "b", "c"}, {"", "no nick\n", ""}, {"d", "e", "two\r\nlines"}};
+    try {
+        writeLineFileTable(rows, path);
+        QFAIL("saved");
+    } catch (const CellFailure& failure) {
+        QCOMPARE(failure.column(), 2);
+        QCOMPARE(failure.row(), 3);
+        QVERIFY2(failure.message().startsWith(QStringLiteral("В ячейке \"Коммент\" строки 3 есть перевод строки")),
+                 qPrintable(failure.message()));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old\r\n"));
+    QCOMPARE(entryLines(rows), (QStringList{"a", "b", "c", "d", "e", "two\r\nlines"}));
 }
 
 TEVRIN_TEST_MAIN(StringGridTest)

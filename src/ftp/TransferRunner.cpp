@@ -134,8 +134,11 @@ void TransferRunner::dispatch()
 void TransferRunner::startFile(FtpClient& lane, qsizetype index)
 {
     const TransferFile& file = m_plan.files[index];
-    if (!file.statusText.isEmpty())
+    // A file taken again after its connection was lost is not counted again.
+    if (!file.statusText.isEmpty() && index > m_shownFile) {
+        m_shownFile = index;
         m_showStatus(file.statusText);
+    }
     if (!m_plan.nameError.isEmpty())
         return fail(m_plan.nameError);
     switch (m_plan.kind) {

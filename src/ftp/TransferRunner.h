@@ -80,6 +80,7 @@ private:
     int m_inFlight = 0;
     int m_unanswered = 0;       // questions after uploads still waiting for their answers
     bool m_started = false;     // the files are being handed out
+    qsizetype m_shownFile = -1; // the last file whose status text was shown
     QString m_lostText;         // why the last connection went away
     std::map<const FtpClient*, std::unique_ptr<IncomingFile>> m_receiving;
     ReceivedFiles m_received;

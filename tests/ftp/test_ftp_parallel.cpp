@@ -362,9 +362,10 @@ void FtpParallelTest::connectionLostInTheMiddle()
     }
     startProgram();
 
-    QCOMPARE(program->press(download ? Download : Upload), std::optional<bool>(true));
+    const std::optional<bool> done = program->press(download ? Download : Upload);
 
     QVERIFY2(program->dialogs.boxes.isEmpty(), qPrintable(program->dialogs.messageTexts().join(u'|')));
+    QCOMPARE(done, std::optional<bool>(true));
     for (int i = 0; i < Count; ++i)
         QCOMPARE(download ? program->readFile(Local + nameOf(i)) : server->readFile(Remote + nameOf(i)), bytesOf(i));
     checkEveryFileWhole(Count, "older copy");

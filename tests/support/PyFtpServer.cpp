@@ -16,7 +16,7 @@ namespace {
 // file and stops when the stop file appears or its folder goes. Files, not pipes: wine hands
 // no pipe to a Unix program, and a test that never reads the log cannot stall the server.
 const char* const ServerScript = R"PY(
-import collections, itertools, logging, os, sys, time
+import collections, itertools, logging, os, socket, sys, time
 root, user, password, work = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 sys.stderr = open(os.path.join(work, 'stderr.log'), 'a', encoding='utf-8')
 
@@ -94,7 +94,8 @@ class Handler(FTPHandler):
         session_log.flush()
         if drop_file and cmd in ('RETR', 'STOR') and arg == drop_file and (drop_times == 0 or Handler.dropped < drop_times):
             Handler.dropped += 1
-            return self.close()
+            # As a network that loses it: the session ends the way every other one does.
+            return self.socket.shutdown(socket.SHUT_RDWR)
         return FTPHandler.pre_process_command(self, line, cmd, arg)
 
     def ftp_PASS(self, line):

@@ -30,9 +30,9 @@ inline PyFtpServer::Options distantServer(int replyDelayMs = 25)
     return options;
 }
 
-// The program as it ran before folders took several connections, and as it runs now. Several
-// connections go passive: pyftpdlib loses the data connections it opens itself when several
-// sessions run at once (so does lftp's --parallel, which is passive below as well).
+// The program as it ran before folders took several connections, and as it runs now, in
+// passive mode as lftp below: there a file's data command and transfer command travel
+// together, while active mode waits for PORT's answer as every client must.
 inline const QByteArray OneConnection = "connections 1\r\n";
 inline const QByteArray FourConnections = "passive\r\n";
 

@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QTcpSocket>
 
+#include <utility>
+
 namespace {
 
 const QString LostText = QStringLiteral("Сервер FTP разорвал соединение.");
@@ -91,6 +93,12 @@ QHash<QString, ServerFileState> folderStatesOf(const QByteArray& listing)
     return states;
 }
 
+QString unsafeArgumentText(const QString& argument)
+{
+    return QStringLiteral("Имя «%1» нельзя передать серверу FTP: в нём есть перевод строки.")
+        .arg(shownServerText(QString(argument).replace(u'\r', u' ').replace(u'\n', u' ')));
+}
+
 } // namespace
 
 bool isSafeFtpArgument(const QString& argument)
@@ -145,8 +153,8 @@ void FtpClient::connectAndLogin(const FtpLogin& login, Done done)
     m_login = login;
     m_passive = login.passive;
     m_epsvRefused = false;
+    m_dataCommandTaken = false;
     m_folderKnown = false;
-    m_awaiting.clear();
     m_lostText.clear();
     m_reader = FtpReplyReader();
     m_socket = new QTcpSocket(this);
@@ -156,7 +164,7 @@ void FtpClient::connectAndLogin(const FtpLogin& login, Done done)
     connect(m_socket, &QTcpSocket::errorOccurred, this, &FtpClient::onSocketError);
     connect(m_socket, &QTcpSocket::disconnected, this, &FtpClient::onSocketError);
 
-    m_onReply = [this](const FtpReply& greeting) {
+    const ReplyHandler greet = [this](const FtpReply& greeting) {
         if (greeting.isPreliminary())
             return; // "service ready in a moment"
         if (!greeting.isPositive())
@@ -181,6 +189,7 @@ void FtpClient::connectAndLogin(const FtpLogin& login, Done done)
             sendCommand(QStringLiteral("PASS"), m_login.password, expectPositive(loggedIn));
         });
     };
+    m_awaited = {Awaited{QString(), greet, {}}};
     m_connectTimer.start();
     m_socket->connectToHost(login.host, login.port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
 }
@@ -264,16 +273,21 @@ void FtpClient::upload(const QString& name, const QByteArray& bytes, Done done)
 void FtpClient::askValue(const QString& verb, const QString& name,
                          std::function<void(FtpResult&, const QString&)> take, Done done)
 {
-    if (!begin(std::move(done)))
-        return;
-    sendCommand(verb, name, [this, take = std::move(take)](const FtpReply& reply) {
+    if (m_done)
+        return deliver(std::move(done), FtpResult::failure(BusyText));
+    if (!isSafeFtpArgument(name))
+        return deliver(std::move(done), FtpResult::failure(unsafeArgumentText(name)));
+    if (!isConnected())
+        return deliver(std::move(done), FtpResult::failure(m_lostText.isEmpty() ? NotConnectedText : m_lostText, false, true));
+    const auto answered = [this, take = std::move(take), done](const FtpReply& reply) {
         if (reply.isPreliminary())
             return;
         FtpResult result;
         if (const std::optional<QString> value = replyValue(reply))
             take(result, *value);
-        succeed(result);
-    });
+        deliver(done, result);
+    };
+    writeCommand(verb, name, {verb, answered, done});
 }
 
 void FtpClient::askModified(const QString& name, Done done)
@@ -298,7 +312,7 @@ void FtpClient::close()
 {
     m_connectTimer.stop();
     m_silenceTimer.stop();
-    m_onReply = nullptr;
+    m_awaited.clear();
     m_done = nullptr;
     m_listingWanted = false;
     dropData();
@@ -308,16 +322,19 @@ void FtpClient::close()
 void FtpClient::sendCommand(const QString& verb, const QString& argument, ReplyHandler handler)
 {
     if (!isSafeFtpArgument(argument))
-        return fail(QStringLiteral("Имя «%1» нельзя передать серверу FTP: в нём есть перевод строки.")
-                        .arg(shownServerText(QString(argument).replace(u'\r', u' ').replace(u'\n', u' '))));
+        return fail(unsafeArgumentText(argument));
     if (!isConnected())
         return fail(m_lostText.isEmpty() ? NotConnectedText : m_lostText, false, true);
+    writeCommand(verb, argument, {verb, std::move(handler), {}});
+}
+
+void FtpClient::writeCommand(const QString& verb, const QString& argument, Awaited awaited)
+{
     QByteArray line = verb.toLatin1();
     if (!argument.isEmpty())
         line += ' ' + toCp1251(argument);
     line += "\r\n";
-    m_awaiting = verb;
-    m_onReply = std::move(handler);
+    m_awaited.append(std::move(awaited));
     m_socket->write(line);
     watch();
 }
@@ -365,53 +382,76 @@ void FtpClient::openActive()
 {
     if (!m_data->listen(m_socket->localAddress(), m_socket->peerAddress()))
         return fail(m_data->errorText());
-    sendCommand(QStringLiteral("PORT"), QString::fromLatin1(m_data->portArgument()), [this](const FtpReply& reply) {
-        if (reply.isPreliminary())
-            return;
-        if (reply.isPositive())
-            return sendTransferCommand();
-        learnPassive();
-        openPassive();
-    });
+    sendDataCommand(QStringLiteral("PORT"), QString::fromLatin1(m_data->portArgument()), [](const FtpReply&) {},
+                    [this](const FtpReply&) {
+                        learnPassive();
+                        openPassive();
+                    });
 }
 
 void FtpClient::openPassive()
 {
     if (m_epsvRefused)
         return askPasv();
-    sendCommand(QStringLiteral("EPSV"), QString(), [this](const FtpReply& reply) {
-        if (reply.isPreliminary())
-            return;
-        if (!reply.isPositive()) {
+    sendDataCommand(
+        QStringLiteral("EPSV"), QString(),
+        [this](const FtpReply& reply) {
+            const std::optional<quint16> port = extendedPassivePort(reply);
+            if (!port)
+                return failAndDrop(QStringLiteral("Сервер FTP прислал непонятный ответ на EPSV: %1").arg(reply.text()));
+            m_data->connectTo(m_socket->peerAddress(), *port);
+        },
+        [this](const FtpReply&) {
             m_epsvRefused = true;
-            return askPasv();
-        }
-        const std::optional<quint16> port = extendedPassivePort(reply);
-        if (!port)
-            return failAndDrop(QStringLiteral("Сервер FTP прислал непонятный ответ на EPSV: %1").arg(reply.text()));
-        m_data->connectTo(m_socket->peerAddress(), *port);
-        sendTransferCommand();
-    });
+            askPasv();
+        });
 }
 
 void FtpClient::askPasv()
 {
-    sendCommand(QStringLiteral("PASV"), QString(), [this](const FtpReply& reply) {
+    sendDataCommand(
+        QStringLiteral("PASV"), QString(),
+        [this](const FtpReply& reply) {
+            const std::optional<quint16> port = passivePort(reply);
+            if (!port)
+                return failAndDrop(QStringLiteral("Сервер FTP прислал непонятный ответ на PASV: %1").arg(reply.text()));
+            m_data->connectTo(m_socket->peerAddress(), *port);
+        },
+        [this](const FtpReply& reply) { failByReply(reply); });
+}
+
+// A passive data command the server took once it takes again, so nothing waits for its
+// answer: the transfer command follows at once. Servers answer a transfer command without a
+// data connection in their own ways (some with "150" and a wait), so a first one waits; and
+// PORT always does, as some servers answer it only once they have reached us, after they
+// have answered what came behind it.
+void FtpClient::sendDataCommand(const QString& verb, const QString& argument,
+                                std::function<void(const FtpReply&)> taken, std::function<void(const FtpReply&)> refused)
+{
+    const bool together = m_dataCommandTaken && m_passive;
+    sendCommand(verb, argument, [this, together, taken = std::move(taken), refused = std::move(refused)](const FtpReply& reply) {
         if (reply.isPreliminary())
             return;
-        if (!reply.isPositive())
-            return failByReply(reply);
-        const std::optional<quint16> port = passivePort(reply);
-        if (!port)
-            return failAndDrop(QStringLiteral("Сервер FTP прислал непонятный ответ на PASV: %1").arg(reply.text()));
-        m_data->connectTo(m_socket->peerAddress(), *port);
-        sendTransferCommand();
+        if (!reply.isPositive()) {
+            // The transfer command on its way would be answered out of turn.
+            if (together)
+                return failAndDrop(reply.text(), false, true);
+            return refused(reply);
+        }
+        m_dataCommandTaken = true;
+        taken(reply);
+        if (!m_done || !isConnected())
+            return;
+        m_transferSent = true;
+        if (!together)
+            sendTransferCommand();
     });
+    if (together && m_done)
+        sendTransferCommand();
 }
 
 void FtpClient::sendTransferCommand()
 {
-    m_transferSent = true;
     sendCommand(m_transferVerb, m_transferArgument, [this](const FtpReply& reply) { onTransferReply(reply); });
 }
 
@@ -420,6 +460,7 @@ void FtpClient::learnPassive()
     if (m_passive)
         return;
     m_passive = true;
+    m_dataCommandTaken = false;
     emit passiveLearned();
 }
 
@@ -430,7 +471,6 @@ void FtpClient::onTransferReply(const FtpReply& reply)
             m_data->allowSending();
         return;
     }
-    m_awaiting.clear();
     if (reply.isPositive()) {
         m_transferReplied = true;
         return finishTransferIfDone();
@@ -493,14 +533,19 @@ void FtpClient::onReadyRead()
     }
     watch();
     for (const FtpReply& reply : replies) {
-        if (!m_onReply)
+        if (m_awaited.isEmpty())
             continue; // nothing asked: an unsolicited line
-        // A copy, so the handler may install the next one while it runs.
-        const ReplyHandler handler = m_onReply;
-        handler(reply);
+        // A copy, so the handler may send the next command while it runs.
+        const ReplyHandler handler = m_awaited.front().handler;
+        if (!reply.isPreliminary())
+            m_awaited.removeFirst();
+        if (handler)
+            handler(reply);
         if (!m_socket)
             return;
     }
+    if (isIdle())
+        m_silenceTimer.stop();
 }
 
 void FtpClient::onSocketError()
@@ -526,6 +571,7 @@ void FtpClient::onSocketError()
     }
     dropSocket();
     m_lostText = text;
+    abandonQuestions(text, false);
     if (m_done)
         fail(text, false, true);
 }
@@ -541,13 +587,13 @@ void FtpClient::onConnectTimeout()
 // goes on and only silence ends it.
 void FtpClient::watch()
 {
-    if (m_done && isConnected())
+    if (!isIdle() && isConnected())
         m_silenceTimer.start(m_limits.waitMs);
 }
 
 void FtpClient::onSilence()
 {
-    if (!m_done || !m_socket)
+    if (isIdle() || !m_socket)
         return;
     const bool activeNeverOpened = !m_passive && m_data && m_transferSent && !m_data->isOpen();
     QString text = silenceText();
@@ -574,16 +620,15 @@ QString FtpClient::silenceText() const
         return sending ? QStringLiteral("Передача остановилась: сервер FTP не принимает данные уже %1.").arg(wait)
                        : QStringLiteral("Передача остановилась: сервер FTP ничего не присылает уже %1.").arg(wait);
     }
-    if (m_awaiting.isEmpty())
+    const QString awaiting = m_awaited.isEmpty() ? QString() : m_awaited.front().verb;
+    if (awaiting.isEmpty())
         return QStringLiteral("Сервер FTP не прислал приветствие за %1.").arg(wait);
-    return QStringLiteral("Сервер FTP не ответил на команду «%1» за %2.").arg(m_awaiting, wait);
+    return QStringLiteral("Сервер FTP не ответил на команду «%1» за %2.").arg(awaiting, wait);
 }
 
 void FtpClient::succeed(const FtpResult& result)
 {
     m_silenceTimer.stop();
-    m_onReply = nullptr;
-    m_awaiting.clear();
     Done done = std::move(m_done);
     m_done = nullptr;
     deliver(std::move(done), result);
@@ -592,10 +637,14 @@ void FtpClient::succeed(const FtpResult& result)
 void FtpClient::fail(const QString& text, bool silence, bool lost)
 {
     m_silenceTimer.stop();
-    m_onReply = nullptr;
     m_listingWanted = false;
     m_statesWanted = false;
     dropData();
+    // Replies still owed to this request would be taken for the next one's.
+    if (!m_awaited.isEmpty()) {
+        abandonQuestions(text, silence);
+        dropSocket();
+    }
     Done done = std::move(m_done);
     m_done = nullptr;
     deliver(std::move(done), FtpResult::failure(text, silence, lost));
@@ -605,7 +654,16 @@ void FtpClient::failAndDrop(const QString& text, bool silence, bool lost)
 {
     dropSocket();
     m_lostText = text;
+    abandonQuestions(text, silence);
     fail(text, silence, lost);
+}
+
+void FtpClient::abandonQuestions(const QString& text, bool silence)
+{
+    const QList<Awaited> awaited = std::exchange(m_awaited, {});
+    for (const Awaited& entry : awaited)
+        if (entry.question)
+            deliver(entry.question, FtpResult::failure(text, silence, true));
 }
 
 // 421: the server closes the connection (too many users, going down); nothing was refused.

@@ -83,7 +83,8 @@ public:
     void upload(const QString& name, const QByteArray& bytes, Done done);
     // MDTM, or SIZE, of a file in the current folder, into the result's fileState. They only
     // ask: a refusal, a missing file or an answer that cannot be read leaves it unknown, never
-    // a failure.
+    // a failure. A question does not hold the client: the next request may follow at once, and
+    // the answers come in the order asked, this one's before the next request's.
     void askModified(const QString& name, Done done);
     void askSize(const QString& name, Done done);
     // MLSD of the current folder, into folderStates; nothing there when the server refuses it.
@@ -102,8 +103,21 @@ signals:
 private:
     using ReplyHandler = std::function<void(const FtpReply&)>;
 
+    // A command sent whose final reply has not come yet.
+    struct Awaited {
+        QString verb;         // empty for the greeting
+        ReplyHandler handler; // empty: the reply is taken and nothing more
+        Done question;        // a question's own callback, told when the connection goes first
+    };
+
     bool begin(Done done);
+    bool isIdle() const { return !m_done && m_awaited.isEmpty(); }
     void sendCommand(const QString& verb, const QString& argument, ReplyHandler handler);
+    void writeCommand(const QString& verb, const QString& argument, Awaited awaited);
+    // The data command (PORT, EPSV, PASV), with the transfer command behind it when the server
+    // took this data command before.
+    void sendDataCommand(const QString& verb, const QString& argument, std::function<void(const FtpReply&)> taken,
+                         std::function<void(const FtpReply&)> refused);
     void simpleCommand(const QString& verb, const QString& argument, Done done);
     ReplyHandler expectPositive(std::function<void()> next);
     void askValue(const QString& verb, const QString& name, std::function<void(FtpResult&, const QString&)> take,
@@ -133,6 +147,8 @@ private:
     void deliver(Done done, const FtpResult& result);
     void dropData();
     void dropSocket();
+    // Every question still waiting learns that it will get no answer.
+    void abandonQuestions(const QString& text, bool silence);
 
     QPointer<QTcpSocket> m_socket;
     QTimer m_connectTimer;
@@ -141,12 +157,15 @@ private:
     FtpReplyReader m_reader;
     FtpLogin m_login;
     Done m_done;
-    ReplyHandler m_onReply;
+    // Commands that need no answer before the next go together; their replies come in order.
+    QList<Awaited> m_awaited;
     QString m_lostText; // why the connection went away while no request waited
-    QString m_awaiting; // the command whose reply is awaited, empty for the greeting
     bool m_folderKnown = false; // the login folder, or one that CWD has just entered
     bool m_passive = false;
     bool m_epsvRefused = false;
+    // The server took this connection's EPSV or PASV before, so the transfer command goes
+    // along with the next one instead of waiting for its answer.
+    bool m_dataCommandTaken = false;
 
     QPointer<FtpDataConnection> m_data;
     QString m_transferVerb;
@@ -154,7 +173,7 @@ private:
     QByteArray m_listing;
     bool m_listingWanted = false;
     bool m_statesWanted = false; // the listing is MLSD's
-    bool m_transferSent = false;
+    bool m_transferSent = false; // the server has come to the transfer command
     bool m_transferReplied = false;
     bool m_transferDataDone = false;
 };

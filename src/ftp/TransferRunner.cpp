@@ -73,6 +73,8 @@ void TransferRunner::start()
                 m_skippedNames = names.skipped;
                 for (qsizetype i = 0; i < names.files.size(); ++i)
                     m_plan.files.append({names.files[i], FtpStatus::downloadingOf(i + 1, names.files.size())});
+                // The other connections log in while the first one lists the facts.
+                openLanes();
                 if (!m_memory)
                     return startFiles();
                 // One listing with every file's time and size spares a question per file.
@@ -85,16 +87,17 @@ void TransferRunner::start()
     });
 }
 
-void TransferRunner::startFiles()
+void TransferRunner::openLanes()
 {
-    for (qsizetype i = 0; i < m_plan.files.size(); ++i)
-        m_pending.append(i);
+    if (m_pool)
+        return;
     m_pool = new FtpConnectionPool(m_client, m_login, m_plan.serverFolder, this);
     connect(m_pool, &FtpConnectionPool::ready, this, [this](FtpClient* lane) {
         if (isOver())
             return;
         m_idle.append(lane);
-        dispatch();
+        if (m_started)
+            dispatch();
     });
     connect(m_pool, &FtpConnectionPool::refusedOne, this, [this] {
         if (!isOver() && m_inFlight == 0 && m_idle.isEmpty() && !m_pending.isEmpty() && !m_pool->othersLeft(nullptr))
@@ -104,7 +107,15 @@ void TransferRunner::startFiles()
     const qsizetype extra = std::min<qsizetype>(m_connections, m_plan.files.size()) - 1;
     if (extra > 0)
         m_pool->openMore(int(extra));
-    m_idle.append(&m_client);
+}
+
+void TransferRunner::startFiles()
+{
+    openLanes();
+    for (qsizetype i = 0; i < m_plan.files.size(); ++i)
+        m_pending.append(i);
+    m_started = true;
+    m_idle.prepend(&m_client);
     dispatch();
 }
 
@@ -116,15 +127,18 @@ void TransferRunner::dispatch()
         ++m_inFlight;
         runStep([&] { startFile(*lane, index); });
     }
-    if (!isOver() && m_pending.isEmpty() && m_inFlight == 0)
+    if (!isOver() && m_pending.isEmpty() && m_inFlight == 0 && m_unanswered == 0)
         finishFiles();
 }
 
 void TransferRunner::startFile(FtpClient& lane, qsizetype index)
 {
     const TransferFile& file = m_plan.files[index];
-    if (!file.statusText.isEmpty())
+    // A file taken again after its connection was lost is not counted again.
+    if (!file.statusText.isEmpty() && index > m_shownFile) {
+        m_shownFile = index;
         m_showStatus(file.statusText);
+    }
     if (!m_plan.nameError.isEmpty())
         return fail(m_plan.nameError);
     switch (m_plan.kind) {
@@ -175,11 +189,13 @@ void TransferRunner::download(FtpClient& lane, qsizetype index)
         m_arriving[&lane] = m_folderStates->value(name);
         return retrieve();
     }
-    // Asked before the file, so a copy uploaded meanwhile is never taken for the one received.
-    lane.askModified(name, fileAnswer(&lane, index, [this, &lane, retrieve](const FtpResult& asked) {
-        m_arriving[&lane].modified = asked.fileState.modified;
-        retrieve();
-    }));
+    // Asked before the file, so a copy uploaded meanwhile is never taken for the one received;
+    // the file need not wait for the answer, which comes first. Without one the file fails too.
+    lane.askModified(name, [self = QPointer<TransferRunner>(this), lane = &lane](const FtpResult& asked) {
+        if (self && !self->isOver() && asked.ok)
+            self->m_arriving[lane].modified = asked.fileState.modified;
+    });
+    retrieve();
 }
 
 void TransferRunner::upload(FtpClient& lane, qsizetype index)
@@ -277,15 +293,27 @@ void TransferRunner::askInTurn(const QString& name, std::function<void(bool)> ne
 void TransferRunner::send(FtpClient& lane, qsizetype index, const QByteArray& bytes)
 {
     const QString name = m_plan.files[index].name;
-    lane.upload(name, bytes, fileStep(&lane, index, [this, &lane, index, name, size = bytes.size()] {
-        if (!m_memory)
-            return fileDone(&lane);
-        // Sent in image type, the server's copy has exactly these bytes: only its time is asked.
-        lane.askModified(name, fileAnswer(&lane, index, [this, &lane, name, size](const FtpResult& asked) {
-            remember(name, {asked.fileState.modified, asked.fileState.modified.isEmpty() ? -1 : size});
-            fileDone(&lane);
-        }));
+    lane.upload(name, bytes, fileStep(&lane, index, [this, &lane, name, size = bytes.size()] {
+        if (m_memory)
+            askAfterUpload(lane, name, size);
+        fileDone(&lane);
     }));
+}
+
+// Sent in image type, the server's copy has exactly these bytes: only its time is asked. The
+// connection's next file goes along with the question instead of waiting for its answer.
+void TransferRunner::askAfterUpload(FtpClient& lane, const QString& name, qint64 size)
+{
+    ++m_unanswered;
+    lane.askModified(name, [self = QPointer<TransferRunner>(this), name, size](const FtpResult& asked) {
+        if (!self || self->isOver())
+            return;
+        --self->m_unanswered;
+        // Unknown when the connection went first: the file is not taken for one this copy saw.
+        const QString modified = asked.ok ? asked.fileState.modified : QString();
+        self->remember(name, {modified, modified.isEmpty() ? -1 : size});
+        self->dispatch();
+    });
 }
 
 FtpClient::Done TransferRunner::fileStep(FtpClient* lane, qsizetype index, std::function<void()> next)

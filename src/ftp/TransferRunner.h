@@ -40,12 +40,15 @@ public:
     int connectionsTaken() const;
 
 private:
+    // Opens the extra connections a folder operation's files can use.
+    void openLanes();
     void startFiles();
     void dispatch();
     void startFile(FtpClient& lane, qsizetype index);
     void download(FtpClient& lane, qsizetype index);
     void upload(FtpClient& lane, qsizetype index);
     void send(FtpClient& lane, qsizetype index, const QByteArray& bytes);
+    void askAfterUpload(FtpClient& lane, const QString& name, qint64 size);
     // Asks the server, on the lane that carries the file, about each name in turn; `next`
     // learns whether the upload may go on.
     void checkBeforeUpload(FtpClient& lane, qsizetype index, QStringList names, const std::function<void(bool)>& next);
@@ -75,6 +78,9 @@ private:
     QList<FtpClient*> m_idle;
     QList<qsizetype> m_pending; // the files not yet started, by index into m_plan.files
     int m_inFlight = 0;
+    int m_unanswered = 0;       // questions after uploads still waiting for their answers
+    bool m_started = false;     // the files are being handed out
+    qsizetype m_shownFile = -1; // the last file whose status text was shown
     QString m_lostText;         // why the last connection went away
     std::map<const FtpClient*, std::unique_ptr<IncomingFile>> m_receiving;
     ReceivedFiles m_received;

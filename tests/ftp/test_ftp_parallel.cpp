@@ -43,6 +43,11 @@ QStringList folderStatuses(bool download, int n)
     return texts;
 }
 
+bool isDataCommand(const QString& line)
+{
+    return line == u"EPSV" || line.startsWith(QStringLiteral("PORT "));
+}
+
 // The sessions that logged in, and whether each spoke today's single-connection dialogue:
 // the login, TYPE, SYST and CWD, then data commands only, besides what the program asks of the
 // server's files: MLSD right after the list, and MDTM of a file right after its STOR on the
@@ -59,14 +64,14 @@ int checkedSessions(const PyFtpServer& server, const QString& folder, QStringLis
                                 QStringLiteral("SYST"), QStringLiteral("CWD ") + folder};
         if (session.mid(0, start.size()) != start)
             wrong.append(session.join(u'|'));
-        QString previous; // the last command other than EPSV
+        QString previous; // the last command other than PORT and EPSV
         for (const QString& line : session.mid(start.size())) {
             const bool asked = (line == u"MLSD" && previous == u"NLST")
                                || (line.startsWith(QStringLiteral("MDTM ")) && previous == QStringLiteral("STOR ") + line.mid(5));
-            if (line != u"EPSV" && !line.startsWith(QStringLiteral("RETR "))
+            if (!isDataCommand(line) && !line.startsWith(QStringLiteral("RETR "))
                 && !line.startsWith(QStringLiteral("STOR ")) && line != u"NLST" && line != u"-" && !asked)
                 wrong.append(line);
-            if (line != u"EPSV")
+            if (!isDataCommand(line))
                 previous = line;
         }
     }
@@ -82,6 +87,27 @@ PyFtpServer::Options slowServer(int replyDelayMs, int mostSessions = 0, int most
     return options;
 }
 
+// A row of a case in one mode of the data connections, which is always the first column.
+QTestData& modeRow(const char* name, bool passive)
+{
+    return QTest::addRow("%s%s%s", name, *name ? ", " : "", passive ? "passive" : "active") << passive;
+}
+
+void addModeRows()
+{
+    QTest::addColumn<bool>("passive");
+    for (const bool passive : {false, true})
+        modeRow("", passive);
+}
+
+// Every session's data connections in the mode asked for, none in the other.
+void checkMode(PyFtpServer& server, bool passive)
+{
+    const QStringList lines = server.commands();
+    QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^PORT "))).isEmpty(), passive);
+    QCOMPARE(lines.contains(QStringLiteral("EPSV")), passive);
+}
+
 } // namespace
 
 // Folder operations over several connections against a real server on loopback.
@@ -94,12 +120,20 @@ private slots:
     void folderTransfersOverFourConnections();
     void serverTakingOnlyTwo_data();
     void serverTakingOnlyTwo();
+    void uploadChecksOnTheConnectionCarryingTheFile_data() { addModeRows(); }
     void uploadChecksOnTheConnectionCarryingTheFile();
+    void fileRefusedInTheMiddle_data() { addModeRows(); }
     void fileRefusedInTheMiddle();
+    void connectionLostInTheMiddle_data();
+    void connectionLostInTheMiddle();
+    void lastConnectionLost_data();
+    void lastConnectionLost();
+    void cancelWithSeveralConnections_data() { addModeRows(); }
     void cancelWithSeveralConnections();
 
 private:
     void startServer(const PyFtpServer::Options& options = {});
+    // In the mode of the row's "passive" column.
     void startProgram();
     void serveFiles(int count);
     // Every file of the folder either as it was or exactly the server's, and no temporary left.
@@ -124,10 +158,10 @@ void FtpParallelTest::startServer(const PyFtpServer::Options& options)
     program->makeFolders();
 }
 
-// Passive: pyftpdlib loses the data connections it opens itself when several sessions run at once.
 void FtpParallelTest::startProgram()
 {
-    program->settingsLines = "passive\r\n";
+    QFETCH(bool, passive);
+    program->settingsLines = passive ? "passive\r\n" : "";
     program->startFor(server->port(), PyFtpServer::User, PyFtpServer::Password);
 }
 
@@ -149,9 +183,12 @@ void FtpParallelTest::checkEveryFileWhole(int count, const QByteArray& oldBytes)
 
 void FtpParallelTest::folderTransfersOverFourConnections_data()
 {
+    QTest::addColumn<bool>("passive");
     QTest::addColumn<bool>("download");
-    QTest::newRow("download") << true;
-    QTest::newRow("upload") << false;
+    for (const bool passive : {false, true}) {
+        modeRow("download", passive) << true;
+        modeRow("upload", passive) << false;
+    }
 }
 
 void FtpParallelTest::folderTransfersOverFourConnections()
@@ -189,15 +226,20 @@ void FtpParallelTest::folderTransfersOverFourConnections()
         return !line.startsWith(QStringLiteral("RETR ")) && !line.startsWith(QStringLiteral("STOR "));
     });
     QCOMPARE(lines.size(), Count);
+    QFETCH(bool, passive);
+    checkMode(*server, passive);
     QTRY_COMPARE(server->openSessions(), 0);
 }
 
 void FtpParallelTest::serverTakingOnlyTwo_data()
 {
+    QTest::addColumn<bool>("passive");
     QTest::addColumn<int>("mostSessions");
     QTest::addColumn<int>("mostLogins");
-    QTest::newRow("421 greeting") << 2 << 0;
-    QTest::newRow("530 after the login") << 0 << 2;
+    for (const bool passive : {false, true}) {
+        modeRow("421 greeting", passive) << 2 << 0;
+        modeRow("530 after the login", passive) << 0 << 2;
+    }
 }
 
 void FtpParallelTest::serverTakingOnlyTwo()
@@ -251,7 +293,7 @@ void FtpParallelTest::uploadChecksOnTheConnectionCarryingTheFile()
     int checked = 0;
     for (const QStringList& session : sessions) {
         QStringList lines = session;
-        lines.removeAll(QStringLiteral("EPSV"));
+        lines.removeIf(isDataCommand);
         for (qsizetype at = 0; at < lines.size(); ++at) {
             if (!lines[at].startsWith(QStringLiteral("STOR ")))
                 continue;
@@ -286,6 +328,104 @@ void FtpParallelTest::fileRefusedInTheMiddle()
     QCOMPARE(program->readFile(Local + nameOf(15)), QByteArray("older copy"));
     // What arrived before the refusal stays arrived.
     QCOMPARE(program->readFile(Local + nameOf(0)), bytesOf(0));
+    QTRY_COMPARE(server->openSessions(), 0);
+}
+
+void FtpParallelTest::connectionLostInTheMiddle_data()
+{
+    QTest::addColumn<bool>("passive");
+    QTest::addColumn<bool>("download");
+    for (const bool passive : {false, true}) {
+        modeRow("download", passive) << true;
+        modeRow("upload", passive) << false;
+    }
+}
+
+// The server drops the connection that asks for one file: that file goes to another, and the
+// operation completes over the three left.
+void FtpParallelTest::connectionLostInTheMiddle()
+{
+    QFETCH(bool, download);
+    constexpr int Count = 24;
+    constexpr int Lost = 7;
+    PyFtpServer::Options options = slowServer(10);
+    options.dropOnFile = nameOf(Lost);
+    startServer(options);
+    for (int i = 0; i < Count; ++i) {
+        if (download) {
+            server->writeFile(Remote + nameOf(i), bytesOf(i));
+            program->writeFile(Local + nameOf(i), "older copy");
+        } else {
+            program->writeFile(Local + nameOf(i), bytesOf(i));
+            server->writeFile(Remote + nameOf(i), "older copy");
+        }
+    }
+    startProgram();
+
+    const std::optional<bool> done = program->press(download ? Download : Upload);
+
+    QVERIFY2(program->dialogs.boxes.isEmpty(), qPrintable(program->dialogs.messageTexts().join(u'|')));
+    QCOMPARE(done, std::optional<bool>(true));
+    for (int i = 0; i < Count; ++i)
+        QCOMPARE(download ? program->readFile(Local + nameOf(i)) : server->readFile(Remote + nameOf(i)), bytesOf(i));
+    checkEveryFileWhole(Count, "older copy");
+    QCOMPARE(program->statusesOf(Label), folderStatuses(download, Count));
+    // The lost file asked for twice: on the connection dropped at it, then whole on another.
+    const QString asked = (download ? QStringLiteral("RETR ") : QStringLiteral("STOR ")) + nameOf(Lost);
+    QStringList endings; // what each session that asked for it said from there on
+    for (const QStringList& session : server->sessions())
+        if (session.contains(asked))
+            endings.append(session.mid(session.indexOf(asked)).join(u'|'));
+    QCOMPARE(endings.size(), 2);
+    QCOMPARE(endings.count(asked + QStringLiteral("|-")), 1);
+    QTRY_COMPARE(server->openSessions(), 0);
+}
+
+void FtpParallelTest::lastConnectionLost_data()
+{
+    connectionLostInTheMiddle_data();
+}
+
+// Every connection that asks for the file is dropped, down to the last: one message, what
+// arrived stays whole, the rest old, and no connection left.
+void FtpParallelTest::lastConnectionLost()
+{
+    QFETCH(bool, download);
+    constexpr int Count = 30;
+    constexpr int Lost = 15;
+    PyFtpServer::Options options = slowServer(5);
+    options.dropOnFile = nameOf(Lost);
+    options.dropTimes = 0;
+    startServer(options);
+    for (int i = 0; i < Count; ++i) {
+        if (download) {
+            server->writeFile(Remote + nameOf(i), bytesOf(i));
+            program->writeFile(Local + nameOf(i), "older copy");
+        } else {
+            program->writeFile(Local + nameOf(i), bytesOf(i));
+            server->writeFile(Remote + nameOf(i), "older copy");
+        }
+    }
+    startProgram();
+
+    QCOMPARE(program->press(download ? Download : Upload), std::optional<bool>(false));
+
+    QCOMPARE(program->dialogs.boxes.size(), 1);
+    QCOMPARE(program->errorTexts(), QStringList{QStringLiteral("Сервер FTP разорвал соединение.")});
+    if (download) {
+        checkEveryFileWhole(Count, "older copy");
+        QCOMPARE(program->readFile(Local + nameOf(Lost)), QByteArray("older copy"));
+    } else {
+        for (int i = 0; i < Count; ++i) {
+            const QByteArray stored = server->readFile(Remote + nameOf(i));
+            QVERIFY2(stored == "older copy" || stored == bytesOf(i), qPrintable(nameOf(i)));
+        }
+        QCOMPARE(server->readFile(Remote + nameOf(Lost)), QByteArray("older copy"));
+    }
+    int asked = 0;
+    for (const QStringList& session : server->sessions())
+        asked += session.contains((download ? QStringLiteral("RETR ") : QStringLiteral("STOR ")) + nameOf(Lost));
+    QCOMPARE(asked, 4);
     QTRY_COMPARE(server->openSessions(), 0);
 }
 

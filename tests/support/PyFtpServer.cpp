@@ -16,7 +16,7 @@ namespace {
 // file and stops when the stop file appears or its folder goes. Files, not pipes: wine hands
 // no pipe to a Unix program, and a test that never reads the log cannot stall the server.
 const char* const ServerScript = R"PY(
-import collections, itertools, logging, os, sys, time
+import collections, itertools, logging, os, socket, sys, time
 root, user, password, work = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 sys.stderr = open(os.path.join(work, 'stderr.log'), 'a', encoding='utf-8')
 
@@ -26,6 +26,7 @@ from pyftpdlib.servers import FTPServer
 
 refuse_port, refuse_epsv, pasv_address = sys.argv[5] == '1', sys.argv[6] == '1', sys.argv[7]
 delay, max_sessions, max_logins = int(sys.argv[8]) / 1000.0, int(sys.argv[9]), int(sys.argv[10])
+drop_file, drop_times = sys.argv[11], int(sys.argv[12])
 logging.basicConfig(level=logging.CRITICAL)
 log = open(os.path.join(work, 'commands.log'), 'a', encoding='utf-8')
 session_log = open(os.path.join(work, 'sessions.log'), 'a', encoding='utf-8')
@@ -47,6 +48,7 @@ class Cp1251Lines:
 # late, as from a server across the internet; commands that arrive together wait together.
 class Handler(FTPHandler):
     logged_in = 0
+    dropped = 0
 
     def __init__(self, *args, **kwargs):
         self.session = next(session_ids)
@@ -90,6 +92,10 @@ class Handler(FTPHandler):
         log.flush()
         session_log.write('%d %s\n' % (self.session, escaped(line)))
         session_log.flush()
+        if drop_file and cmd in ('RETR', 'STOR') and arg == drop_file and (drop_times == 0 or Handler.dropped < drop_times):
+            Handler.dropped += 1
+            # As a network that loses it: the session ends the way every other one does.
+            return self.socket.shutdown(socket.SHUT_RDWR)
         return FTPHandler.pre_process_command(self, line, cmd, arg)
 
     def ftp_PASS(self, line):
@@ -194,7 +200,8 @@ PyFtpServer::PyFtpServer(const Options& options)
     m_process.setArguments({QStringLiteral("-u"), serverPath(script), serverPath(root()), User, Password,
                             serverPath(m_work.path()), flag(options.refusePort),
                             flag(options.refuseEpsv), options.pasvAddress, QString::number(options.replyDelayMs),
-                            QString::number(options.mostSessions), QString::number(options.mostLogins)});
+                            QString::number(options.mostSessions), QString::number(options.mostLogins),
+                            options.dropOnFile, QString::number(options.dropTimes)});
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {

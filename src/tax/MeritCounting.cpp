@@ -332,12 +332,16 @@ CountingPlan planCounting(const CatalogueIndex& catalogue, const std::vector<Cou
     return PlanBuilder(catalogue, meritRows).build(members);
 }
 
-void applyToMeritGrid(const CountingPlan& plan, StringGrid& meritGrid)
+void applyToMeritGrid(const CountingPlan& plan, StringGridModel& meritGrid)
 {
     if (!plan.newRows.empty()) {
-        meritGrid.setRowCount(plan.firstNewRow + static_cast<int>(plan.newRows.size()) + 1);
-        for (size_t i = 0; i < plan.newRows.size(); ++i)
-            meritGrid.setRowCells(plan.firstNewRow + static_cast<int>(i), plan.newRows[i]);
+        meritGrid.setGridRows(plan.firstNewRow + static_cast<int>(plan.newRows.size()) + 1);
+        for (size_t i = 0; i < plan.newRows.size(); ++i) {
+            const QStringList& cells = plan.newRows[i];
+            for (int column = 0; column < meritGrid.columns(); ++column)
+                meritGrid.setCell(column, plan.firstNewRow + static_cast<int>(i),
+                                  column < cells.size() ? cells[column] : QString());
+        }
     }
     for (const PointsChange& change : plan.changes) {
         if (plan.newRows.empty() || change.row < plan.firstNewRow)
@@ -345,11 +349,11 @@ void applyToMeritGrid(const CountingPlan& plan, StringGrid& meritGrid)
     }
 }
 
-void markCountedRows(const CountingPlan& plan, StringGrid& meritGrid)
+void markCountedRows(const CountingPlan& plan, StringGridModel& meritGrid)
 {
-    meritGrid.clearRowMarks();
+    meritGrid.clearMarks();
     for (size_t i = 0; i < plan.newRows.size(); ++i)
-        meritGrid.setRowMarked(plan.firstNewRow + static_cast<int>(i), true);
+        meritGrid.setMarked(plan.firstNewRow + static_cast<int>(i), true);
     for (const PointsChange& change : plan.changes)
-        meritGrid.setRowMarked(change.row, true);
+        meritGrid.setMarked(change.row, true);
 }

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-class StringGrid;
+class StringGridModel;
 
 // What a merit-points cell holds after `written` was put into it as text and read back:
 // textToReal(realToText(written)), without building the text.
@@ -62,6 +62,6 @@ CountingPlan planCounting(const CatalogueIndex& catalogue, const std::vector<Cou
                           std::span<const QStringList> meritRows);
 
 // Writes the plan into the grid it was made on: the new rows, then the changed points cells.
-void applyToMeritGrid(const CountingPlan& plan, StringGrid& meritGrid);
+void applyToMeritGrid(const CountingPlan& plan, StringGridModel& meritGrid);
 // Marks the rows the plan changed, new rows included; the marks of an earlier counting go.
-void markCountedRows(const CountingPlan& plan, StringGrid& meritGrid);
+void markCountedRows(const CountingPlan& plan, StringGridModel& meritGrid);

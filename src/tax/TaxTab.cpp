@@ -555,8 +555,8 @@ void TaxTab::Button24Click()
     // unmatched table and the marker as they were.
     const CountingPlan plan = planForCollection(countingMembers());
     CountingUndo::Before before = m_undo->capture(m_countedMarker, m_collectionOnShow);
-    applyToMeritGrid(plan, *m_meritGrid);
-    markCountedRows(plan, *m_meritGrid);
+    applyToMeritGrid(plan, m_meritGrid->gridModel());
+    markCountedRows(plan, m_meritGrid->gridModel());
     m_unmatched->emptyTable();
     m_unmatched->appendRows(plan.unmatched);
     selectMember(members - 1);

@@ -76,6 +76,8 @@ public:
     void setCell(int column, int row, const QString& text) { m_model->setCell(column, row, text); }
     QStringList rowCells(int row) const;
     void setRowCells(int row, const QStringList& cells);
+    // The cells themselves, for code that works on the table without its view.
+    StringGridModel& gridModel() { return *m_model; }
 
     // The selected row, never the heading: 1 when nothing is selected.
     int selectedRow() const;

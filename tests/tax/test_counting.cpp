@@ -301,7 +301,7 @@ void CountingTest::planHoldsBeforeAddedAfter()
     // The rows it was made on are untouched until it is applied.
     StringGrid grid(QStringLiteral("copy"), 3);
     grid.setEntries({rows[0], rows[1]});
-    applyToMeritGrid(plan, grid);
+    applyToMeritGrid(plan, grid.gridModel());
     QCOMPARE(cellsOf(grid).mid(1),
              QStringList({"Алиса|4,5|a", "Гена|7|", "Боб|10|", "||"}));
 
@@ -407,7 +407,7 @@ void CountingTest::sameResultsAsTheNestedLoops()
         std::optional<QString> literalError;
         try {
             plan = planCounting(*CatalogueIndex::of(made.names, made.values), made.counted, fastGrid.bodyRows());
-            applyToMeritGrid(*plan, fastGrid);
+            applyToMeritGrid(*plan, fastGrid.gridModel());
         } catch (const Failure&) {
         }
         try {

@@ -370,8 +370,11 @@ void FtpClient::startTransfer(const QString& verb, const QString& argument, FtpD
     connect(data, &FtpDataConnection::opened, this, &FtpClient::watch);
     connect(data, &FtpDataConnection::progressed, this, &FtpClient::watch);
     // After a broken data connection the server's next replies belong to it: the control
-    // connection is no use any more.
-    connect(data, &FtpDataConnection::failed, this, [this](const QString& text) { failAndDrop(text); });
+    // connection is no use any more. A data connection refused or broken is often the first
+    // sign of a server dropping the session, so another connection may take the file; a file
+    // over the limit or a full disk would fail there alike.
+    connect(data, &FtpDataConnection::failed, this,
+            [this](const QString& text, bool lost) { failAndDrop(text, false, lost); });
     if (m_passive)
         openPassive();
     else

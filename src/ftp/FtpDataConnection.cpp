@@ -130,7 +130,8 @@ void FtpDataConnection::onError(int error)
         return;
     m_finished = true;
     emit failed(m_open ? BrokenText
-                       : QStringLiteral("Сервер FTP не принял соединение для данных: %1").arg(m_socket->errorString()));
+                       : QStringLiteral("Сервер FTP не принял соединение для данных: %1").arg(m_socket->errorString()),
+                true);
 }
 
 void FtpDataConnection::startSendingIfReady()
@@ -154,14 +155,14 @@ void FtpDataConnection::readAvailable()
     if (m_byteLimit >= 0 && m_moved + chunk.size() > m_byteLimit) {
         m_finished = true;
         m_socket->abort();
-        emit failed(m_limitText);
+        emit failed(m_limitText, false);
         return;
     }
     m_moved += chunk.size();
     if (m_sink->write(chunk) != chunk.size()) {
         m_finished = true;
         m_socket->abort();
-        emit failed(QStringLiteral("Не удалось записать полученные данные: %1").arg(m_sink->errorString()));
+        emit failed(QStringLiteral("Не удалось записать полученные данные: %1").arg(m_sink->errorString()), false);
         return;
     }
     emit progressed();
@@ -178,7 +179,7 @@ void FtpDataConnection::onDisconnected()
     } else if (!m_sendStarted || m_socket->bytesToWrite() > 0) {
         // The server hung up before taking all our bytes.
         m_finished = true;
-        emit failed(BrokenText);
+        emit failed(BrokenText, true);
         return;
     }
     m_finished = true;

@@ -45,7 +45,8 @@ signals:
     void opened();
     void progressed();                // bytes arrived or left
     void done();                      // everything received or sent, the connection closed
-    void failed(const QString& text);
+    // `lost`: the connection itself was refused or broke, rather than what came over it refused.
+    void failed(const QString& text, bool lost);
 
 private:
     FtpDataConnection(QIODevice* sink, QByteArray bytes, QObject* parent);

@@ -411,7 +411,13 @@ void FtpParallelTest::lastConnectionLost()
     QCOMPARE(program->press(download ? Download : Upload), std::optional<bool>(false));
 
     QCOMPARE(program->dialogs.boxes.size(), 1);
-    QCOMPARE(program->errorTexts(), QStringList{QStringLiteral("Сервер FTP разорвал соединение.")});
+    // Which the last connection notices first, its control connection closed or its passive data
+    // connection refused, depends on the system's timing; both say what happened.
+    const QStringList errors = program->errorTexts();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first() == QStringLiteral("Сервер FTP разорвал соединение.")
+                 || errors.first().startsWith(QStringLiteral("Сервер FTP не принял соединение для данных:")),
+             qPrintable(errors.first()));
     if (download) {
         checkEveryFileWhole(Count, "older copy");
         QCOMPARE(program->readFile(Local + nameOf(Lost)), QByteArray("older copy"));

@@ -333,12 +333,7 @@ void FtpParallelTest::fileRefusedInTheMiddle()
 
 void FtpParallelTest::connectionLostInTheMiddle_data()
 {
-    QTest::addColumn<bool>("passive");
-    QTest::addColumn<bool>("download");
-    for (const bool passive : {false, true}) {
-        modeRow("download", passive) << true;
-        modeRow("upload", passive) << false;
-    }
+    folderTransfersOverFourConnections_data();
 }
 
 // The server drops the connection that asks for one file: that file goes to another, and the

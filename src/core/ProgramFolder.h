@@ -53,6 +53,7 @@ public:
     };
 
     QStringList entries(const QString& folderPath);
+    bool holding() const { return m_holds > 0; }
     // A listing just read by someone else (without our temporary files), served by the next
     // hold: only for spans in which nothing changes the folder in between. Dropped when a
     // listing is asked outside a hold or the hold ends.

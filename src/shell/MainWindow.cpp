@@ -171,8 +171,9 @@ void MainWindow::RefreshLists()
     ListedFolders listed{m_context.listings.entries(m_context.folder.path(u"\\soklan")),
                          m_context.listings.entries(m_context.folder.path(u"\\nalogi")),
                          m_context.listings.entries(m_context.folder.path(u"\\zakazi"))};
-    // The same listings into lists that nobody changed since: a refill would only repeat them.
-    const bool unchanged = m_listsWatch->untouched() && listed == m_listed;
+    // Within one hold (the start), the same listings into lists that nobody changed since: a
+    // refill would only repeat them. Outside one it also brings a scrolled list back to the top.
+    const bool unchanged = m_context.listings.holding() && m_listsWatch->untouched() && listed == m_listed;
     m_listsWatch->stop();
     if (!unchanged) {
         m_listed = std::move(listed);

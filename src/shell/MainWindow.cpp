@@ -29,6 +29,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/Keyboard.h"
 #include "ui/StringGrid.h"
+#include "ui/TabPages.h"
 #include "ui/UnsavedWork.h"
 #include "ui/WindowPlacement.h"
 
@@ -51,7 +52,7 @@ MainWindow::MainWindow(AppContext& context)
     m_context.mainWindow = this;
     m_context.refreshLists = [this] { RefreshLists(); };
 
-    PageControl1 = new QTabWidget(this);
+    PageControl1 = new TabPages(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheet1 = new MembersTab(context, PageControl1);
     TabSheet2 = new LedgerTab(context, PageControl1);

@@ -30,8 +30,15 @@ std::optional<QString> ProgramFolder::fileIn(QStringView folder, const QString& 
     return path(folder) + u'/' + fileName;
 }
 
-QStringList listFolderEntries(const QString& folderPath)
+namespace {
+
+enum class Temporaries { Leave, Keep };
+
+QStringList listEntries(const QString& folderPath, Temporaries temporaries)
 {
+    const auto wanted = [temporaries](const QString& name) {
+        return temporaries == Temporaries::Keep || !isOwnTemporaryName(name);
+    };
 #ifndef Q_OS_WIN
     // The names alone, straight from the directory: the iterator builds a file information
     // for each entry, which for the member folder's thousands of profiles cost more than
@@ -44,7 +51,7 @@ QStringList listFolderEntries(const QString& folderPath)
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
             QString decoded = QFile::decodeName(name);
-            if (!isOwnTemporaryName(decoded))
+            if (wanted(decoded))
                 names.append(std::move(decoded));
         }
         ::closedir(dir);
@@ -56,11 +63,23 @@ QStringList listFolderEntries(const QString& folderPath)
     QDirIterator it(folderPath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        if (!isOwnTemporaryName(it.fileName()))
+        if (wanted(it.fileName()))
             names.append(it.fileName());
     }
     return names;
 #endif
+}
+
+} // namespace
+
+QStringList listFolderEntries(const QString& folderPath)
+{
+    return listEntries(folderPath, Temporaries::Leave);
+}
+
+QStringList listEveryFolderEntry(const QString& folderPath)
+{
+    return listEntries(folderPath, Temporaries::Keep);
 }
 
 FolderListings::Hold::~Hold()
@@ -71,12 +90,19 @@ FolderListings::Hold::~Hold()
 
 QStringList FolderListings::entries(const QString& folderPath)
 {
-    if (m_holds == 0)
+    if (m_holds == 0) {
+        m_held.clear();
         return listFolderEntries(folderPath);
+    }
     const auto held = m_held.constFind(folderPath);
     if (held != m_held.constEnd())
         return *held;
     return *m_held.insert(folderPath, listFolderEntries(folderPath));
+}
+
+void FolderListings::keep(const QString& folderPath, const QStringList& entries)
+{
+    m_held.insert(folderPath, entries);
 }
 
 const QStringList& localDataFolders()

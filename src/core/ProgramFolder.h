@@ -29,6 +29,8 @@ private:
 // Every entry of a folder (files and folders of any attribute) in the order the file system
 // returns them, but for the temporary files of our own saves; a missing folder gives none.
 QStringList listFolderEntries(const QString& folderPath);
+// The same with our own temporary files among them, for the sweep that removes those.
+QStringList listEveryFolderEntry(const QString& folderPath);
 
 // The four data folders ("\\soklan", ...), as relative paths.
 const QStringList& localDataFolders();
@@ -51,6 +53,11 @@ public:
     };
 
     QStringList entries(const QString& folderPath);
+    bool holding() const { return m_holds > 0; }
+    // A listing just read by someone else (without our temporary files), served by the next
+    // hold: only for spans in which nothing changes the folder in between. Dropped when a
+    // listing is asked outside a hold or the hold ends.
+    void keep(const QString& folderPath, const QStringList& entries);
 
 private:
     int m_holds = 0;

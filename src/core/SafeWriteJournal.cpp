@@ -1,5 +1,6 @@
 #include "core/SafeWriteJournal.h"
 
+#include "core/ProgramFolder.h"
 #include "core/SafeWriteCalls.h"
 
 #include <QDir>
@@ -135,7 +136,7 @@ int remove(const QString& folder)
 
 } // namespace SaveJournal
 
-void recoverInterruptedSaves(const QStringList& folders)
+void recoverInterruptedSaves(const QStringList& folders, FolderListings& listings)
 {
     bool groupsPutBack = true;
     for (const QString& folder : folders)
@@ -145,9 +146,14 @@ void recoverInterruptedSaves(const QStringList& folders)
     if (!groupsPutBack)
         return;
     for (const QString& folder : folders) {
-        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        for (const QString& name : names)
-            if (isOwnTemporaryName(name))
-                Calls::remove(folder + u'/' + name);
+        QStringList others;
+        for (QString& name : listEveryFolderEntry(folder)) {
+            if (!isOwnTemporaryName(name))
+                others.append(std::move(name));
+            else if (const QString path = folder + u'/' + name; !QFileInfo(path).isDir())
+                Calls::remove(path);
+        }
+        // What is left is what the lists' first refresh would list again.
+        listings.keep(folder, others);
     }
 }

@@ -25,6 +25,9 @@ int remove(const QString& folder);
 
 } // namespace SaveJournal
 
+class FolderListings;
+
 // Run at start, before anything reads a file: groups cut short are put back, then the
-// temporary files that an interrupted save left in these folders are removed.
-void recoverInterruptedSaves(const QStringList& folders);
+// temporary files that an interrupted save left in these folders are removed, and each
+// folder's listing is kept in `listings` for the lists' first refresh.
+void recoverInterruptedSaves(const QStringList& folders, FolderListings& listings);

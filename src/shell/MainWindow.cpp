@@ -24,10 +24,12 @@
 #include "ui/AppContext.h"
 #include "ui/ListBox.h"
 #include "ui/ListItems.h"
+#include "ui/ListsWatch.h"
 #include "ui/DatePicker.h"
 #include "ui/ErrorBox.h"
 #include "ui/Keyboard.h"
 #include "ui/StringGrid.h"
+#include "ui/TabPages.h"
 #include "ui/UnsavedWork.h"
 #include "ui/WindowPlacement.h"
 
@@ -46,14 +48,15 @@
 
 #include <optional>
 
-MainWindow::MainWindow(AppContext& context) : m_context(context), m_staffCheck(new StaffSignInCheck(this))
+MainWindow::MainWindow(AppContext& context)
+    : m_context(context), m_staffCheck(new StaffSignInCheck(this)), m_listsWatch(new ListsWatch(this))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(MainCaptions::NotSignedIn);
     m_context.mainWindow = this;
     m_context.refreshLists = [this] { RefreshLists(); };
 
-    PageControl1 = new QTabWidget(this);
+    PageControl1 = new TabPages(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     TabSheet1 = new MembersTab(context, PageControl1);
     TabSheet2 = new LedgerTab(context, PageControl1);
@@ -144,9 +147,10 @@ void MainWindow::attachWindows(CreateAccountWindow* form2, ResourcePicker* form3
 void MainWindow::FormCreate()
 {
     m_context.state.accessLevel = AccessLevels::Member;
-    // Nothing up to the table's own refresh changes a folder: one listing serves both.
+    // Nothing from the sweep of the saves' leftovers up to the table's own refresh changes a
+    // folder: the sweep's listing serves both refreshes.
     std::optional<FolderListings::Hold> held;
-    held.emplace(m_listings);
+    held.emplace(m_context.listings);
     RefreshLists();
     // A failure while reading the remembered sign-in or the table skips the remaining steps.
     try {
@@ -180,37 +184,27 @@ void MainWindow::ApplyAccessLevel(quint8 level)
 
 void MainWindow::RefreshLists()
 {
-    TabSheet1->ListBox1->clear();
     // A name typed for a new collection stays until the user clears the tab or picks another.
     const QString collectionName = TabSheet3->ComboBox1->currentText();
-    TabSheet3->ComboBox1->clear();
-    TabSheet4->ComboBox2->clear();
-    TabSheet4->ComboBox2->setEditText(QString());
-    TabSheet8->ListBox3->clear();
-
-    // Sorted here rather than taken in the file system's order, which only NTFS keeps sorted.
-    QStringList members = m_listings.entries(m_context.folder.path(u"\\soklan"));
-    for (QString& name : members)
-        name.chop(4);
-    sortAsNtfs(members);
-    TabSheet1->ListBox1->addItems(members);
+    const QString loansText = TabSheet5->ComboBox3->currentText();
+    ListedFolders listed{m_context.listings.entries(m_context.folder.path(u"\\soklan")),
+                         m_context.listings.entries(m_context.folder.path(u"\\nalogi")),
+                         m_context.listings.entries(m_context.folder.path(u"\\zakazi"))};
+    // Within one hold (the start), the same listings into lists that nobody changed since: a
+    // refill would only repeat them. Outside one it also brings a scrolled list back to the top.
+    const bool unchanged = m_context.listings.holding() && m_listsWatch->untouched() && listed == m_listed;
+    m_listsWatch->stop();
+    if (!unchanged) {
+        m_listed = std::move(listed);
+        fillLists();
+    }
     TabSheet1->reselectShownMember();
-    QStringList collections = m_listings.entries(m_context.folder.path(u"\\nalogi"));
-    sortCollections(collections);
-    TabSheet3->ComboBox1->addItems(collections);
     TabSheet3->ComboBox1->setCurrentIndex(-1);
     TabSheet3->ComboBox1->setEditText(collectionName);
-    TabSheet3->setProfileNicks(members);
-    QStringList orders = m_listings.entries(m_context.folder.path(u"\\zakazi"));
-    sortAsNtfs(orders);
-    TabSheet8->ListBox3->addItems(orders);
-
-    setItems(TabSheet4->ComboBox2, members);
     TabSheet4->ComboBox2->setEditText(QString());
-    const QString loansText = TabSheet5->ComboBox3->currentText();
-    TabSheet5->ComboBox3->clear();
-    setItems(TabSheet5->ComboBox3, members);
     TabSheet5->ComboBox3->setEditText(loansText);
+    m_listsWatch->watch({TabSheet1->ListBox1, TabSheet8->ListBox3},
+                        {TabSheet3->ComboBox1, TabSheet3->ComboBox5, TabSheet4->ComboBox2, TabSheet5->ComboBox3});
 
     TabSheet2->StringGrid1->setHeadings({QStringLiteral("Ник"), QStringLiteral("Количество КП"),
                                          QStringLiteral("Описание заказа")});
@@ -219,6 +213,32 @@ void MainWindow::RefreshLists()
                                          QStringLiteral("Описание заказа"), QStringLiteral("Количество КП")});
     TabSheet5->StringGrid4->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"), QStringLiteral("Количество"),
                                          QStringLiteral("Еденица"), QStringLiteral("Коммент")});
+}
+
+void MainWindow::fillLists()
+{
+    TabSheet1->ListBox1->clear();
+    TabSheet3->ComboBox1->clear();
+    TabSheet4->ComboBox2->clear();
+    TabSheet8->ListBox3->clear();
+
+    // Sorted here rather than taken in the file system's order, which only NTFS keeps sorted.
+    QStringList members = m_listed.members;
+    for (QString& name : members)
+        name.chop(4);
+    sortAsNtfs(members);
+    TabSheet1->ListBox1->addItems(members);
+    QStringList collections = m_listed.collections;
+    sortCollections(collections);
+    TabSheet3->ComboBox1->addItems(collections);
+    TabSheet3->setProfileNicks(members);
+    QStringList orders = m_listed.orders;
+    sortAsNtfs(orders);
+    TabSheet8->ListBox3->addItems(orders);
+
+    setItems(TabSheet4->ComboBox2, members);
+    TabSheet5->ComboBox3->clear();
+    setItems(TabSheet5->ComboBox3, members);
 }
 
 void MainWindow::PageControl1Change(int index)

@@ -11,6 +11,7 @@ class AppContext;
 class CraftsTab;
 class FtpExchange;
 class LedgerTab;
+class ListsWatch;
 class LoansTab;
 class MembersTab;
 class NewsTab;
@@ -65,6 +66,7 @@ protected:
 private:
     void FormCreate();
     void FormShow();
+    void fillLists();
     void PageControl1Change(int index);
     void connectSettingsButtons();
     QString geometryFile() const;
@@ -80,5 +82,11 @@ private:
     bool m_shown = false;
     StaffSignInCheck* m_staffCheck;
     std::unique_ptr<UnsavedWork> m_unsaved;
-    FolderListings m_listings;
+    // The folder listings the lists were last filled from, as listed.
+    struct ListedFolders {
+        QStringList members, collections, orders;
+        bool operator==(const ListedFolders&) const = default;
+    };
+    ListedFolders m_listed;
+    ListsWatch* m_listsWatch;
 };

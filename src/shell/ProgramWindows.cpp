@@ -13,7 +13,7 @@ ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, C
     : context(ProgramFolder(programFolder), dialogs, credentials)
 {
     // Before any window reads a file: a save that a crash cut short is put right first.
-    recoverInterruptedSaves(foldersOfSaves(context.folder));
+    recoverInterruptedSaves(foldersOfSaves(context.folder), context.listings);
     form1 = std::make_unique<MainWindow>(context);
     // Owned by the main window, so closing it ends the program while they only hide.
     form2 = new CreateAccountWindow(context, form1.get());

@@ -4,6 +4,8 @@
 #include "core/LittleEndian.h"
 #include "core/ShortText.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -87,11 +89,25 @@ void TaxCollection::removeSlot(int position)
 
 namespace {
 
-void appendEntries(const TaxMemberBlock& block, std::vector<TaxEntry>& entries)
+// The quantity texts of one reading of entries: a few dozen values come again and again, so
+// each is built once and shared rather than built and freed for every entry.
+class QuantityTexts {
+public:
+    QString of(qint32 value)
+    {
+        const auto known = m_texts.constFind(value);
+        return known != m_texts.constEnd() ? *known : *m_texts.insert(value, QString::number(value));
+    }
+
+private:
+    QHash<qint32, QString> m_texts;
+};
+
+void appendEntries(const TaxMemberBlock& block, std::vector<TaxEntry>& entries, QuantityTexts& quantities)
 {
     for (int entry = 0; entry < TaxLimits::EntriesPerMember; ++entry) {
         if (block.entryInUse(entry))
-            entries.push_back({block.entryName(entry), QString::number(block.entryQuantity(entry))});
+            entries.push_back({block.entryName(entry), quantities.of(block.entryQuantity(entry))});
     }
 }
 
@@ -100,9 +116,10 @@ void appendEntries(const TaxMemberBlock& block, std::vector<TaxEntry>& entries)
 std::vector<TaxEntry> TaxCollection::entriesOf(const QString& nick) const
 {
     std::vector<TaxEntry> entries;
+    QuantityTexts quantities;
     for (const std::optional<TaxMemberBlock>& slot : m_slots) {
         if (slot && slot->nick() == nick)
-            appendEntries(*slot, entries);
+            appendEntries(*slot, entries, quantities);
     }
     return entries;
 }
@@ -116,10 +133,11 @@ std::vector<std::vector<TaxEntry>> TaxCollection::entriesOfEach(const QStringLis
             slotNicks[slot] = m_slots[slot]->nick();
     }
     std::vector<std::vector<TaxEntry>> each(static_cast<size_t>(nicks.size()));
+    QuantityTexts quantities;
     for (qsizetype n = 0; n < nicks.size(); ++n) {
         for (size_t slot = 0; slot < m_slots.size(); ++slot) {
             if (slotNicks[slot] && *slotNicks[slot] == nicks[n])
-                appendEntries(*m_slots[slot], each[static_cast<size_t>(n)]);
+                appendEntries(*m_slots[slot], each[static_cast<size_t>(n)], quantities);
         }
     }
     return each;

@@ -227,8 +227,7 @@ QStringList TaxTab::memberNicks() const
 void TaxTab::setProfileNicks(const QStringList& nicks)
 {
     m_profileNicks = nicks;
-    ComboBox5->clear();
-    ComboBox5->addItems(nicks);
+    setItems(ComboBox5, nicks);
 }
 
 void TaxTab::setLocked(bool locked)
@@ -239,7 +238,12 @@ void TaxTab::setLocked(bool locked)
 
 void TaxTab::showAppliedMarks()
 {
-    static const QIcon appliedIcon = style()->standardIcon(QStyle::SP_DialogApplyButton);
+    // Looked up in the icon theme only once a mark is shown: the lookup is the better part of
+    // building the tab.
+    const auto appliedIcon = [this] {
+        static const QIcon icon = style()->standardIcon(QStyle::SP_DialogApplyButton);
+        return icon;
+    };
     int applied = 0;
     for (int position = 0; position < ListBox2->count(); ++position) {
         QListWidgetItem* item = ListBox2->item(position);
@@ -248,7 +252,7 @@ void TaxTab::showAppliedMarks()
         if (item->data(AppliedRole).toBool() == inUse && item->data(AppliedRole).isValid())
             continue;
         item->setData(AppliedRole, inUse);
-        item->setIcon(inUse ? appliedIcon : QIcon());
+        item->setIcon(inUse ? appliedIcon() : QIcon());
     }
     Label66->setText(QStringLiteral("применено %1 из %2").arg(applied).arg(ListBox2->count()));
 }

@@ -69,11 +69,16 @@ void UnmatchedResources::appendRow(const UnmatchedResource& row)
 
 void UnmatchedResources::appendRows(const std::vector<UnmatchedResource>& rows)
 {
+    // In one fill: a signal for every cell cost more than working the counting out.
     const int last = StringGrid1->rowCount() - 1;
     const int first = StringGrid1->isRowEmpty(last) ? last : last + 1;
-    StringGrid1->setRowCount(first + static_cast<int>(rows.size()) + 1);
-    for (size_t i = 0; i < rows.size(); ++i)
-        StringGrid1->setRowCells(first + static_cast<int>(i), {rows[i].nick, rows[i].resource, rows[i].quantity});
+    std::vector<QStringList> all = StringGrid1->allRows();
+    all.resize(static_cast<size_t>(first));
+    all.reserve(all.size() + rows.size() + 1);
+    for (const UnmatchedResource& row : rows)
+        all.push_back({row.nick, row.resource, row.quantity});
+    all.emplace_back(StringGrid1->colCount(), QString());
+    StringGrid1->setAllRows(std::move(all));
 }
 
 void UnmatchedResources::Button1Click()

@@ -26,6 +26,8 @@ public:
     ProgramState state;
     QWidget* mainWindow = nullptr;
     std::function<void()> refreshLists = [] {};
+    // The folder listings the refreshes read, held over spans that change no folder.
+    FolderListings listings;
 
     // True while an FTP operation waits on the network; set by the FTP exchange.
     bool transferRunning = false;

@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 
 #include "core/ProgramFolder.h"
+#include "core/SafeWriteJournal.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,7 @@ private slots:
     void everyEntryButTheDots();
     void missingFolderListsNothing();
     void heldListingServesEveryRefresh();
+    void sweepRemovesOurTemporariesAndKeepsTheListing();
 };
 
 void FolderListingTest::everyEntryButTheDots()
@@ -74,6 +76,36 @@ void FolderListingTest::heldListingServesEveryRefresh()
         QCOMPARE(listings.entries(root), QStringList{"first"});
     }
     QCOMPARE(sorted(listings.entries(root)), (QStringList{"first", "second"}));
+}
+
+// The sweep at start lists each folder once: our temporary files go (a folder of such a
+// name stays), and the rest serves the next hold as the folder's listing.
+void FolderListingTest::sweepRemovesOurTemporariesAndKeepsTheListing()
+{
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    const QString absent = root + QStringLiteral("/absent");
+    for (const char* name : {"Арагорн.txt", "~tevrin-a1b2c3d4.tmp", "~tevrin.journal", "~tevrin-A1B2C3D4.tmp"})
+        touch(root + u'/' + QString::fromUtf8(name));
+    QVERIFY(QDir(root).mkdir(QStringLiteral("~tevrin-folder00.tmp")));
+    FolderListings listings;
+    recoverInterruptedSaves({root, absent}, listings);
+    QCOMPARE(sorted(listEveryFolderEntry(root)),
+             (QStringList{"~tevrin-A1B2C3D4.tmp", "~tevrin-folder00.tmp", "Арагорн.txt"}));
+
+    touch(root + QStringLiteral("/later"));
+    {
+        const FolderListings::Hold held(listings);
+        QCOMPARE(sorted(listings.entries(root)), (QStringList{"~tevrin-A1B2C3D4.tmp", "Арагорн.txt"}));
+        QCOMPARE(listings.entries(absent), QStringList());
+    }
+    // Once a hold has used it, or a listing was asked outside one, the folder is read again.
+    QVERIFY(listings.entries(root).contains(QStringLiteral("later")));
+    recoverInterruptedSaves({root}, listings);
+    QVERIFY(listings.entries(root).contains(QStringLiteral("later")));
+    touch(root + QStringLiteral("/latest"));
+    const FolderListings::Hold held(listings);
+    QVERIFY(listings.entries(root).contains(QStringLiteral("latest")));
 }
 
 TEVRIN_TEST_MAIN(FolderListingTest)

@@ -42,6 +42,7 @@ private slots:
     void leftoversOfSavesRemovedAtStartAndNeverListed();
     void refreshButtonShowsCopiedProfile();
     void refreshWritesHeadingsOnly();
+    void refreshOfOneListingPutsChangedListsBack();
 };
 
 void StartupTest::firstStartInEmptyFolder()
@@ -233,6 +234,40 @@ void StartupTest::refreshWritesHeadingsOnly()
     QCOMPARE(headingsOf(program.find<StringGrid>("StringGrid4")),
              (QStringList{"Дата", "Ник", "Количество", "Еденица", "Коммент"}));
     QCOMPARE(crafts->rowCells(1), (QStringList{"01.01.2026", "A", "B", "C"}));
+}
+
+// Under one listing a refresh may leave the lists as they are, but only lists that nobody
+// changed since: the others come back as a refill gives them.
+void StartupTest::refreshOfOneListingPutsChangedListsBack()
+{
+    TestProgram program;
+    program.makeFolders();
+    for (const char* nick : {"Алиса", "Борис", "Вася"})
+        program.writeFile(QStringLiteral("\\soklan\\%1.txt").arg(QString::fromUtf8(nick)), QByteArray(3168, '\0'));
+    for (const char* name : {"22.12.2026Алиса.txt", "22.12.2026Борис.txt"})
+        program.writeFile(QStringLiteral("\\zakazi\\") + QString::fromUtf8(name), QByteArray());
+    program.start();
+    auto* members = program.find<QListWidget>("ListBox1");
+    auto* orders = program.find<QListWidget>("ListBox3");
+    auto* addBack = program.find<QComboBox>("ComboBox5");
+    auto* loans = program.find<QComboBox>("ComboBox3");
+    const QStringList nicks = {"Алиса", "Борис", "Вася"};
+    QCOMPARE(addBack->currentIndex(), 0);
+
+    const FolderListings::Hold held(program.windows->context.listings);
+    program.form1()->RefreshLists();
+    addBack->setCurrentIndex(2);
+    delete orders->takeItem(0);
+    members->item(1)->setSelected(true);
+    loans->setCurrentIndex(1);
+    program.form1()->RefreshLists();
+    QCOMPARE(itemsOf(members), nicks);
+    QVERIFY(members->selectedItems().isEmpty());
+    QCOMPARE(itemsOf(orders), (QStringList{"22.12.2026Алиса.txt", "22.12.2026Борис.txt"}));
+    QCOMPARE(addBack->currentIndex(), 0);
+    QCOMPARE(itemsOf(addBack), nicks);
+    QCOMPARE(loans->currentIndex(), 0);
+    QCOMPARE(loans->currentText(), QStringLiteral("Борис"));
 }
 
 TEVRIN_TEST_MAIN(StartupTest)

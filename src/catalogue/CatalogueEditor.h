@@ -23,18 +23,18 @@ public:
 
     QLabel* Label1;
     QLabel* Label2;
-    QLineEdit* Edit1;      // name
-    QLineEdit* Edit2;      // value
-    ListBox* ListBox1; // names
-    ListBox* ListBox2; // values, never shown
-    QPushButton* Button1;  // open
-    QPushButton* Button2;  // save
-    QPushButton* Button3;  // download
-    QPushButton* Button4;  // upload
-    QPushButton* Button5;  // add
-    QPushButton* Button6;  // delete
-    QPushButton* Button7;  // change
-    QLabel* Label3;        // FTP status
+    QLineEdit* Edit1;     // name
+    QLineEdit* Edit2;     // value
+    ListBox* ListBox1;    // names
+    ListBox* ListBox2;    // values, never shown
+    QPushButton* Button1; // open
+    QPushButton* Button2; // save
+    QPushButton* Button3; // download
+    QPushButton* Button4; // upload
+    QPushButton* Button5; // add
+    QPushButton* Button6; // delete
+    QPushButton* Button7; // change
+    QLabel* Label3;       // FTP status
 
     void ListBox1Click();
     void ListBox2Click();

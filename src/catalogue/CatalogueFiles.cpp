@@ -46,5 +46,5 @@ CatalogueLists loadCatalogue(const ProgramFolder& folder, CatalogueLists kept)
 void saveCatalogue(const ProgramFolder& folder, const CatalogueLists& lists)
 {
     replaceFiles({{catalogueNamesPath(folder), formatLineList(lists.names)},
-                  {catalogueValuesPath(folder), formatLineList(lists.values)}});
+        {catalogueValuesPath(folder), formatLineList(lists.values)}});
 }

@@ -37,12 +37,12 @@ public:
     void Button2Click();  // reload
 
     QLabel* Label1;
-    ListBox* ListBox1; // names
-    ListBox* ListBox2; // values, never shown
-    QGroupBox* GroupBox1;  // "Инфа"
-    QLabel* Label2;        // the selected resource's value
+    ListBox* ListBox1;    // names
+    ListBox* ListBox2;    // values, never shown
+    QGroupBox* GroupBox1; // "Инфа"
+    QLabel* Label2;       // the selected resource's value
     QLabel* Label3;
-    QLineEdit* Edit1;      // quantity
+    QLineEdit* Edit1; // quantity
     QPushButton* Button1;
     QPushButton* Button2;
 

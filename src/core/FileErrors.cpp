@@ -86,14 +86,22 @@ int lineFileErrorNumber(const QString& path, int systemError)
 Failure lineFileError(int errorNumber)
 {
     switch (errorNumber) {
-    case 2: return Failure(QStringLiteral("File not found"));
-    case 3: return Failure(QStringLiteral("Invalid filename"));
-    case 4: return Failure(QStringLiteral("Too many open files"));
-    case 5: return Failure(QStringLiteral("File access denied"));
-    case 100: return Failure(QStringLiteral("Read beyond end of file"));
-    case 101: return Failure(QStringLiteral("Disk full"));
-    case 106: return Failure(QStringLiteral("Invalid numeric input"));
-    default: return Failure(QStringLiteral("I/O error %1").arg(errorNumber));
+    case 2:
+        return Failure(QStringLiteral("File not found"));
+    case 3:
+        return Failure(QStringLiteral("Invalid filename"));
+    case 4:
+        return Failure(QStringLiteral("Too many open files"));
+    case 5:
+        return Failure(QStringLiteral("File access denied"));
+    case 100:
+        return Failure(QStringLiteral("Read beyond end of file"));
+    case 101:
+        return Failure(QStringLiteral("Disk full"));
+    case 106:
+        return Failure(QStringLiteral("Invalid numeric input"));
+    default:
+        return Failure(QStringLiteral("I/O error %1").arg(errorNumber));
     }
 }
 

@@ -14,7 +14,7 @@ bool isReservedDeviceName(QStringView name)
     while (base.endsWith(u' '))
         base.chop(1);
     static const QStringList plain = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-                                      QStringLiteral("NUL")};
+        QStringLiteral("NUL")};
     for (const QString& device : plain) {
         if (base.compare(device, Qt::CaseInsensitive) == 0)
             return true;

@@ -9,10 +9,10 @@
 enum class FileNameFault {
     None,
     Empty,
-    DotName,              // "." or ".."
-    ForbiddenCharacter,   // \ / : * ? " < > |
+    DotName,            // "." or ".."
+    ForbiddenCharacter, // \ / : * ? " < > |
     ControlCharacter,
-    ReservedName,         // CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with or without extension
+    ReservedName, // CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with or without extension
     TrailingDotOrSpace,
     OutsideCp1251,
 };

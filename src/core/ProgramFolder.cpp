@@ -36,9 +36,8 @@ enum class Temporaries { Leave, Keep };
 
 QStringList listEntries(const QString& folderPath, Temporaries temporaries)
 {
-    const auto wanted = [temporaries](const QString& name) {
-        return temporaries == Temporaries::Keep || !isOwnTemporaryName(name);
-    };
+    const auto wanted = [temporaries](
+                            const QString& name) { return temporaries == Temporaries::Keep || !isOwnTemporaryName(name); };
 #ifndef Q_OS_WIN
     // The names alone, straight from the directory: the iterator builds a file information
     // for each entry, which for the member folder's thousands of profiles cost more than
@@ -108,7 +107,7 @@ void FolderListings::keep(const QString& folderPath, const QStringList& entries)
 const QStringList& localDataFolders()
 {
     static const QStringList folders = {QStringLiteral("\\soklan"), QStringLiteral("\\database"),
-                                        QStringLiteral("\\nalogi"), QStringLiteral("\\zakazi")};
+        QStringLiteral("\\nalogi"), QStringLiteral("\\zakazi")};
     return folders;
 }
 

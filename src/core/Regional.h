@@ -20,7 +20,8 @@ public:
 class FixedRegional : public Regional {
 public:
     FixedRegional(QChar decimalSeparator, QString shortDateFormat, QDate today)
-        : m_separator(decimalSeparator), m_dateFormat(std::move(shortDateFormat)), m_today(today) {}
+        : m_separator(decimalSeparator), m_dateFormat(std::move(shortDateFormat)), m_today(today)
+    {}
     QChar decimalSeparator() const override { return m_separator; }
     QString shortDateFormat() const override { return m_dateFormat; }
     QDate today() const override { return m_today; }

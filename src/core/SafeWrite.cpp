@@ -106,7 +106,7 @@ bool isOwnTemporaryName(QStringView fileName)
         return false;
     const QStringView letters = fileName.sliced(TemporaryPrefix.size(), TemporaryLetters);
     return std::all_of(letters.begin(), letters.end(),
-                       [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'); });
+        [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'); });
 }
 
 QString saveFailureCause(int systemError)
@@ -150,8 +150,8 @@ QString saveFailureCause(int systemError)
 
 Failure saveFailure(const QString& path, int systemError)
 {
-    return Failure(QStringLiteral("Файл \"%1\" не сохранён: %2")
-                       .arg(QDir::toNativeSeparators(path), saveFailureCause(systemError)));
+    return Failure(
+        QStringLiteral("Файл \"%1\" не сохранён: %2").arg(QDir::toNativeSeparators(path), saveFailureCause(systemError)));
 }
 
 Failure createFailure(const QString& path, int systemError, WriteErrors errors)

@@ -75,7 +75,7 @@ bool isOwnTemporaryName(QStringView fileName);
 // Writes bytes into a new temporary file beside `path`, synced; returns its path.
 // Failures name `shownPath` (`path` when empty); those of the open are in the texts of `errors`.
 QString writeTemporary(const QString& path, const QByteArray& bytes, WriteErrors errors,
-                       const QString& shownPath = QString());
+    const QString& shownPath = QString());
 
 // "Файл "%s" не сохранён: диск заполнен. ..." with the native path and the cause.
 Failure saveFailure(const QString& path, int systemError);

@@ -24,7 +24,10 @@ Failure notAnInteger(const QString& text)
     return Failure(QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
 int hexValue(QChar c)
 {

@@ -241,8 +241,7 @@ void FtpClient::startListing(const QString& verb, bool states)
     m_listing.clear();
     auto* buffer = new QBuffer(&m_listing);
     buffer->open(QIODevice::WriteOnly);
-    FtpDataConnection* data = FtpDataConnection::receiving(
-        buffer, m_limits.listingBytes,
+    FtpDataConnection* data = FtpDataConnection::receiving(buffer, m_limits.listingBytes,
         QStringLiteral("Сервер FTP прислал список имён больше %1; операция остановлена.")
             .arg(sizeText(m_limits.listingBytes)),
         this);
@@ -260,7 +259,7 @@ void FtpClient::download(const QString& name, QIODevice* sink, Done done)
                                              "файл на компьютере не изменён.")
                                   .arg(shownServerText(name), sizeText(m_limits.downloadBytes));
     startTransfer(QStringLiteral("RETR"), name,
-                  FtpDataConnection::receiving(sink, m_limits.downloadBytes, limitText, this));
+        FtpDataConnection::receiving(sink, m_limits.downloadBytes, limitText, this));
 }
 
 void FtpClient::upload(const QString& name, const QByteArray& bytes, Done done)
@@ -270,15 +269,16 @@ void FtpClient::upload(const QString& name, const QByteArray& bytes, Done done)
     startTransfer(QStringLiteral("STOR"), name, FtpDataConnection::sending(bytes, this));
 }
 
-void FtpClient::askValue(const QString& verb, const QString& name,
-                         std::function<void(FtpResult&, const QString&)> take, Done done)
+void FtpClient::askValue(const QString& verb, const QString& name, std::function<void(FtpResult&, const QString&)> take,
+    Done done)
 {
     if (m_done)
         return deliver(std::move(done), FtpResult::failure(BusyText));
     if (!isSafeFtpArgument(name))
         return deliver(std::move(done), FtpResult::failure(unsafeArgumentText(name)));
     if (!isConnected())
-        return deliver(std::move(done), FtpResult::failure(m_lostText.isEmpty() ? NotConnectedText : m_lostText, false, true));
+        return deliver(std::move(done),
+            FtpResult::failure(m_lostText.isEmpty() ? NotConnectedText : m_lostText, false, true));
     const auto answered = [this, take = std::move(take), done](const FtpReply& reply) {
         if (reply.isPreliminary())
             return;
@@ -292,20 +292,21 @@ void FtpClient::askValue(const QString& verb, const QString& name,
 
 void FtpClient::askModified(const QString& name, Done done)
 {
-    askValue(QStringLiteral("MDTM"), name,
-             [](FtpResult& result, const QString& value) { result.fileState.modified = wholeSeconds(value); },
-             std::move(done));
+    askValue(
+        QStringLiteral("MDTM"), name,
+        [](FtpResult& result, const QString& value) { result.fileState.modified = wholeSeconds(value); }, std::move(done));
 }
 
 void FtpClient::askSize(const QString& name, Done done)
 {
-    askValue(QStringLiteral("SIZE"), name,
-             [](FtpResult& result, const QString& value) {
-                 bool ok = false;
-                 const qint64 size = value.toLongLong(&ok);
-                 result.fileState.size = ok ? size : -1;
-             },
-             std::move(done));
+    askValue(
+        QStringLiteral("SIZE"), name,
+        [](FtpResult& result, const QString& value) {
+            bool ok = false;
+            const qint64 size = value.toLongLong(&ok);
+            result.fileState.size = ok ? size : -1;
+        },
+        std::move(done));
 }
 
 void FtpClient::close()
@@ -374,7 +375,7 @@ void FtpClient::startTransfer(const QString& verb, const QString& argument, FtpD
     // sign of a server dropping the session, so another connection may take the file; a file
     // over the limit or a full disk would fail there alike.
     connect(data, &FtpDataConnection::failed, this,
-            [this](const QString& text, bool lost) { failAndDrop(text, false, lost); });
+        [this](const QString& text, bool lost) { failAndDrop(text, false, lost); });
     if (m_passive)
         openPassive();
     else
@@ -385,11 +386,12 @@ void FtpClient::openActive()
 {
     if (!m_data->listen(m_socket->localAddress(), m_socket->peerAddress()))
         return fail(m_data->errorText());
-    sendDataCommand(QStringLiteral("PORT"), QString::fromLatin1(m_data->portArgument()), [](const FtpReply&) {},
-                    [this](const FtpReply&) {
-                        learnPassive();
-                        openPassive();
-                    });
+    sendDataCommand(
+        QStringLiteral("PORT"), QString::fromLatin1(m_data->portArgument()), [](const FtpReply&) {},
+        [this](const FtpReply&) {
+            learnPassive();
+            openPassive();
+        });
 }
 
 void FtpClient::openPassive()
@@ -428,27 +430,28 @@ void FtpClient::askPasv()
 // data connection in their own ways (some with "150" and a wait), so a first one waits; and
 // PORT always does, as some servers answer it only once they have reached us, after they
 // have answered what came behind it.
-void FtpClient::sendDataCommand(const QString& verb, const QString& argument,
-                                std::function<void(const FtpReply&)> taken, std::function<void(const FtpReply&)> refused)
+void FtpClient::sendDataCommand(const QString& verb, const QString& argument, std::function<void(const FtpReply&)> taken,
+    std::function<void(const FtpReply&)> refused)
 {
     const bool together = m_dataCommandTaken && m_passive;
-    sendCommand(verb, argument, [this, together, taken = std::move(taken), refused = std::move(refused)](const FtpReply& reply) {
-        if (reply.isPreliminary())
-            return;
-        if (!reply.isPositive()) {
-            // The transfer command on its way would be answered out of turn.
-            if (together)
-                return failAndDrop(reply.text(), false, true);
-            return refused(reply);
-        }
-        m_dataCommandTaken = true;
-        taken(reply);
-        if (!m_done || !isConnected())
-            return;
-        m_transferSent = true;
-        if (!together)
-            sendTransferCommand();
-    });
+    sendCommand(verb, argument,
+        [this, together, taken = std::move(taken), refused = std::move(refused)](const FtpReply& reply) {
+            if (reply.isPreliminary())
+                return;
+            if (!reply.isPositive()) {
+                // The transfer command on its way would be answered out of turn.
+                if (together)
+                    return failAndDrop(reply.text(), false, true);
+                return refused(reply);
+            }
+            m_dataCommandTaken = true;
+            taken(reply);
+            if (!m_done || !isConnected())
+                return;
+            m_transferSent = true;
+            if (!together)
+                sendTransferCommand();
+        });
     if (together && m_done)
         sendTransferCommand();
 }
@@ -583,7 +586,7 @@ void FtpClient::onConnectTimeout()
 {
     dropSocket();
     fail(QStringLiteral("Сервер FTP «%1» не ответил за %2 секунд.").arg(m_login.host).arg(ConnectTimeLimitMs / 1000),
-         true);
+        true);
 }
 
 // Every sign of life from the server starts the wait again, so a slow but steady transfer

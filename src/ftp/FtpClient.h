@@ -117,11 +117,11 @@ private:
     // The data command (PORT, EPSV, PASV), with the transfer command behind it when the server
     // took this data command before.
     void sendDataCommand(const QString& verb, const QString& argument, std::function<void(const FtpReply&)> taken,
-                         std::function<void(const FtpReply&)> refused);
+        std::function<void(const FtpReply&)> refused);
     void simpleCommand(const QString& verb, const QString& argument, Done done);
     ReplyHandler expectPositive(std::function<void()> next);
     void askValue(const QString& verb, const QString& name, std::function<void(FtpResult&, const QString&)> take,
-                  Done done);
+        Done done);
     void startListing(const QString& verb, bool states);
     void startTransfer(const QString& verb, const QString& argument, FtpDataConnection* data);
     void openActive();
@@ -159,7 +159,7 @@ private:
     Done m_done;
     // Commands that need no answer before the next go together; their replies come in order.
     QList<Awaited> m_awaited;
-    QString m_lostText; // why the connection went away while no request waited
+    QString m_lostText;         // why the connection went away while no request waited
     bool m_folderKnown = false; // the login folder, or one that CWD has just entered
     bool m_passive = false;
     bool m_epsvRefused = false;

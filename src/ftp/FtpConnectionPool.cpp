@@ -4,8 +4,7 @@
 
 FtpConnectionPool::FtpConnectionPool(FtpClient& first, FtpLogin login, QString folder, QObject* parent)
     : QObject(parent), m_first(first), m_login(std::move(login)), m_folder(std::move(folder))
-{
-}
+{}
 
 // The first connection is the program's client, which by now may serve the next operation.
 FtpConnectionPool::~FtpConnectionPool()

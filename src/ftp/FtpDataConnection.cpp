@@ -10,8 +10,7 @@ const QString BrokenText = QStringLiteral("Соединение данных с 
 constexpr qint64 ReadBufferBytes = qint64(256) * 1024;
 }
 
-FtpDataConnection* FtpDataConnection::receiving(QIODevice* sink, qint64 byteLimit, QString limitText,
-                                                QObject* parent)
+FtpDataConnection* FtpDataConnection::receiving(QIODevice* sink, qint64 byteLimit, QString limitText, QObject* parent)
 {
     auto* data = new FtpDataConnection(sink, QByteArray(), parent);
     data->m_byteLimit = byteLimit;
@@ -109,7 +108,7 @@ void FtpDataConnection::adopt(QTcpSocket* socket)
             m_socket->disconnectFromHost();
     });
     connect(m_socket, &QTcpSocket::errorOccurred, this,
-            [this](QAbstractSocket::SocketError error) { onError(int(error)); });
+        [this](QAbstractSocket::SocketError error) { onError(int(error)); });
 }
 
 void FtpDataConnection::onOpened()
@@ -131,7 +130,7 @@ void FtpDataConnection::onError(int error)
     m_finished = true;
     emit failed(m_open ? BrokenText
                        : QStringLiteral("Сервер FTP не принял соединение для данных: %1").arg(m_socket->errorString()),
-                true);
+        true);
 }
 
 void FtpDataConnection::startSendingIfReady()

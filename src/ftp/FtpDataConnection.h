@@ -43,8 +43,8 @@ public:
 
 signals:
     void opened();
-    void progressed();                // bytes arrived or left
-    void done();                      // everything received or sent, the connection closed
+    void progressed(); // bytes arrived or left
+    void done();       // everything received or sent, the connection closed
     // `lost`: the connection itself was refused or broke, rather than what came over it refused.
     void failed(const QString& text, bool lost);
 

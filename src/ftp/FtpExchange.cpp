@@ -100,8 +100,8 @@ void FtpExchange::bindTransfers(QWidget* window, const QList<TransferControl>& c
     const bool catalogueEditor = window != m_context.mainWindow;
     const auto& operations = transferOperations();
     Q_ASSERT(controls.size() == std::count_if(operations.begin(), operations.end(), [&](const TransferOperation& each) {
-                 return each.inCatalogueEditor == catalogueEditor;
-             }));
+        return each.inCatalogueEditor == catalogueEditor;
+    }));
     for (const TransferControl& control : controls) {
         const QString name = control.button->objectName();
         const auto operation = std::find_if(operations.begin(), operations.end(), [&](const TransferOperation& candidate) {
@@ -142,21 +142,21 @@ QToolButton* FtpExchange::cancelButtonOn(QLabel* label)
 void FtpExchange::Button57Click()
 {
     FtpSettings typed{m_controls.host->text(), m_controls.login->text(), m_controls.password->text(),
-                      m_controls.passive->isChecked()};
+        m_controls.passive->isChecked()};
     typed.connections = m_controls.connections->value();
     const bool passwordStored = FtpSettingsFile(m_context.folder, m_context.credentials).save(typed);
     m_settings = typed;
     m_serverTakes = 0; // perhaps another server, or one set up anew
     if (!passwordStored) {
         m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение."),
-                                  QStringLiteral("Сервер и логин FTP сохранены, но пароль сохранить не удалось: "
-                                                 "хранилище паролей системы недоступно. До закрытия программы "
-                                                 "пароль действует; после перезапуска введите его снова."),
-                                  BoxIcon::Error);
+            QStringLiteral("Сервер и логин FTP сохранены, но пароль сохранить не удалось: "
+                           "хранилище паролей системы недоступно. До закрытия программы "
+                           "пароль действует; после перезапуска введите его снова."),
+            BoxIcon::Error);
         return;
     }
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение."),
-                              QStringLiteral("Сохранение данных FTP произошло успешно."), BoxIcon::Information);
+        QStringLiteral("Сохранение данных FTP произошло успешно."), BoxIcon::Information);
 }
 
 void FtpExchange::Button58Click()
@@ -165,7 +165,7 @@ void FtpExchange::Button58Click()
         return;
     const auto announce = [this] {
         m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Настройка FTP"),
-                                  QStringLiteral("Настройка FTP произошла успешно."), BoxIcon::Information);
+            QStringLiteral("Настройка FTP произошла успешно."), BoxIcon::Information);
     };
     run(new ServerSetup(*m_client, login(), announce, this), {});
 }
@@ -182,9 +182,8 @@ void FtpExchange::startTransfer(const TransferOperation& operation, QWidget* win
     if (refuseWhileRunning())
         return;
     if (operation.needsSignIn && !m_context.state.signedIn()) {
-        m_context.dialogs.message(m_context.mainWindow,
-                                  QStringLiteral("Извините, но у вас нет прав выгружать инфу."),
-                                  QStringLiteral("Попробуйте зайти в программу под своим логином"), BoxIcon::Error);
+        m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Извините, но у вас нет прав выгружать инфу."),
+            QStringLiteral("Попробуйте зайти в программу под своим логином"), BoxIcon::Error);
         return;
     }
     TransferSources sources;
@@ -246,7 +245,7 @@ TransferRunner::Overwrite FtpExchange::askOverwrite(QWidget* owner, const QStrin
 }
 
 void FtpExchange::run(FtpSequence* sequence, std::function<void()> followUp, std::function<void()> afterCancel,
-                      QAbstractButton* cancelButton)
+    QAbstractButton* cancelButton)
 {
     m_running = sequence;
     m_followUp = std::move(followUp);

@@ -86,7 +86,7 @@ private:
     bool refuseWhileRunning() const;
     FtpLogin login() const;
     void run(FtpSequence* sequence, std::function<void()> followUp, std::function<void()> afterCancel = {},
-             QAbstractButton* cancelButton = nullptr);
+        QAbstractButton* cancelButton = nullptr);
     void onFinished(bool ok, const QString& message);
     void runFollowUp(const TransferPlan& plan);
     void rememberPassive();

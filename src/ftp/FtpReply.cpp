@@ -8,8 +8,8 @@ namespace {
 
 Failure overlongLine()
 {
-    return Failure(QStringLiteral("Сервер FTP прислал строку ответа длиннее %1 символов.")
-                       .arg(FtpReplyReader::LongestLine));
+    return Failure(
+        QStringLiteral("Сервер FTP прислал строку ответа длиннее %1 символов.").arg(FtpReplyReader::LongestLine));
 }
 
 // The code of a line that starts with three digits, or -1.
@@ -108,7 +108,6 @@ void FtpReplyReader::takeLine(QByteArrayView line, QList<FtpReply>& complete)
     if (line.size() > 3 && line[3] == '-') {
         m_open = reply;
         m_openBytes = line.size() + 2;
-    }
-    else
+    } else
         complete.append(reply);
 }

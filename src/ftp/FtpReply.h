@@ -40,7 +40,7 @@ public:
 private:
     void takeLine(QByteArrayView line, QList<FtpReply>& complete);
 
-    QByteArray m_pending;          // bytes after the last line end
+    QByteArray m_pending;           // bytes after the last line end
     std::optional<FtpReply> m_open; // a multi-line reply still waiting for its last line
     qsizetype m_openBytes = 0;
 };

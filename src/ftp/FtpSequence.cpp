@@ -6,8 +6,7 @@
 
 FtpSequence::FtpSequence(FtpClient& client, FtpLogin login, QObject* parent)
     : QObject(parent), m_client(client), m_login(std::move(login))
-{
-}
+{}
 
 FtpClient::Done FtpSequence::then(std::function<void(const FtpResult&)> next)
 {

@@ -26,8 +26,7 @@ std::optional<int> connectionsIn(const QString& line)
 
 FtpSettingsFile::FtpSettingsFile(const ProgramFolder& folder, CredentialStore& credentials)
     : m_folder(folder), m_credentials(credentials)
-{
-}
+{}
 
 QString FtpSettingsFile::filePath() const
 {

@@ -2,12 +2,11 @@
 
 const QString ServerSetup::RootName = QStringLiteral("tevrin");
 const QStringList ServerSetup::FolderNames = {QStringLiteral("database"), QStringLiteral("nalogi"),
-                                              QStringLiteral("soklan"), QStringLiteral("zakazi")};
+    QStringLiteral("soklan"), QStringLiteral("zakazi")};
 
 ServerSetup::ServerSetup(FtpClient& client, FtpLogin login, std::function<void()> announceSuccess, QObject* parent)
     : FtpSequence(client, std::move(login), parent), m_announceSuccess(std::move(announceSuccess))
-{
-}
+{}
 
 void ServerSetup::start()
 {

@@ -21,16 +21,14 @@ bool isFolderOperation(TransferKind kind)
 
 } // namespace
 
-TransferRunner::TransferRunner(FtpClient& client, FtpLogin login, ProgramFolder folder, TransferPlan plan,
-                               int connections, std::function<void(const QString&)> showStatus, QObject* parent)
+TransferRunner::TransferRunner(FtpClient& client, FtpLogin login, ProgramFolder folder, TransferPlan plan, int connections,
+    std::function<void(const QString&)> showStatus, QObject* parent)
     : FtpSequence(client, std::move(login), parent), m_folder(std::move(folder)), m_plan(std::move(plan)),
-      m_connections(isFolderOperation(m_plan.kind) ? std::max(connections, 1) : 1),
-      m_showStatus(std::move(showStatus)),
+      m_connections(isFolderOperation(m_plan.kind) ? std::max(connections, 1) : 1), m_showStatus(std::move(showStatus)),
       // The catalogue pair lands as one; a folder's files each whole.
-      m_received(m_plan.kind == TransferKind::Download ? ReceivedFiles::Landing::AsOneGroup
-                                                       : ReceivedFiles::Landing::EachWhole)
-{
-}
+      m_received(
+          m_plan.kind == TransferKind::Download ? ReceivedFiles::Landing::AsOneGroup : ReceivedFiles::Landing::EachWhole)
+{}
 
 // An unfinished download is dropped here, so the old local copy stays whole.
 TransferRunner::~TransferRunner() = default;
@@ -240,7 +238,7 @@ QStringList TransferRunner::namesToCheck(qsizetype index) const
 }
 
 void TransferRunner::checkBeforeUpload(FtpClient& lane, qsizetype index, QStringList names,
-                                       const std::function<void(bool)>& next)
+    const std::function<void(bool)>& next)
 {
     // A file this copy never saw cannot have changed since; the server is not asked.
     while (!names.isEmpty() && !m_memory->lastSeen(m_server, remotePath(names.front())))

@@ -23,7 +23,7 @@ class TransferRunner : public FtpSequence {
     Q_OBJECT
 public:
     TransferRunner(FtpClient& client, FtpLogin login, ProgramFolder folder, TransferPlan plan, int connections,
-                   std::function<void(const QString&)> showStatus, QObject* parent);
+        std::function<void(const QString&)> showStatus, QObject* parent);
     ~TransferRunner() override;
 
     void start() override;

@@ -21,13 +21,13 @@ enum class TransferKind { Download, Upload, Delete, FolderDownload, FolderUpload
 
 // Where the server file names of an operation come from.
 enum class NameSource {
-    Fixed,          // the operation's own files
-    SignedInNick,   // nick + ".txt"
-    TaxComboText,   // the text of ComboBox1, unchanged
-    SelectedOrder,  // the selected item of ListBox3
-    TaxComboItems,  // every item of ComboBox1
-    OrderItems,     // every item of ListBox3
-    ServerEntries,  // the server's name list
+    Fixed,         // the operation's own files
+    SignedInNick,  // nick + ".txt"
+    TaxComboText,  // the text of ComboBox1, unchanged
+    SelectedOrder, // the selected item of ListBox3
+    TaxComboItems, // every item of ComboBox1
+    OrderItems,    // every item of ListBox3
+    ServerEntries, // the server's name list
 };
 
 enum class FollowUp { None, RefreshLists, LocalDeleteThenRefresh };
@@ -68,8 +68,8 @@ struct TransferPlan {
     TransferKind kind;
     QString serverFolder;
     QString localFolder;
-    QList<TransferFile> files;         // filled from the name list for a folder download
-    QString nameError;  // raised at the transfer step, after connecting; empty when none
+    QList<TransferFile> files; // filled from the name list for a folder download
+    QString nameError;         // raised at the transfer step, after connecting; empty when none
     FollowUp followUp = FollowUp::None;
 };
 

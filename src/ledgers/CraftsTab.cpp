@@ -24,7 +24,8 @@ CraftsTab::CraftsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     StringGrid3->setColumnWidths({80, 128, 241, 61});
     StringGrid3->setNumberColumns({3});
     StringGrid3->setEditingEnabled(true);
-    QLabel* gridLabel = makeLabel(this, QStringLiteral("Label24"), QStringLiteral("Таблица выполненных заказов"), StringGrid3);
+    QLabel* gridLabel =
+        makeLabel(this, QStringLiteral("Label24"), QStringLiteral("Таблица выполненных заказов"), StringGrid3);
 
     QGroupBox* group = makeGroupBox(this, QStringLiteral("GroupBox3"), QStringLiteral("Добавление новой записи"));
     DateTimePicker1 = new DatePicker(QStringLiteral("DateTimePicker1"), group);
@@ -35,9 +36,9 @@ CraftsTab::CraftsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     Edit27 = makeEdit(group, QStringLiteral("Edit27"));
     auto* groupLayout = new QGridLayout(group);
     stackCaptioned(groupLayout, {{QStringLiteral("Label4"), QStringLiteral("Дата"), DateTimePicker1},
-                                 {QStringLiteral("Label25"), QStringLiteral("Соклановец"), ComboBox2},
-                                 {QStringLiteral("Label26"), QStringLiteral("Заказ"), Edit3},
-                                 {QStringLiteral("Label41"), QStringLiteral("Количество"), Edit27}});
+                                    {QStringLiteral("Label25"), QStringLiteral("Соклановец"), ComboBox2},
+                                    {QStringLiteral("Label26"), QStringLiteral("Заказ"), Edit3},
+                                    {QStringLiteral("Label41"), QStringLiteral("Количество"), Edit27}});
 
     Button27 = makeButton(this, QStringLiteral("Button27"), QStringLiteral("Добавить запись"));
     setHint(Button27, QStringLiteral("Добавить введёные выше данные к таблице"));
@@ -52,19 +53,20 @@ CraftsTab::CraftsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     setHint(Button31, QStringLiteral("Загрузить файл с данными о заказах из сервера"));
     Button32 = makeButton(this, QStringLiteral("Button32"), QStringLiteral("Выгрузить на сервер"));
     // Its hint is kept on the button but never shown.
-    setHint(Button32, QStringLiteral("Выгрузить на сервер изменённый файл (ТОЛЬКО ПОСЛЕ ТОГО, КАК БУДЕТ СОХРАНЕНА "
-                                     "ТАБЛИЦА)"),
-            false);
+    setHint(Button32,
+        QStringLiteral("Выгрузить на сервер изменённый файл (ТОЛЬКО ПОСЛЕ ТОГО, КАК БУДЕТ СОХРАНЕНА "
+                       "ТАБЛИЦА)"),
+        false);
     Label38 = makeFtpStatusLabel(this, QStringLiteral("Label38"));
     Button28->setEnabled(false);
 
-    layOutTableTab(this, gridLabel, StringGrid3, {group, Button27, Button28, Button29, Button30, Button31, Button32, Label38});
+    layOutTableTab(this, gridLabel, StringGrid3,
+        {group, Button27, Button28, Button29, Button30, Button31, Button32, Label38});
 
-    m_table = std::make_unique<LineTable>(
-        context, *StringGrid3, QStringLiteral("\\database\\zakaz.txt"),
+    m_table = std::make_unique<LineTable>(context, *StringGrid3, QStringLiteral("\\database\\zakaz.txt"),
         std::vector<LineTable::CellInput>{[this] { return dateToText(DateTimePicker1->date()); },
-                                          [this] { return ComboBox2->currentText(); },
-                                          [this] { return Edit3->text(); }, [this] { return Edit27->text(); }},
+            [this] { return ComboBox2->currentText(); }, [this] { return Edit3->text(); },
+            [this] { return Edit27->text(); }},
         Label38, QStringLiteral("Таблица выполненного крафта изменена и не сохранена."));
     m_context.onClick(Button27, [this] { Button27Click(); });
     m_context.onClick(Button28, [this] { Button28Click(); });

@@ -30,9 +30,9 @@ public:
 
     StringGrid* StringGrid3;
     DatePicker* DateTimePicker1;
-    QComboBox* ComboBox2; // member
-    QLineEdit* Edit3;     // order
-    QLineEdit* Edit27;    // quantity
+    QComboBox* ComboBox2;  // member
+    QLineEdit* Edit3;      // order
+    QLineEdit* Edit27;     // quantity
     QPushButton* Button27; // add
     QPushButton* Button28; // delete
     QPushButton* Button29; // open

@@ -58,10 +58,9 @@ LedgerTab::LedgerTab(AppContext& context, QWidget* parent)
     auto* layout = new QGridLayout(this);
     int row = 0;
     for (QWidget* widget : {static_cast<QWidget*>(Button5), static_cast<QWidget*>(Button6),
-                            static_cast<QWidget*>(Button10), static_cast<QWidget*>(Button12),
-                            static_cast<QWidget*>(Button7), static_cast<QWidget*>(Button14),
-                            static_cast<QWidget*>(Button62), static_cast<QWidget*>(Label36),
-                            static_cast<QWidget*>(findLabel), static_cast<QWidget*>(Edit34)})
+             static_cast<QWidget*>(Button10), static_cast<QWidget*>(Button12), static_cast<QWidget*>(Button7),
+             static_cast<QWidget*>(Button14), static_cast<QWidget*>(Button62), static_cast<QWidget*>(Label36),
+             static_cast<QWidget*>(findLabel), static_cast<QWidget*>(Edit34)})
         layout->addWidget(widget, row++, 0);
     layout->setRowStretch(row, 1);
     layout->addWidget(StringGrid1, 0, 1, row + 1, 1);
@@ -111,10 +110,10 @@ void LedgerTab::Button10Click()
     const QString withoutNumber = rowsWithoutNumber(content.entries);
     if (!withoutNumber.isEmpty())
         m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Таблица КП"),
-                                  QStringLiteral("В таблице КП нет числа КП в строках: %1. Пока в эти ячейки не "
-                                                 "вписано число, таблицу нельзя сохранить.")
-                                      .arg(withoutNumber),
-                                  BoxIcon::Error);
+            QStringLiteral("В таблице КП нет числа КП в строках: %1. Пока в эти ячейки не "
+                           "вписано число, таблицу нельзя сохранить.")
+                .arg(withoutNumber),
+            BoxIcon::Error);
     if (content.truncated)
         throw streamReadError();
 }

@@ -14,7 +14,7 @@
 #include <QObject>
 
 LineTable::LineTable(AppContext& context, StringGrid& grid, QString relativeFile, std::vector<CellInput> inputs,
-                     QLabel* statusLabel, const QString& unsavedDescription)
+    QLabel* statusLabel, const QString& unsavedDescription)
     : m_context(context), m_grid(grid), m_relativeFile(std::move(relativeFile)), m_inputs(std::move(inputs)),
       m_statusLabel(statusLabel), m_changes(new UnsavedChanges(unsavedDescription, &grid))
 {
@@ -63,6 +63,5 @@ void LineTable::save()
     writeGridLineFile(m_grid, filePath());
     m_changes->markSaved();
     showFileSaved(m_statusLabel, QFileInfo(filePath()).fileName());
-    m_context.dialogs.message(m_context.mainWindow, SaveSuccessBox::Caption, SaveSuccessBox::Text,
-                              BoxIcon::Information);
+    m_context.dialogs.message(m_context.mainWindow, SaveSuccessBox::Caption, SaveSuccessBox::Text, BoxIcon::Information);
 }

@@ -21,7 +21,7 @@ public:
 
     // One input per column, in column order; `relativeFile` below the program folder, as u"\\database\\zakaz.txt".
     LineTable(AppContext& context, StringGrid& grid, QString relativeFile, std::vector<CellInput> inputs,
-              QLabel* statusLabel, const QString& unsavedDescription);
+        QLabel* statusLabel, const QString& unsavedDescription);
 
     void add();
     void deleteSelected();

@@ -37,10 +37,10 @@ LoansTab::LoansTab(AppContext& context, QWidget* parent) : QWidget(parent), m_co
     setHint(Edit24, QStringLiteral("Краткий коммент (не обязательно)"));
     auto* groupLayout = new QGridLayout(group);
     stackCaptioned(groupLayout, {{QStringLiteral("Label31"), QStringLiteral("Соклановец"), ComboBox3},
-                                 {QStringLiteral("Label32"), QStringLiteral("Дата"), DateTimePicker2},
-                                 {QStringLiteral("Label33"), QStringLiteral("Количество"), Edit22},
-                                 {QStringLiteral("Label34"), QStringLiteral("Еденица"), Edit23},
-                                 {QStringLiteral("Label35"), QStringLiteral("Коментарий"), Edit24}});
+                                    {QStringLiteral("Label32"), QStringLiteral("Дата"), DateTimePicker2},
+                                    {QStringLiteral("Label33"), QStringLiteral("Количество"), Edit22},
+                                    {QStringLiteral("Label34"), QStringLiteral("Еденица"), Edit23},
+                                    {QStringLiteral("Label35"), QStringLiteral("Коментарий"), Edit24}});
 
     Button33 = makeButton(this, QStringLiteral("Button33"), QStringLiteral("Добавить запись"));
     setHint(Button33, QStringLiteral("Добавить в таблицу данные введёные выше"));
@@ -58,14 +58,13 @@ LoansTab::LoansTab(AppContext& context, QWidget* parent) : QWidget(parent), m_co
     for (QPushButton* button : {Button33, Button34, Button36, Button38})
         button->setEnabled(false);
 
-    layOutTableTab(this, gridLabel, StringGrid4, {group, Button33, Button34, Button35, Button36, Button37, Button38, Label39});
+    layOutTableTab(this, gridLabel, StringGrid4,
+        {group, Button33, Button34, Button35, Button36, Button37, Button38, Label39});
 
-    m_table = std::make_unique<LineTable>(
-        context, *StringGrid4, QStringLiteral("\\database\\zaym.txt"),
+    m_table = std::make_unique<LineTable>(context, *StringGrid4, QStringLiteral("\\database\\zaym.txt"),
         std::vector<LineTable::CellInput>{[this] { return dateToText(DateTimePicker2->date()); },
-                                          [this] { return ComboBox3->currentText(); },
-                                          [this] { return Edit22->text(); }, [this] { return Edit23->text(); },
-                                          [this] { return Edit24->text(); }},
+            [this] { return ComboBox3->currentText(); }, [this] { return Edit22->text(); },
+            [this] { return Edit23->text(); }, [this] { return Edit24->text(); }},
         Label39, QStringLiteral("Таблица займов изменена и не сохранена."));
     m_context.onClick(Button33, [this] { Button33Click(); });
     m_context.onClick(Button34, [this] { Button34Click(); });

@@ -31,9 +31,9 @@ public:
     StringGrid* StringGrid4;
     QComboBox* ComboBox3; // member
     DatePicker* DateTimePicker2;
-    QLineEdit* Edit22;    // amount
-    QLineEdit* Edit23;    // unit
-    QLineEdit* Edit24;    // comment
+    QLineEdit* Edit22;     // amount
+    QLineEdit* Edit23;     // unit
+    QLineEdit* Edit24;     // comment
     QPushButton* Button33; // add
     QPushButton* Button34; // delete
     QPushButton* Button35; // open

@@ -44,8 +44,7 @@ NewsTab::NewsTab(AppContext& context, QWidget* parent)
     layout->addWidget(Memo4, 0, 0, 6, 1);
     int row = 0;
     for (QWidget* widget : {static_cast<QWidget*>(Button47), static_cast<QWidget*>(Button48),
-                            static_cast<QWidget*>(Button45), static_cast<QWidget*>(Button46),
-                            static_cast<QWidget*>(Label49)})
+             static_cast<QWidget*>(Button45), static_cast<QWidget*>(Button46), static_cast<QWidget*>(Label49)})
         layout->addWidget(widget, row++, 1);
     layout->setRowStretch(row, 1);
     layout->setColumnStretch(0, 1);

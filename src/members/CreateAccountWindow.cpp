@@ -15,7 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-CreateAccountWindow::CreateAccountWindow(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
+CreateAccountWindow::CreateAccountWindow(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Создать аккаунт"));
@@ -66,6 +67,5 @@ void CreateAccountWindow::Button1Click()
     close();
     emit accountCreated(nick);
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Создать аккаунт"),
-                              QStringLiteral("Аккаунт %1 создан. Введите пароль и нажмите \"Войти\".").arg(nick),
-                              BoxIcon::Information);
+        QStringLiteral("Аккаунт %1 создан. Введите пароль и нажмите \"Войти\".").arg(nick), BoxIcon::Information);
 }

@@ -26,7 +26,7 @@ public:
 
     enum Text { About = 0, Profession = 1, Rank = 2 };
 
-    MemberProfile(); // every byte zero
+    MemberProfile();                                         // every byte zero
     static MemberProfile fromBytes(const QByteArray& bytes); // the first 3168 bytes
 
     const QByteArray& bytes() const { return m_bytes; }

@@ -33,14 +33,12 @@
 
 namespace {
 
-const char* const EquipmentLabels[MemberProfile::ShownEquipmentSlots] = {
-    "Головной убор", "Верх", "Низ", "Перчатки", "Боты", "Кольцо1", "Кольцо2",
-    "Серьга1", "Серьга2", "Ожерелье", "Тату", "Бельё", "Пуха"};
+const char* const EquipmentLabels[MemberProfile::ShownEquipmentSlots] = {"Головной убор", "Верх", "Низ", "Перчатки",
+    "Боты", "Кольцо1", "Кольцо2", "Серьга1", "Серьга2", "Ожерелье", "Тату", "Бельё", "Пуха"};
 
 const QString EquipmentHint = QStringLiteral("после того, как вы успешно зайдёте в программу, вы сможете "
                                              "редактировать эти поля заносив туда свои данные");
-const QString InfoHint =
-    QStringLiteral("Вы сможете изменить это поле только полсле того, как войдёте в программу");
+const QString InfoHint = QStringLiteral("Вы сможете изменить это поле только полсле того, как войдёте в программу");
 
 } // namespace
 
@@ -146,17 +144,17 @@ void MembersTab::makeLayout()
     layout->addWidget(makeLabel(this, QStringLiteral("Edit1Label"), QStringLiteral("Логин"), Edit1), row++, 0);
     layout->addWidget(Edit1, row++, 0);
     layout->addWidget(CheckBox1, row++, 0);
-    layout->addWidget(makeLabel(this, QStringLiteral("Edit2Label"), QStringLiteral("Пароль(только цыфры)"), Edit2),
-                      row++, 0);
+    layout->addWidget(makeLabel(this, QStringLiteral("Edit2Label"), QStringLiteral("Пароль(только цыфры)"), Edit2), row++,
+        0);
     layout->addWidget(Edit2, row++, 0);
     for (QPushButton* button : {Button1, Button2, Button3, Button4, Button15})
         layout->addWidget(button, row++, 0);
     layout->addWidget(makeLabel(this, QStringLiteral("ListBox1Label"), QStringLiteral("Список соклановцев"), ListBox1),
-                      row++, 0);
+        row++, 0);
     layout->addWidget(ListBox1, row++, 0);
     layout->setRowStretch(row - 1, 1);
     for (QWidget* widget : {static_cast<QWidget*>(Button9), static_cast<QWidget*>(Button8),
-                            static_cast<QWidget*>(Button13), static_cast<QWidget*>(Label40)})
+             static_cast<QWidget*>(Button13), static_cast<QWidget*>(Label40)})
         layout->addWidget(widget, row++, 0);
 
     layout->addWidget(GroupBox1, 0, 1, row - 1, 1);
@@ -192,7 +190,8 @@ void MembersTab::attachCreateWindow(CreateAccountWindow* createWindow)
 {
     m_createWindow = createWindow;
     // The new member signs in next: the nick is ready, the password is theirs to type.
-    connect(createWindow, &CreateAccountWindow::accountCreated, this, [this](const QString& nick) { Edit1->setText(nick); });
+    connect(createWindow, &CreateAccountWindow::accountCreated, this,
+        [this](const QString& nick) { Edit1->setText(nick); });
 }
 
 void MembersTab::LockProfileFields()
@@ -355,10 +354,10 @@ void MembersTab::tellPasswordNotRemembered()
         return;
     m_toldStoreUnavailable = true;
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Пароль не запомнен"),
-                              QStringLiteral("Вы вошли, но пароль не удалось запомнить: хранилище паролей системы "
-                                             "недоступно. Логин запомнен, пароль при следующем запуске нужно будет "
-                                             "ввести заново."),
-                              BoxIcon::Information);
+        QStringLiteral("Вы вошли, но пароль не удалось запомнить: хранилище паролей системы "
+                       "недоступно. Логин запомнен, пароль при следующем запуске нужно будет "
+                       "ввести заново."),
+        BoxIcon::Information);
 }
 
 void MembersTab::Button2Click()
@@ -392,9 +391,9 @@ void MembersTab::Button3Click()
 {
     const QString name = selectedMember();
     if (!m_context.dialogs.question(m_context.mainWindow, QStringLiteral("Удаление профиля"),
-                                    QStringLiteral("Удалить профиль соклановца %1 с этого компьютера? Копия на "
-                                                   "сервере останется.")
-                                        .arg(name)))
+            QStringLiteral("Удалить профиль соклановца %1 с этого компьютера? Копия на "
+                           "сервере останется.")
+                .arg(name)))
         return;
     // Only names that stay inside "\soklan" are deleted; a failure to delete is not reported.
     if (const auto path = m_context.folder.fileIn(u"\\soklan", name + QStringLiteral(".txt")))
@@ -419,7 +418,7 @@ void MembersTab::Button4Click()
     const QString current = m_held.record.nick();
     const QString answer = m_context.dialogs
                                .inputText(m_context.mainWindow, QStringLiteral("Ввод текста"),
-                                          QStringLiteral("Пожалуйста, введите желаемый ник"), current, false)
+                                   QStringLiteral("Пожалуйста, введите желаемый ник"), current, false)
                                .value_or(current);
     if (answer == current)
         return;
@@ -438,9 +437,8 @@ void MembersTab::Button15Click()
 {
     if (refused(ProfileChange::Password, [this] { return profileMember(); }))
         return;
-    const std::optional<QString> answer =
-        m_context.dialogs.inputText(m_context.mainWindow, QStringLiteral("Ввод числа"),
-                                    QStringLiteral("Пожалуйста, введите желаемый пароль"), QString(), true);
+    const std::optional<QString> answer = m_context.dialogs.inputText(m_context.mainWindow, QStringLiteral("Ввод числа"),
+        QStringLiteral("Пожалуйста, введите желаемый пароль"), QString(), true);
     if (!answer || answer->isEmpty())
         return;
     m_held.record.setPasswordNumber(textToInt64(*answer));
@@ -454,7 +452,7 @@ void MembersTab::Button11Click()
     const QString selected = profileMember();
     const ShownProfileFields shown = shownFields();
     if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow,
-                                QStringList{shown.about, shown.profession, shown.rank} + shown.equipment))
+            QStringList{shown.about, shown.profession, shown.rank} + shown.equipment))
         return;
     const SavedProfile saved = saveMemberProfile(m_context.folder, selected, m_held, shown, m_remembered);
     holdProfile(saved.record, saved.nick);
@@ -470,5 +468,5 @@ void MembersTab::Button11Click()
         m_context.refreshLists();
     }
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение инфы"),
-                              QStringLiteral("Сохранение удачно."), BoxIcon::Information);
+        QStringLiteral("Сохранение удачно."), BoxIcon::Information);
 }

@@ -49,9 +49,9 @@ public:
     // After the list is filled again: the member whose profile is on show is selected again.
     void reselectShownMember();
 
-    QLineEdit* Edit1;      // nick for the sign-in
-    QCheckBox* CheckBox1;  // remember the sign-in
-    QLineEdit* Edit2;      // password for the sign-in
+    QLineEdit* Edit1;     // nick for the sign-in
+    QCheckBox* CheckBox1; // remember the sign-in
+    QLineEdit* Edit2;     // password for the sign-in
     QPushButton* Button1;
     QPushButton* Button2;
     QPushButton* Button3;
@@ -64,7 +64,7 @@ public:
     QPushButton* Button13; // upload the signed-in member's profile
     QLabel* Label40;       // FTP status
 
-    QGroupBox* GroupBox1;  // "Экипировка"
+    QGroupBox* GroupBox1; // "Экипировка"
     QLineEdit* Edit6;
     QLineEdit* Edit7;
     QLineEdit* Edit8;

@@ -11,7 +11,7 @@ ProfileRefusal refusalOf(ProfileChange change)
         break;
     }
     return {QStringLiteral("Ошибка!"),
-            QStringLiteral("Вы не можете сохранять данные, возможно вы не зашли под своим ником, либо у вас нет прав.")};
+        QStringLiteral("Вы не можете сохранять данные, возможно вы не зашли под своим ником, либо у вас нет прав.")};
 }
 
 bool mayChangeProfile(const ProgramState& state, const std::function<QString()>& selectedMember)

@@ -42,15 +42,13 @@ void ShownProfileFields::copyInto(MemberProfile& profile) const
         profile.setEquipment(slot, equipment[slot]);
 }
 
-SavedProfile saveMemberProfile(const ProgramFolder& folder, const QString& selectedMember,
-                               const HeldProfile& held, const ShownProfileFields& shown,
-                               RememberedSignIn& remembered)
+SavedProfile saveMemberProfile(const ProgramFolder& folder, const QString& selectedMember, const HeldProfile& held,
+    const ShownProfileFields& shown, RememberedSignIn& remembered)
 {
     const bool ownRecord = held.readFrom == selectedMember;
     const QString selectedPath = memberProfilePathForWriting(folder, selectedMember);
     SavedProfile saved;
-    saved.record = ownRecord ? held.record
-                             : readMemberProfile(memberProfilePathForReading(folder, selectedMember));
+    saved.record = ownRecord ? held.record : readMemberProfile(memberProfilePathForReading(folder, selectedMember));
     shown.copyInto(saved.record);
     saved.nick = selectedMember;
 

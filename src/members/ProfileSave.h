@@ -23,12 +23,12 @@ struct ShownProfileFields {
 struct HeldProfile {
     MemberProfile record;
     std::optional<QString> readFrom; // nothing until a file was read
-    bool nickChanged = false; // "Изменить логин" since the record was read
+    bool nickChanged = false;        // "Изменить логин" since the record was read
 };
 
 struct SavedProfile {
     MemberProfile record;
-    QString nick;     // the member whose file now holds it
+    QString nick; // the member whose file now holds it
     bool renamed = false;
 };
 
@@ -38,9 +38,8 @@ struct SavedProfile {
 // member's sign-in data never lands in another member's file. A nick changed on the held
 // record moves the profile to the new nick's file, unless a profile of that nick exists;
 // the new file, the old one's removal and a remembered sign-in that follows take effect as one.
-SavedProfile saveMemberProfile(const ProgramFolder& folder, const QString& selectedMember,
-                               const HeldProfile& held, const ShownProfileFields& shown,
-                               RememberedSignIn& remembered);
+SavedProfile saveMemberProfile(const ProgramFolder& folder, const QString& selectedMember, const HeldProfile& held,
+    const ShownProfileFields& shown, RememberedSignIn& remembered);
 
 // A profile of a new account; refused when a profile of that nick exists already.
 void createMemberProfile(const ProgramFolder& folder, const QString& nick, const MemberProfile& profile);

@@ -5,10 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-RememberedSignIn::RememberedSignIn(const ProgramFolder& folder, CredentialStore& store)
-    : m_folder(folder), m_store(store)
-{
-}
+RememberedSignIn::RememberedSignIn(const ProgramFolder& folder, CredentialStore& store) : m_folder(folder), m_store(store)
+{}
 
 QString RememberedSignIn::filePath() const
 {
@@ -49,7 +47,7 @@ void RememberedSignIn::forget()
 }
 
 std::optional<RememberedSignIn::RenameFollowUp> RememberedSignIn::renameFollowUp(const QString& oldNick,
-                                                                                const QString& newNick) const
+    const QString& newNick) const
 {
     if (!exists())
         return std::nullopt;

@@ -52,10 +52,11 @@ OrdersTab::OrdersTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     Button52 = makeButton(form, QStringLiteral("Button52"), QStringLiteral("Добавить заказ"));
     setHint(Button52, QStringLiteral("Добавить заказ в новый файл на компбютере"));
     auto* formLayout = new QGridLayout(form);
-    const int buttonRow = rowsCaptioned(formLayout, {{QStringLiteral("Edit28Label"), QStringLiteral("Ник соклановца:"), Edit28},
-                                                     {QStringLiteral("ComboBox4Label"), QStringLiteral("Заказ"), ComboBox4},
-                                                     {QStringLiteral("Edit29Label"), QStringLiteral("Количество"), Edit29},
-                                                     {QStringLiteral("Edit30Label"), QStringLiteral("Примечание"), Edit30}});
+    const int buttonRow =
+        rowsCaptioned(formLayout, {{QStringLiteral("Edit28Label"), QStringLiteral("Ник соклановца:"), Edit28},
+                                      {QStringLiteral("ComboBox4Label"), QStringLiteral("Заказ"), ComboBox4},
+                                      {QStringLiteral("Edit29Label"), QStringLiteral("Количество"), Edit29},
+                                      {QStringLiteral("Edit30Label"), QStringLiteral("Примечание"), Edit30}});
     formLayout->addWidget(Button52, buttonRow, 1);
 
     ListBox3 = makeListBox(this, QStringLiteral("ListBox3"));
@@ -81,9 +82,9 @@ OrdersTab::OrdersTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     setReadOnlyText(Memo5, true);
     auto* infoLayout = new QGridLayout(info);
     stackCaptioned(infoLayout, {{QStringLiteral("Label56"), QStringLiteral("Ник соклановца:"), Label57},
-                                {QStringLiteral("Label58"), QStringLiteral("Заказ:"), Label59},
-                                {QStringLiteral("Label60"), QStringLiteral("Количество:"), Label61},
-                                {QStringLiteral("Label62"), QStringLiteral("Примечание"), Memo5}});
+                                   {QStringLiteral("Label58"), QStringLiteral("Заказ:"), Label59},
+                                   {QStringLiteral("Label60"), QStringLiteral("Количество:"), Label61},
+                                   {QStringLiteral("Label62"), QStringLiteral("Примечание"), Memo5}});
 
     Button50 = makeButton(this, QStringLiteral("Button50"), QStringLiteral("Загрузить все заказы с сервера"));
     setHint(Button50, QStringLiteral("Загружает все имеющиеся заказы с сервера на компьютер"));
@@ -138,7 +139,7 @@ void OrdersTab::Button52Click()
     }
     const OrderFile order{Edit28->text(), ComboBox4->currentText(), Edit29->text(), Edit30->text()};
     if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow,
-                                {order.nick, order.item, order.quantity, order.note}))
+            {order.nick, order.item, order.quantity, order.note}))
         return;
     order.write(*path);
     m_context.refreshLists();
@@ -170,7 +171,7 @@ void OrdersTab::Button53Click()
     QFile file(path);
     // A file already gone is no failure; one that stays is reported, not passed over.
     if (!file.remove() && QFileInfo::exists(path))
-        throw Failure(QStringLiteral("Не удалось удалить файл \"%1\". %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw Failure(
+            QStringLiteral("Не удалось удалить файл \"%1\". %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     m_context.refreshLists();
 }

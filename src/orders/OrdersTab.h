@@ -29,7 +29,7 @@ public:
     QLineEdit* Edit29;     // quantity
     QLineEdit* Edit30;     // note
     QPushButton* Button52; // file the order
-    ListBox* ListBox3; // order files
+    ListBox* ListBox3;     // order files
     QPushButton* Button53; // delete locally
     QLabel* Label57;
     QLabel* Label59;

@@ -94,10 +94,17 @@ void ApplyAccessLevel(const std::vector<LevelControl>& controls, quint8 level)
     for (const LevelControl& control : controls) {
         LevelSwitch wanted;
         switch (level) {
-        case AccessLevels::Moderator: wanted = control.rule.moderator; break;
-        case AccessLevels::Administrator: wanted = control.rule.administrator; break;
-        case AccessLevels::Member: wanted = control.rule.member; break;
-        default: return;
+        case AccessLevels::Moderator:
+            wanted = control.rule.moderator;
+            break;
+        case AccessLevels::Administrator:
+            wanted = control.rule.administrator;
+            break;
+        case AccessLevels::Member:
+            wanted = control.rule.member;
+            break;
+        default:
+            return;
         }
         if (wanted != LevelSwitch::Kept)
             applySwitch(control.control, wanted == LevelSwitch::On);

@@ -66,7 +66,7 @@ QList<BackupEntry> backupEntries(const SharedFileBackups& backups)
                 return QFileInfo(QFileInfo(copy.path).absolutePath()).fileName() == names ? 0 : 1;
             };
             std::stable_sort(copies.begin(), copies.end(),
-                             [&](const BackupCopy& a, const BackupCopy& b) { return rank(a) < rank(b); });
+                [&](const BackupCopy& a, const BackupCopy& b) { return rank(a) < rank(b); });
             pair.versions.append(copies);
         }
         entries.prepend(pair);
@@ -89,13 +89,13 @@ BackupsWindow::BackupsWindow(AppContext& context, QWidget* parent) : QWidget(par
     auto* layout = new QGridLayout(this);
     layout->addWidget(makeLabel(this, QStringLiteral("BackupFilesLabel"), QStringLiteral("Файлы"), BackupFiles), 0, 0);
     layout->addWidget(makeLabel(this, QStringLiteral("BackupVersionsLabel"),
-                                QStringLiteral("Копии (время замены, размер)"), BackupVersions),
-                      0, 1);
+                          QStringLiteral("Копии (время замены, размер)"), BackupVersions),
+        0, 1);
     layout->addWidget(BackupFiles, 1, 0);
     layout->addWidget(BackupVersions, 1, 1);
-    layout->addWidget(makeLabel(this, QStringLiteral("BackupsKeptLabel"), QStringLiteral("Хранить копий каждого файла"),
-                                BackupsKept),
-                      2, 0);
+    layout->addWidget(
+        makeLabel(this, QStringLiteral("BackupsKeptLabel"), QStringLiteral("Хранить копий каждого файла"), BackupsKept), 2,
+        0);
     layout->addWidget(BackupsKept, 2, 1, Qt::AlignLeft);
     layout->addWidget(RestoreButton, 3, 1, Qt::AlignRight);
     resize(620, 380);
@@ -151,13 +151,13 @@ void BackupsWindow::RestoreButtonClick()
         return;
     const QString when = timeText(version.front().time);
     if (!m_context.dialogs.question(this, Caption,
-                                    QStringLiteral("Вернуть «%1» к копии от %2? Нынешний файл сохранится как "
-                                                   "резервная копия.")
-                                        .arg(entry.title, when)))
+            QStringLiteral("Вернуть «%1» к копии от %2? Нынешний файл сохранится как "
+                           "резервная копия.")
+                .arg(entry.title, when)))
         return;
     m_context.backups.restore(version);
     fillFiles();
     m_context.refreshLists();
     m_context.dialogs.message(this, Caption, QStringLiteral("«%1» возвращён к копии от %2.").arg(entry.title, when),
-                              BoxIcon::Information);
+        BoxIcon::Information);
 }

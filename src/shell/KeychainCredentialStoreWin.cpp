@@ -22,7 +22,7 @@ std::optional<QString> KeychainCredentialStore::read(const QString& key)
     if (!CredReadW(target.c_str(), CRED_TYPE_GENERIC, 0, &credential))
         return std::nullopt;
     const QString secret = QString::fromUtf16(reinterpret_cast<const char16_t*>(credential->CredentialBlob),
-                                              credential->CredentialBlobSize / sizeof(char16_t));
+        credential->CredentialBlobSize / sizeof(char16_t));
     SecureZeroMemory(credential->CredentialBlob, credential->CredentialBlobSize);
     CredFree(credential);
     return secret;

@@ -92,21 +92,28 @@ MainWindow::MainWindow(AppContext& context)
     connect(PageControl1, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
 
     IdFTP1 = new FtpExchange(context,
-                             {TabSheet7->Edit31, TabSheet7->Edit32, TabSheet7->Edit33, TabSheet7->CheckBox2,
-                              TabSheet7->SpinEdit1, TabSheet7->Button57, TabSheet7->Button58, TabSheet3->ComboBox1,
-                              TabSheet8->ListBox3},
-                             this);
+        {TabSheet7->Edit31, TabSheet7->Edit32, TabSheet7->Edit33, TabSheet7->CheckBox2, TabSheet7->SpinEdit1,
+            TabSheet7->Button57, TabSheet7->Button58, TabSheet3->ComboBox1, TabSheet8->ListBox3},
+        this);
     IdFTP1->bindTransfers(this, {
-        {TabSheet1->Button8, TabSheet1->Label40}, {TabSheet1->Button13, TabSheet1->Label40},
-        {TabSheet2->Button7, TabSheet2->Label36}, {TabSheet2->Button14, TabSheet2->Label36},
-        {TabSheet3->Button40, TabSheet3->Label37}, {TabSheet3->Button26, TabSheet3->Label37},
-        {TabSheet3->Button49, TabSheet3->Label37},
-        {TabSheet4->Button31, TabSheet4->Label38}, {TabSheet4->Button32, TabSheet4->Label38},
-        {TabSheet5->Button37, TabSheet5->Label39}, {TabSheet5->Button38, TabSheet5->Label39},
-        {TabSheet6->Button45, TabSheet6->Label49}, {TabSheet6->Button46, TabSheet6->Label49},
-        {TabSheet8->Button50, TabSheet8->Label55}, {TabSheet8->Button51, TabSheet8->Label55},
-        {TabSheet8->Button54, TabSheet8->Label55}, {TabSheet8->Button55, TabSheet8->Label55},
-    });
+                                    {TabSheet1->Button8, TabSheet1->Label40},
+                                    {TabSheet1->Button13, TabSheet1->Label40},
+                                    {TabSheet2->Button7, TabSheet2->Label36},
+                                    {TabSheet2->Button14, TabSheet2->Label36},
+                                    {TabSheet3->Button40, TabSheet3->Label37},
+                                    {TabSheet3->Button26, TabSheet3->Label37},
+                                    {TabSheet3->Button49, TabSheet3->Label37},
+                                    {TabSheet4->Button31, TabSheet4->Label38},
+                                    {TabSheet4->Button32, TabSheet4->Label38},
+                                    {TabSheet5->Button37, TabSheet5->Label39},
+                                    {TabSheet5->Button38, TabSheet5->Label39},
+                                    {TabSheet6->Button45, TabSheet6->Label49},
+                                    {TabSheet6->Button46, TabSheet6->Label49},
+                                    {TabSheet8->Button50, TabSheet8->Label55},
+                                    {TabSheet8->Button51, TabSheet8->Label55},
+                                    {TabSheet8->Button54, TabSheet8->Label55},
+                                    {TabSheet8->Button55, TabSheet8->Label55},
+                                });
 
     m_unsaved = std::make_unique<UnsavedWork>(context, PageControl1);
     m_unsaved->track(TabSheet1->unsavedChanges(), TabSheet1);
@@ -127,8 +134,8 @@ MainWindow::~MainWindow()
     m_context.mainWindow = nullptr;
 }
 
-void MainWindow::attachWindows(CreateAccountWindow* form2, ResourcePicker* form3, CatalogueEditor* form4, UnmatchedResources* form5, CountingPreviewWindow* form6,
-                           CreditHistoryWindow* form7)
+void MainWindow::attachWindows(CreateAccountWindow* form2, ResourcePicker* form3, CatalogueEditor* form4,
+    UnmatchedResources* form5, CountingPreviewWindow* form6, CreditHistoryWindow* form7)
 {
     m_form2 = form2;
     m_form3 = form3;
@@ -188,8 +195,8 @@ void MainWindow::RefreshLists()
     const QString collectionName = TabSheet3->ComboBox1->currentText();
     const QString loansText = TabSheet5->ComboBox3->currentText();
     ListedFolders listed{m_context.listings.entries(m_context.folder.path(u"\\soklan")),
-                         m_context.listings.entries(m_context.folder.path(u"\\nalogi")),
-                         m_context.listings.entries(m_context.folder.path(u"\\zakazi"))};
+        m_context.listings.entries(m_context.folder.path(u"\\nalogi")),
+        m_context.listings.entries(m_context.folder.path(u"\\zakazi"))};
     // Within one hold (the start), the same listings into lists that nobody changed since: a
     // refill would only repeat them. Outside one it also brings a scrolled list back to the top.
     const bool unchanged = m_context.listings.holding() && m_listsWatch->untouched() && listed == m_listed;
@@ -204,15 +211,15 @@ void MainWindow::RefreshLists()
     TabSheet4->ComboBox2->setEditText(QString());
     TabSheet5->ComboBox3->setEditText(loansText);
     m_listsWatch->watch({TabSheet1->ListBox1, TabSheet8->ListBox3},
-                        {TabSheet3->ComboBox1, TabSheet3->ComboBox5, TabSheet4->ComboBox2, TabSheet5->ComboBox3});
+        {TabSheet3->ComboBox1, TabSheet3->ComboBox5, TabSheet4->ComboBox2, TabSheet5->ComboBox3});
 
-    TabSheet2->StringGrid1->setHeadings({QStringLiteral("Ник"), QStringLiteral("Количество КП"),
-                                         QStringLiteral("Описание заказа")});
+    TabSheet2->StringGrid1->setHeadings(
+        {QStringLiteral("Ник"), QStringLiteral("Количество КП"), QStringLiteral("Описание заказа")});
     TabSheet3->StringGrid2->setHeadings({QStringLiteral("Название ресурса"), QStringLiteral("Количество")});
-    TabSheet4->StringGrid3->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"),
-                                         QStringLiteral("Описание заказа"), QStringLiteral("Количество КП")});
+    TabSheet4->StringGrid3->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"), QStringLiteral("Описание заказа"),
+        QStringLiteral("Количество КП")});
     TabSheet5->StringGrid4->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"), QStringLiteral("Количество"),
-                                         QStringLiteral("Еденица"), QStringLiteral("Коммент")});
+        QStringLiteral("Еденица"), QStringLiteral("Коммент")});
 }
 
 void MainWindow::fillLists()

@@ -38,7 +38,8 @@ public:
     ~MainWindow() override;
 
     // The secondary windows, made after the main window, as at start-up.
-    void attachWindows(CreateAccountWindow* form2, ResourcePicker* form3, CatalogueEditor* form4, UnmatchedResources* form5, CountingPreviewWindow* form6, CreditHistoryWindow* form7);
+    void attachWindows(CreateAccountWindow* form2, ResourcePicker* form3, CatalogueEditor* form4,
+        UnmatchedResources* form5, CountingPreviewWindow* form6, CreditHistoryWindow* form7);
 
     void RefreshLists();
     void ApplyAccessLevel(quint8 level);

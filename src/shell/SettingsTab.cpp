@@ -15,13 +15,12 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-const char* const AboutText =
-    "Проект Tevrin был разработан \n"
-    "для того, чтобы вести учёт ресурсов и денежных потоков внутри клана в игре Lineage2 "
-    "просто и удобно: профили соклановцев, таблица КП, сбор налога, крафт, займы, новости "
-    "и стол заказов в одной программе.\n"
-    "----------------------------------------\n"
-    "Разработчики: команда Tevrin.";
+const char* const AboutText = "Проект Tevrin был разработан \n"
+                              "для того, чтобы вести учёт ресурсов и денежных потоков внутри клана в игре Lineage2 "
+                              "просто и удобно: профили соклановцев, таблица КП, сбор налога, крафт, займы, новости "
+                              "и стол заказов в одной программе.\n"
+                              "----------------------------------------\n"
+                              "Разработчики: команда Tevrin.";
 
 SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
 {
@@ -41,8 +40,9 @@ SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent)
     Edit21 = makeEdit(GroupBox5, QStringLiteral("Edit21"), true);
     Button39 = makeButton(GroupBox5, QStringLiteral("Button39"), QStringLiteral("Ок"));
     auto* staffLayout = new QGridLayout(GroupBox5);
-    const int buttonRow = rowsCaptioned(staffLayout, {{QStringLiteral("Edit20Label"), QStringLiteral("Логин"), Edit20},
-                                                      {QStringLiteral("Edit21Label"), QStringLiteral("Пароль"), Edit21}});
+    const int buttonRow =
+        rowsCaptioned(staffLayout, {{QStringLiteral("Edit20Label"), QStringLiteral("Логин"), Edit20},
+                                       {QStringLiteral("Edit21Label"), QStringLiteral("Пароль"), Edit21}});
     staffLayout->addWidget(Button39, buttonRow, 1);
 
     Button41 = makeButton(this, QStringLiteral("Button41"), QStringLiteral("Редактор ресурсов"));
@@ -54,8 +54,8 @@ SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent)
     BackupsButton = makeButton(this, QStringLiteral("BackupsButton"), QStringLiteral("Резервные копии"));
     setHint(BackupsButton, QStringLiteral("Копии файлов, заменённых загрузкой с сервера или сохранением, и возврат к "
                                           "одной из них"));
-    GroupBox10 = makeGroupBox(this, QStringLiteral("GroupBox10"),
-                              QStringLiteral("Настройки FTP сервера для обмена данными"));
+    GroupBox10 =
+        makeGroupBox(this, QStringLiteral("GroupBox10"), QStringLiteral("Настройки FTP сервера для обмена данными"));
     Edit31 = makeEdit(GroupBox10, QStringLiteral("Edit31"));
     Edit32 = makeEdit(GroupBox10, QStringLiteral("Edit32"));
     Edit33 = makeEdit(GroupBox10, QStringLiteral("Edit33"), true);

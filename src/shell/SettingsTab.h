@@ -17,9 +17,9 @@ class SettingsTab : public QWidget {
 public:
     explicit SettingsTab(AppContext& context, QWidget* parent = nullptr);
 
-    QGroupBox* GroupBox4;       // about
+    QGroupBox* GroupBox4; // about
     QPlainTextEdit* AboutMemo;
-    QGroupBox* GroupBox5;       // staff sign-in
+    QGroupBox* GroupBox5; // staff sign-in
     QLineEdit* Edit20;
     QLineEdit* Edit21;
     QPushButton* Button39;
@@ -33,11 +33,11 @@ public:
     QLabel* Label63;
     QLabel* Label64;
     QLabel* Label65;
-    QCheckBox* CheckBox2;       // passive data connections
+    QCheckBox* CheckBox2; // passive data connections
     QLabel* Label66;
-    QSpinBox* SpinEdit1;        // connections of a folder operation
-    QPushButton* Button57;      // save FTP settings
-    QPushButton* Button58;      // set up the server
+    QSpinBox* SpinEdit1;   // connections of a folder operation
+    QPushButton* Button57; // save FTP settings
+    QPushButton* Button58; // set up the server
 
 private:
     AppContext& m_context;

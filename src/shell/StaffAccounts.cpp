@@ -23,7 +23,7 @@ constexpr int MaximumIterations = 10000000;
 QByteArray derive(const QString& password, const QByteArray& salt, int iterations, int length)
 {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, iterations,
-                                              static_cast<quint64>(length));
+        static_cast<quint64>(length));
 }
 
 bool equalInConstantTime(const QByteArray& first, const QByteArray& second)

@@ -30,15 +30,14 @@ void MainWindow::applyStaffSignIn(bool moderator, bool administrator)
 {
     if (moderator) {
         m_context.dialogs.message(this, QStringLiteral("Внимание! Все опции разрешены!"),
-                                  QStringLiteral("Вы вошли как Модератор, теперь вам доступны абсолютно все опции."),
-                                  BoxIcon::Information);
+            QStringLiteral("Вы вошли как Модератор, теперь вам доступны абсолютно все опции."), BoxIcon::Information);
         m_context.state.accessLevel = AccessLevels::Moderator;
     }
     if (administrator) {
         m_context.dialogs.message(this, QStringLiteral("Внимание! Некоторые опции разрешены!"),
-                                  QStringLiteral("Вы вошли как Администратор, теперь вам доступны все необходимые "
-                                                 "вам опции."),
-                                  BoxIcon::Information);
+            QStringLiteral("Вы вошли как Администратор, теперь вам доступны все необходимые "
+                           "вам опции."),
+            BoxIcon::Information);
         m_context.state.accessLevel = AccessLevels::Administrator;
     }
     ApplyAccessLevel(m_context.state.accessLevel);

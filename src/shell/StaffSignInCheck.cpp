@@ -11,7 +11,7 @@ StaffSignInCheck::~StaffSignInCheck()
 }
 
 void StaffSignInCheck::start(const StaffAccounts& accounts, const QString& user, const QString& password,
-                             std::function<void(Outcome)> done)
+    std::function<void(Outcome)> done)
 {
     Q_ASSERT(!isRunning());
     auto outcome = std::make_shared<Outcome>();

@@ -27,7 +27,7 @@ public:
 
     // One check at a time; `done` runs once, on this object's thread, unless it is destroyed first.
     void start(const StaffAccounts& accounts, const QString& user, const QString& password,
-               std::function<void(Outcome)> done);
+        std::function<void(Outcome)> done);
 
 private:
     std::unique_ptr<QThread> m_thread;

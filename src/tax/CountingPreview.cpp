@@ -4,7 +4,7 @@
 #include <QList>
 
 CountingPreview previewOf(const CountingPlan& plan, const std::vector<CountingMember>& members,
-                          std::span<const QStringList> meritRows)
+    std::span<const QStringList> meritRows)
 {
     QHash<int, const PointsChange*> changeOf;
     changeOf.reserve(static_cast<qsizetype>(plan.changes.size()));

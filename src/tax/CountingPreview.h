@@ -15,7 +15,7 @@ struct PreviewRow {
     bool isNew = false; // the counting adds it for a member the table lacks
     QString before;     // the points cell now; empty for a new row
     double added = 0.0;
-    QString after;      // the points cell after the counting
+    QString after; // the points cell after the counting
 
     friend bool operator==(const PreviewRow&, const PreviewRow&) = default;
 };
@@ -30,4 +30,4 @@ struct CountingPreview {
 // What `plan` does to every row of every member, also to rows it leaves as they are; `meritRows`
 // are the rows the plan was made on. Members without a nick have no row of their own.
 CountingPreview previewOf(const CountingPlan& plan, const std::vector<CountingMember>& members,
-                          std::span<const QStringList> meritRows);
+    std::span<const QStringList> meritRows);

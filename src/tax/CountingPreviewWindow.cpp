@@ -17,16 +17,15 @@ CountingPreviewWindow::CountingPreviewWindow(QWidget* parent) : QWidget(parent, 
 
     StringGrid1 = new StringGrid(QStringLiteral("StringGrid1"), 6, this);
     StringGrid1->setHeadings({QStringLiteral("Ник соклановца"), QStringLiteral("Строка"), QStringLiteral("Было КП"),
-                              QStringLiteral("Добавится КП"), QStringLiteral("Станет КП"), QStringLiteral("Новый")});
+        QStringLiteral("Добавится КП"), QStringLiteral("Станет КП"), QStringLiteral("Новый")});
     StringGrid1->setColumnWidths({160, 60, 100, 100, 100, 60});
     StringGrid2 = new StringGrid(QStringLiteral("StringGrid2"), 3, this);
     StringGrid2->setHeadings({QStringLiteral("Ник соклановца"), QStringLiteral("Ресурс"), QStringLiteral("Количество")});
     StringGrid2->setColumnWidths({160, 220, 100});
     Label1 = makeLabel(this, QStringLiteral("Label1"),
-                       QStringLiteral("Так подсчёт изменит таблицу КП (пока ничего не изменено, ничего не сохранено)"),
-                       StringGrid1);
+        QStringLiteral("Так подсчёт изменит таблицу КП (пока ничего не изменено, ничего не сохранено)"), StringGrid1);
     Label2 = makeLabel(this, QStringLiteral("Label2"),
-                       QStringLiteral("Ресурсы, которых нет в каталоге: подсчёт их не учтёт"), StringGrid2);
+        QStringLiteral("Ресурсы, которых нет в каталоге: подсчёт их не учтёт"), StringGrid2);
     Label3 = makeLabel(this, QStringLiteral("Label3"), QString());
     Label3->setWordWrap(true);
 
@@ -47,7 +46,7 @@ void CountingPreviewWindow::showPreview(const CountingPreview& preview, bool alr
     rows.reserve(preview.rows.size());
     for (const PreviewRow& row : preview.rows)
         rows.push_back({row.nick, QString::number(row.row), row.before, realToText(row.added), row.after,
-                        row.isNew ? QStringLiteral("новый") : QString()});
+            row.isNew ? QStringLiteral("новый") : QString()});
     StringGrid1->setEntries(rows);
 
     std::vector<QStringList> unmatched;

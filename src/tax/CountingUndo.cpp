@@ -3,8 +3,7 @@
 #include "ui/AvailabilityButton.h"
 #include "ui/StringGrid.h"
 
-CountingUndo::CountingUndo(StringGrid& meritGrid, StringGrid& unmatchedGrid, AvailabilityButton& button,
-                           QObject* parent)
+CountingUndo::CountingUndo(StringGrid& meritGrid, StringGrid& unmatchedGrid, AvailabilityButton& button, QObject* parent)
     : QObject(parent), m_meritGrid(meritGrid), m_unmatchedGrid(unmatchedGrid), m_button(button)
 {
     connect(&m_meritGrid, &StringGrid::changed, this, &CountingUndo::meritGridChanged);

@@ -25,8 +25,7 @@ public:
         quint64 collection = 0; // which collection was on show
     };
 
-    CountingUndo(StringGrid& meritGrid, StringGrid& unmatchedGrid, AvailabilityButton& button,
-                 QObject* parent = nullptr);
+    CountingUndo(StringGrid& meritGrid, StringGrid& unmatchedGrid, AvailabilityButton& button, QObject* parent = nullptr);
 
     Before capture(quint8 marker, quint64 collection) const;
     // The counting is applied: from now on any change to the merit grid ends the chance to undo.

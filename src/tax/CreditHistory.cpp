@@ -14,8 +14,7 @@ class CataloguePrices {
 public:
     explicit CataloguePrices(const CatalogueIndex& catalogue)
         : m_catalogue(catalogue), m_read(static_cast<size_t>(catalogue.values.size()))
-    {
-    }
+    {}
 
     // The summed value of every position of the row's resource and what a counting adds for it
     // (value × quantity for each position), or why it adds nothing.
@@ -66,7 +65,7 @@ private:
 };
 
 void addBlock(CreditHistory& history, const QString& collection, bool counted, const TaxMemberBlock& block,
-              CataloguePrices& prices)
+    CataloguePrices& prices)
 {
     bool any = false;
     for (int entry = 0; entry < TaxLimits::EntriesPerMember; ++entry) {
@@ -85,7 +84,7 @@ void addBlock(CreditHistory& history, const QString& collection, bool counted, c
 
 // Only the blocks of the member are read whole; of the others only the nick.
 void addCollection(CreditHistory& history, const QString& nick, const QString& path, const QString& name,
-                   CataloguePrices& prices)
+    CataloguePrices& prices)
 {
     TaxCollectionReader reader(path);
     reader.checkBlockCount(name);
@@ -107,7 +106,7 @@ void addCollection(CreditHistory& history, const QString& nick, const QString& p
 } // namespace
 
 CreditHistory creditHistoryOf(const QString& nick, const QString& folderPath, const QStringList& fileNames,
-                              const CatalogueIndex& catalogue)
+    const CatalogueIndex& catalogue)
 {
     CreditHistory history;
     CataloguePrices prices(catalogue);

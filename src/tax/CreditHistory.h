@@ -12,7 +12,7 @@
 struct HistoryRow {
     QString collection; // the file's name, as the collection list shows it
     bool counted = false;
-    QString resource;   // empty when the member's block holds no entries
+    QString resource; // empty when the member's block holds no entries
     qint32 quantity = 0;
     std::optional<double> unitValue; // the catalogue's values for the name, summed
     std::optional<double> points;    // what a counting would add for it now
@@ -31,7 +31,7 @@ struct UnreadableCollection {
 struct CreditHistory {
     std::vector<HistoryRow> rows; // collection by collection in the order given, entries in stored order
     std::vector<UnreadableCollection> unreadable;
-    int collections = 0;          // that hold the member
+    int collections = 0; // that hold the member
     double total = 0.0;
 };
 
@@ -39,4 +39,4 @@ struct CreditHistory {
 // as the member selection makes it). A collection the tax tab could not load either is listed
 // with the message loading it gives.
 CreditHistory creditHistoryOf(const QString& nick, const QString& folderPath, const QStringList& fileNames,
-                              const CatalogueIndex& catalogue);
+    const CatalogueIndex& catalogue);

@@ -25,7 +25,8 @@ QString numberOrEmpty(const std::optional<double>& value)
 
 } // namespace
 
-CreditHistoryWindow::CreditHistoryWindow(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
+CreditHistoryWindow::CreditHistoryWindow(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("История начислений КП"));
@@ -34,12 +35,12 @@ CreditHistoryWindow::CreditHistoryWindow(AppContext& context, QWidget* parent) :
     Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Ник соклановца"), Edit1);
     Button1 = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Показать"), true);
     Label2 = makeLabel(this, QStringLiteral("Label2"),
-                       QStringLiteral("КП посчитаны по ценам сегодняшнего каталога (тем, по которым сейчас считает "
-                                      "подсчёт), а не по ценам на момент подсчёта сбора."));
+        QStringLiteral("КП посчитаны по ценам сегодняшнего каталога (тем, по которым сейчас считает "
+                       "подсчёт), а не по ценам на момент подсчёта сбора."));
     Label2->setWordWrap(true);
     StringGrid1 = new StringGrid(QStringLiteral("StringGrid1"), 6, this);
     StringGrid1->setHeadings({QStringLiteral("Сбор"), QStringLiteral("Подсчитан"), QStringLiteral("Ресурс"),
-                              QStringLiteral("Количество"), QStringLiteral("КП за единицу"), QStringLiteral("КП")});
+        QStringLiteral("Количество"), QStringLiteral("КП за единицу"), QStringLiteral("КП")});
     StringGrid1->setColumnWidths({130, 70, 190, 80, 90, 90});
     Label3 = makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Сданные ресурсы по сборам"), StringGrid1);
     Label4 = makeLabel(this, QStringLiteral("Label4"), QString());
@@ -47,8 +48,7 @@ CreditHistoryWindow::CreditHistoryWindow(AppContext& context, QWidget* parent) :
     StringGrid2 = new StringGrid(QStringLiteral("StringGrid2"), 2, this);
     StringGrid2->setHeadings({QStringLiteral("Сбор"), QStringLiteral("Причина")});
     StringGrid2->setColumnWidths({130, 400});
-    Label5 = makeLabel(this, QStringLiteral("Label5"), QStringLiteral("Сборы, которые не удалось прочитать"),
-                       StringGrid2);
+    Label5 = makeLabel(this, QStringLiteral("Label5"), QStringLiteral("Сборы, которые не удалось прочитать"), StringGrid2);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(Label1, 0, 0);
@@ -103,9 +103,8 @@ void CreditHistoryWindow::showHistory(const CreditHistory& history)
     rows.reserve(history.rows.size());
     for (const HistoryRow& row : history.rows) {
         const QString quantity = row.resource.isEmpty() ? QString() : QString::number(row.quantity);
-        rows.push_back({row.collection, row.counted ? QStringLiteral("да") : QStringLiteral("нет"), row.resource,
-                        quantity, row.unitValue ? numberOrEmpty(row.unitValue) : row.note,
-                        numberOrEmpty(row.points)});
+        rows.push_back({row.collection, row.counted ? QStringLiteral("да") : QStringLiteral("нет"), row.resource, quantity,
+            row.unitValue ? numberOrEmpty(row.unitValue) : row.note, numberOrEmpty(row.points)});
     }
     StringGrid1->setEntries(rows);
 

@@ -25,10 +25,10 @@ public:
 
     void Button1Click(); // the history of the nick typed
 
-    QLineEdit* Edit1;        // nick
+    QLineEdit* Edit1; // nick
     QPushButton* Button1;
     QLabel* Label1;
-    QLabel* Label2;          // the values are today's
+    QLabel* Label2; // the values are today's
     QLabel* Label3;
     StringGrid* StringGrid1; // handed-in resources
     QLabel* Label4;          // the total

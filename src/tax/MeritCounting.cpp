@@ -73,8 +73,8 @@ double pointsReadBack(double written)
     if (std::isfinite(written)) {
         // The text holds 15 significant digits: the same decimal, printed and parsed directly.
         char buffer[40];
-        const auto printed = std::to_chars(buffer, buffer + sizeof buffer, written, std::chars_format::scientific,
-                                           RealTextDigits - 1);
+        const auto printed =
+            std::to_chars(buffer, buffer + sizeof buffer, written, std::chars_format::scientific, RealTextDigits - 1);
         double value = 0.0;
         const auto parsed = std::from_chars(buffer, printed.ptr, value);
         if (printed.ec == std::errc() && parsed.ec == std::errc() && parsed.ptr == printed.ptr)
@@ -141,8 +141,8 @@ private:
     const CatalogueIndex& m_catalogue;
     std::span<const QStringList> m_meritRows;
     std::vector<std::optional<double>>& m_valueOf; // the catalogue's, kept for the next counting
-    std::vector<QString> m_nickOf;           // every grid row's nick as the rows are added, row 0 unused
-    QHash<QString, QList<int>> m_rowsByNick; // the members' rows, ascending
+    std::vector<QString> m_nickOf;                 // every grid row's nick as the rows are added, row 0 unused
+    QHash<QString, QList<int>> m_rowsByNick;       // the members' rows, ascending
     CountingPlan m_plan;
 };
 
@@ -212,8 +212,9 @@ void PlanBuilder::ensureRows(const std::vector<CountingMember>& members)
 {
     // A new entry goes into the last row when it is empty, else into a row added after it;
     // a new empty last row follows.
-    bool lastRowEmpty = !m_meritRows.empty() && std::all_of(m_meritRows.back().begin(), m_meritRows.back().end(),
-                                                            [](const QString& cell) { return cell.isEmpty(); });
+    bool lastRowEmpty = !m_meritRows.empty()
+                        && std::all_of(m_meritRows.back().begin(), m_meritRows.back().end(),
+                            [](const QString& cell) { return cell.isEmpty(); });
     m_plan.firstNewRow = static_cast<int>(m_nickOf.size()) - (lastRowEmpty ? 1 : 0);
     for (const CountingMember& member : members) {
         if (!m_rowsByNick.value(member.nick).isEmpty())
@@ -246,14 +247,13 @@ double PlanBuilder::catalogueValue(int position, const QString& member, const QS
 {
     if (position >= m_catalogue.values.size())
         throw memberFailure(member, resource,
-                            QStringLiteral("у ресурса нет цены в каталоге (строка %1).").arg(position + 1));
+            QStringLiteral("у ресурса нет цены в каталоге (строка %1).").arg(position + 1));
     std::optional<double>& value = m_valueOf[static_cast<size_t>(position)];
     if (!value) {
         const QString& text = m_catalogue.values[position];
         value = numberOr(text, [&] {
-            return memberFailure(member, resource, QStringLiteral("цена в каталоге (строка %1) \"%2\" не число.")
-                                                       .arg(position + 1)
-                                                       .arg(text));
+            return memberFailure(member, resource,
+                QStringLiteral("цена в каталоге (строка %1) \"%2\" не число.").arg(position + 1).arg(text));
         });
     }
     return *value;
@@ -285,7 +285,7 @@ void PlanBuilder::countMember(const CountingMember& member)
                 if (!quantities[g]) {
                     quantities[g] = numberOr(taxRows[g].quantity, [&] {
                         return memberFailure(member.nick, resource,
-                                             QStringLiteral("количество \"%1\" не число.").arg(taxRows[g].quantity));
+                            QStringLiteral("количество \"%1\" не число.").arg(taxRows[g].quantity));
                     });
                 }
                 if (written) {
@@ -293,18 +293,16 @@ void PlanBuilder::countMember(const CountingMember& member)
                 } else {
                     current = numberOr(pointsCell(row), [&] {
                         return memberFailure(member.nick, resource,
-                                             QStringLiteral("в таблице КП в строке %1 КП \"%2\" не число.")
-                                                 .arg(row)
-                                                 .arg(pointsCell(row)));
+                            QStringLiteral("в таблице КП в строке %1 КП \"%2\" не число.").arg(row).arg(pointsCell(row)));
                     });
                 }
                 written = value * *quantities[g] + current;
                 if (!std::isfinite(*written))
                     throw memberFailure(member.nick, resource,
-                                        QStringLiteral("в таблице КП %1 сумма КП выходит за пределы чисел, "
-                                                       "которые можно сохранить.")
-                                            .arg(isNewRow(row) ? QStringLiteral("в новой строке")
-                                                               : QStringLiteral("в строке %1").arg(row)));
+                        QStringLiteral("в таблице КП %1 сумма КП выходит за пределы чисел, "
+                                       "которые можно сохранить.")
+                            .arg(isNewRow(row) ? QStringLiteral("в новой строке")
+                                               : QStringLiteral("в строке %1").arg(row)));
                 added += value * *quantities[g];
             }
         }
@@ -327,7 +325,7 @@ void PlanBuilder::countMember(const CountingMember& member)
 } // namespace
 
 CountingPlan planCounting(const CatalogueIndex& catalogue, const std::vector<CountingMember>& members,
-                          std::span<const QStringList> meritRows)
+    std::span<const QStringList> meritRows)
 {
     return PlanBuilder(catalogue, meritRows).build(members);
 }
@@ -340,7 +338,7 @@ void applyToMeritGrid(const CountingPlan& plan, StringGridModel& meritGrid)
             const QStringList& cells = plan.newRows[i];
             for (int column = 0; column < meritGrid.columns(); ++column)
                 meritGrid.setCell(column, plan.firstNewRow + static_cast<int>(i),
-                                  column < cells.size() ? cells[column] : QString());
+                    column < cells.size() ? cells[column] : QString());
         }
     }
     for (const PointsChange& change : plan.changes) {

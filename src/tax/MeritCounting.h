@@ -45,9 +45,9 @@ struct PointsChange {
 
 // Everything one counting changes, worked out before anything is changed.
 struct CountingPlan {
-    int firstNewRow = 0;                // where the first new member's row goes
-    std::vector<QStringList> newRows;   // nick, points, description; then one empty row follows
-    std::vector<PointsChange> changes;  // member by member, rows ascending; new rows included
+    int firstNewRow = 0;               // where the first new member's row goes
+    std::vector<QStringList> newRows;  // nick, points, description; then one empty row follows
+    std::vector<PointsChange> changes; // member by member, rows ascending; new rows included
     std::vector<UnmatchedResource> unmatched;
     double totalAdded = 0.0;
 };
@@ -59,7 +59,7 @@ struct CountingPlan {
 // twice, a number that does not convert or a sum beyond a double fails with one message naming
 // the member, the resource and the cell or value at fault.
 CountingPlan planCounting(const CatalogueIndex& catalogue, const std::vector<CountingMember>& members,
-                          std::span<const QStringList> meritRows);
+    std::span<const QStringList> meritRows);
 
 // Writes the plan into the grid it was made on: the new rows, then the changed points cells.
 void applyToMeritGrid(const CountingPlan& plan, StringGridModel& meritGrid);

@@ -161,7 +161,7 @@ QString comment(const QByteArray& header)
 }
 
 QByteArray format(QByteArray header, quint8 marker, const QString& commentText,
-                  const std::vector<const TaxMemberBlock*>& blocks)
+    const std::vector<const TaxMemberBlock*>& blocks)
 {
     header.resize(HeaderSize, '\0');
     header[0] = static_cast<char>(marker);

@@ -93,7 +93,7 @@ QString comment(const QByteArray& header); // a length byte above 254 counts as 
 
 // The header's unshown bytes are kept; the marker and the comment are written over them.
 QByteArray format(QByteArray header, quint8 countedMarker, const QString& comment,
-                  const std::vector<const TaxMemberBlock*>& blocks);
+    const std::vector<const TaxMemberBlock*>& blocks);
 }
 
 // Reads a collection file step by step, so what was read before a failure stays with the caller.

@@ -53,8 +53,8 @@ const QStringList TaxGridHeadings = {QStringLiteral("Название ресур
 
 TaxTab::TaxTab(AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context),
-      m_changes(new UnsavedChanges(QStringLiteral("Сбор налога на вкладке \"Сбор налога и подсчёт КП\" не сохранён."),
-                                   this))
+      m_changes(
+          new UnsavedChanges(QStringLiteral("Сбор налога на вкладке \"Сбор налога и подсчёт КП\" не сохранён."), this))
 {
     setObjectName(QStringLiteral("TabSheet3"));
 
@@ -64,10 +64,12 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent)
                                       "за определённый день"));
     QLabel* nameLabel = makeLabel(this, QStringLiteral("ComboBox1Label"), QStringLiteral("Название файла "), ComboBox1);
     ListBox2 = makeListBox(this, QStringLiteral("ListBox2"));
-    QLabel* membersLabel = makeLabel(this, QStringLiteral("ListBox2Label"), QStringLiteral("Список соклановцев"), ListBox2);
+    QLabel* membersLabel =
+        makeLabel(this, QStringLiteral("ListBox2Label"), QStringLiteral("Список соклановцев"), ListBox2);
     StringGrid2 = new StringGrid(QStringLiteral("StringGrid2"), 2, this);
     StringGrid2->setColumnWidths({214, 85});
-    QLabel* gridLabel = makeLabel(this, QStringLiteral("StringGrid2Label"), QStringLiteral("Список зданых ресов"), StringGrid2);
+    QLabel* gridLabel =
+        makeLabel(this, QStringLiteral("StringGrid2Label"), QStringLiteral("Список зданых ресов"), StringGrid2);
     Edit19 = makeEdit(this, QStringLiteral("Edit19"));
     QLabel* commentLabel = makeLabel(this, QStringLiteral("Edit19Label"), QStringLiteral("Коммент"), Edit19);
 
@@ -164,9 +166,8 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 2);
     layout->addLayout(right, 3);
-    setTabOrderChain({ComboBox1, Button18, Button16, Edit19, ListBox2, Button23, Button25, ComboBox5, Button59,
-                      Button17, Button40, Button49, StringGrid2, Button19, Button20, Button21, Button22, Button24,
-                      Button60, Button61, Button26});
+    setTabOrderChain({ComboBox1, Button18, Button16, Edit19, ListBox2, Button23, Button25, ComboBox5, Button59, Button17,
+        Button40, Button49, StringGrid2, Button19, Button20, Button21, Button22, Button24, Button60, Button61, Button26});
     removeOnDelete(ListBox2, Button25);
 
     connectHandlers();
@@ -195,7 +196,8 @@ void TaxTab::connectHandlers()
     m_context.onClick(Button61, [this] { Button61Click(); });
 }
 
-void TaxTab::attach(ResourcePicker* picker, UnmatchedResources* unmatched, StringGrid* meritGrid, CountingPreviewWindow* preview)
+void TaxTab::attach(ResourcePicker* picker, UnmatchedResources* unmatched, StringGrid* meritGrid,
+    CountingPreviewWindow* preview)
 {
     m_picker = picker;
     m_unmatched = unmatched;
@@ -415,8 +417,7 @@ void TaxTab::Button17Click()
     m_changes->markSaved();
     showFileSaved(Label37, fileName);
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение успешно"),
-                              QStringLiteral("Файл ") + name + QStringLiteral(" был успешно сохранён"),
-                              BoxIcon::Information);
+        QStringLiteral("Файл ") + name + QStringLiteral(" был успешно сохранён"), BoxIcon::Information);
     m_context.refreshLists();
 }
 
@@ -477,8 +478,7 @@ void TaxTab::Button21Click()
     m_changes->markChanged();
     showAppliedMarks();
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Операция успешна"),
-                              QStringLiteral("Список зданых ресов для ") + member + QStringLiteral(" был зафиксирован"),
-                              BoxIcon::Information);
+        QStringLiteral("Список зданых ресов для ") + member + QStringLiteral(" был зафиксирован"), BoxIcon::Information);
 }
 
 void TaxTab::Button22Click()
@@ -544,8 +544,8 @@ void TaxTab::Button24Click()
     // Counting adds again; a slip of the hand would credit the ledger twice with no undo.
     if (m_countedMarker == 1
         && !m_context.dialogs.question(m_context.mainWindow, QStringLiteral("Подсчёт КП"),
-                                       QStringLiteral("КП за этот сбор уже были подсчитаны и добавлены в таблицу КП. "
-                                                      "Подсчитать и добавить их ещё раз?")))
+            QStringLiteral("КП за этот сбор уже были подсчитаны и добавлены в таблицу КП. "
+                           "Подсчитать и добавить их ещё раз?")))
         return;
 
     const int members = ListBox2->count();
@@ -606,7 +606,7 @@ void TaxTab::Button61Click()
     Q_ASSERT(m_undo);
     if (m_undo->state() != CountingUndo::State::Ready) {
         m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Отмена подсчёта"), m_undo->reason(),
-                                  BoxIcon::Information);
+            BoxIcon::Information);
         return;
     }
     if (const std::optional<quint8> marker = m_undo->undo(m_collectionOnShow))

@@ -32,7 +32,8 @@ public:
 
     // The counting credits the merit-point grid, reads the picker's lists and fills the unmatched window;
     // its preview shows in its own window.
-    void attach(ResourcePicker* picker, UnmatchedResources* unmatched, StringGrid* meritGrid, CountingPreviewWindow* preview);
+    void attach(ResourcePicker* picker, UnmatchedResources* unmatched, StringGrid* meritGrid,
+        CountingPreviewWindow* preview);
     // The members tab's nicks, one for every local profile: what the member list is filled from.
     void setProfileNicks(const QStringList& nicks);
 
@@ -40,29 +41,29 @@ public:
     // A member-list item's mark: "Применить" stored something for this member.
     static constexpr int AppliedRole = Qt::UserRole + 1;
 
-    QComboBox* ComboBox1;   // collection name
-    ListBox* ListBox2;      // members of the collection
-    StringGrid* StringGrid2; // handed-in resources of one member
-    QLineEdit* Edit19;      // comment
-    QPushButton* Button16;  // clear
-    QPushButton* Button17;  // save
-    QPushButton* Button18;  // refresh
-    QPushButton* Button19;  // "+"
-    QPushButton* Button20;  // "-"
-    QPushButton* Button21;  // apply
-    QPushButton* Button22;  // import
-    QPushButton* Button23;  // fill the member list
-    QPushButton* Button24;  // count
-    QPushButton* Button25;  // remove a member
-    QComboBox* ComboBox5;   // a member to add back
-    QPushButton* Button59;  // add that member
-    QLabel* Label66;        // how many members are applied
-    QPushButton* Button26;  // upload all
-    QPushButton* Button40;  // download all
-    QPushButton* Button49;  // upload the chosen file
-    QPushButton* Button60;  // preview the counting
+    QComboBox* ComboBox1;         // collection name
+    ListBox* ListBox2;            // members of the collection
+    StringGrid* StringGrid2;      // handed-in resources of one member
+    QLineEdit* Edit19;            // comment
+    QPushButton* Button16;        // clear
+    QPushButton* Button17;        // save
+    QPushButton* Button18;        // refresh
+    QPushButton* Button19;        // "+"
+    QPushButton* Button20;        // "-"
+    QPushButton* Button21;        // apply
+    QPushButton* Button22;        // import
+    QPushButton* Button23;        // fill the member list
+    QPushButton* Button24;        // count
+    QPushButton* Button25;        // remove a member
+    QComboBox* ComboBox5;         // a member to add back
+    QPushButton* Button59;        // add that member
+    QLabel* Label66;              // how many members are applied
+    QPushButton* Button26;        // upload all
+    QPushButton* Button40;        // download all
+    QPushButton* Button49;        // upload the chosen file
+    QPushButton* Button60;        // preview the counting
     AvailabilityButton* Button61; // undo the counting
-    QLabel* Label37;        // FTP status
+    QLabel* Label37;              // FTP status
 
     void ComboBox1Select(); // load the picked collection, locked
     void ListBox2Click();   // show the selected member's entries

@@ -17,7 +17,8 @@ namespace {
 constexpr int LinesPerRow = 3;
 }
 
-UnmatchedResources::UnmatchedResources(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
+UnmatchedResources::UnmatchedResources(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_context(context)
 {
     setObjectName(QStringLiteral("TForm5"));
     setWindowTitle(QStringLiteral("Ресурсы, которые я не нашла в списке"));

@@ -6,8 +6,7 @@
 
 #include <QAbstractButton>
 
-const char* const TransferRunningText =
-    "Идёт обмен с FTP сервером. Дождитесь его окончания и повторите действие.";
+const char* const TransferRunningText = "Идёт обмен с FTP сервером. Дождитесь его окончания и повторите действие.";
 
 void AppContext::run(const std::function<void()>& handler) const
 {

@@ -16,7 +16,8 @@ class QWidget;
 class AppContext {
 public:
     AppContext(ProgramFolder folder, Dialogs& dialogs, CredentialStore& credentials)
-        : folder(std::move(folder)), dialogs(dialogs), credentials(credentials), backups(this->folder) {}
+        : folder(std::move(folder)), dialogs(dialogs), credentials(credentials), backups(this->folder)
+    {}
 
     ProgramFolder folder;
     Dialogs& dialogs;

@@ -13,8 +13,8 @@ public:
     void setAllowed(bool allowed); // by the rights level
     bool allowed() const { return m_allowed; }
 
-    void setAvailable(const QString& hint);       // the hint of the action
-    void setUnavailable(const QString& reason);   // the hint says why not
+    void setAvailable(const QString& hint);     // the hint of the action
+    void setUnavailable(const QString& reason); // the hint says why not
     bool available() const { return m_available; }
 
 private:

@@ -17,10 +17,14 @@ namespace {
 QMessageBox::Icon toQt(BoxIcon icon)
 {
     switch (icon) {
-    case BoxIcon::Information: return QMessageBox::Information;
-    case BoxIcon::Error: return QMessageBox::Critical;
-    case BoxIcon::Question: return QMessageBox::Question;
-    case BoxIcon::None: break;
+    case BoxIcon::Information:
+        return QMessageBox::Information;
+    case BoxIcon::Error:
+        return QMessageBox::Critical;
+    case BoxIcon::Question:
+        return QMessageBox::Question;
+    case BoxIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
@@ -41,7 +45,7 @@ bool QtDialogs::question(QWidget* owner, const QString& caption, const QString& 
 }
 
 int QtDialogs::choose(QWidget* owner, const QString& caption, const QString& text, const QStringList& buttons,
-                      int defaultIndex)
+    int defaultIndex)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, owner);
     QList<QAbstractButton*> made;
@@ -73,7 +77,7 @@ SaveAnswer QtDialogs::askToSave(QWidget* owner, const QString& caption, const QS
 }
 
 std::optional<QString> QtDialogs::inputText(QWidget* owner, const QString& caption, const QString& prompt,
-                                            const QString& initial, bool masked)
+    const QString& initial, bool masked)
 {
     // Our own box rather than QInputDialog, which keeps its field to itself: a masked field shows "*".
     QDialog dialog(owner);

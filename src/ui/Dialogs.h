@@ -26,7 +26,7 @@ public:
     // A question with buttons of its own; the index of the one pressed, `defaultIndex` when the
     // box is closed otherwise.
     virtual int choose(QWidget* owner, const QString& caption, const QString& text, const QStringList& buttons,
-                       int defaultIndex)
+        int defaultIndex)
     {
         (void)owner, (void)caption, (void)text, (void)buttons;
         return defaultIndex;
@@ -35,7 +35,7 @@ public:
     virtual SaveAnswer askToSave(QWidget* owner, const QString& caption, const QString& text) = 0;
     // An input box; nothing when cancelled. `masked` shows "*" for every character.
     virtual std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt,
-                                             const QString& initial, bool masked) = 0;
+        const QString& initial, bool masked) = 0;
     // A file dialog identified by its name ("OpenDialog1"); empty when cancelled.
     virtual QString openFileName(QWidget* owner, const QString& dialogName) = 0;
     virtual QString saveFileName(QWidget* owner, const QString& dialogName) = 0;
@@ -47,10 +47,10 @@ public:
     void message(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon) override;
     bool question(QWidget* owner, const QString& caption, const QString& text) override;
     int choose(QWidget* owner, const QString& caption, const QString& text, const QStringList& buttons,
-               int defaultIndex) override;
+        int defaultIndex) override;
     SaveAnswer askToSave(QWidget* owner, const QString& caption, const QString& text) override;
-    std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt,
-                                     const QString& initial, bool masked) override;
+    std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt, const QString& initial,
+        bool masked) override;
     QString openFileName(QWidget* owner, const QString& dialogName) override;
     QString saveFileName(QWidget* owner, const QString& dialogName) override;
 

@@ -43,7 +43,7 @@ void refuseLineBreaks(const std::vector<QStringList>& rows)
                                                  "запись. Уберите его и сохраните ещё раз; файл не изменён.")
                                       .arg(headings.value(column))
                                       .arg(row),
-                                  static_cast<int>(column), static_cast<int>(row));
+                    static_cast<int>(column), static_cast<int>(row));
         }
     }
 }

@@ -5,7 +5,8 @@
 #include <QItemSelectionModel>
 #include <QListWidget>
 
-template <typename Sender, typename Signal> void ListsWatch::on(const Sender* sender, Signal signal)
+template <typename Sender, typename Signal>
+void ListsWatch::on(const Sender* sender, Signal signal)
 {
     m_connections.append(connect(sender, signal, this, [this] { m_touched = true; }));
 }

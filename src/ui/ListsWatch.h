@@ -22,7 +22,8 @@ public:
 
 private:
     void watchModel(const QAbstractItemModel* model);
-    template <typename Sender, typename Signal> void on(const Sender* sender, Signal signal);
+    template <typename Sender, typename Signal>
+    void on(const Sender* sender, Signal signal);
 
     QList<QMetaObject::Connection> m_connections;
     bool m_watching = false;

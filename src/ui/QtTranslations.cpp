@@ -7,7 +7,7 @@
 QStringList qtTranslationFolders()
 {
     return {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
-            QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
+        QCoreApplication::applicationDirPath() + QStringLiteral("/translations")};
 }
 
 bool installQtTranslations(QCoreApplication& application)

@@ -15,10 +15,10 @@ bool agreeToStoreUnstorable(Dialogs& dialogs, QWidget* owner, const QStringList&
     if (outside.isEmpty())
         return true;
     return dialogs.question(owner, UnstorableQuestion::Caption,
-                            QStringLiteral("В тексте есть символы, которых нет в кодировке Windows-1251: «%1». "
-                                           "Сохранить с заменой на «?»? Если нет, ничего не сохраняется, а текст "
-                                           "остаётся, как вы его ввели.")
-                                .arg(outside.join(QStringLiteral("», «"))));
+        QStringLiteral("В тексте есть символы, которых нет в кодировке Windows-1251: «%1». "
+                       "Сохранить с заменой на «?»? Если нет, ничего не сохраняется, а текст "
+                       "остаётся, как вы его ввели.")
+            .arg(outside.join(QStringLiteral("», «"))));
 }
 
 bool agreeToStoreUnstorable(Dialogs& dialogs, QWidget* owner, const std::vector<QStringList>& rows)

@@ -360,9 +360,9 @@ void StringGrid::clearRowMarks()
 void StringGrid::setEditingEnabled(bool enabled)
 {
     m_model->editable = enabled;
-    setEditTriggers(enabled ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                  | QAbstractItemView::AnyKeyPressed
-                            : QAbstractItemView::NoEditTriggers);
+    setEditTriggers(
+        enabled ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                : QAbstractItemView::NoEditTriggers);
 }
 
 void StringGrid::setColumnWidths(const QList<int>& widths)
@@ -399,7 +399,8 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     }
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     // Past QAbstractItemView's own, which would move to the next cell instead of leaving the grid.
-    QAbstractScrollArea::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem); // NOLINT(bugprone-parent-virtual-call)
+    QAbstractScrollArea::focusNextPrevChild(
+        hint == QAbstractItemDelegate::EditNextItem); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void StringGrid::setHeadings(const QStringList& headings)
@@ -470,4 +471,3 @@ std::span<const QStringList> StringGrid::bodyRows() const
 {
     return std::span<const QStringList>(m_model->allRows()).subspan(1);
 }
-

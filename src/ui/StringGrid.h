@@ -27,7 +27,7 @@ public:
     void setAll(std::vector<QStringList> rows); // every mark cleared
     void removeGridRow(int row);
     const std::vector<QStringList>& allRows() const { return m_rows; } // the heading first
-    void clearAll(); // every cell empty, with one signal for all of them
+    void clearAll();                                                   // every cell empty, with one signal for all of them
     // Counts every change of a cell or of the row count, so a holder of an earlier state can tell.
     quint64 revision() const { return m_revision; }
 
@@ -102,13 +102,13 @@ public:
     void setHeadings(const QStringList& headings);
 
     // The rules every table of the program shares.
-    void clearCells();                 // every cell empty, the heading included
-    void resetRows();                  // the heading and one empty row
+    void clearCells(); // every cell empty, the heading included
+    void resetRows();  // the heading and one empty row
     bool isRowEmpty(int row) const;
-    void appendEntry(const QStringList& cells); // written into an empty last row, then a new empty last row
-    void deleteRow(int row);           // does nothing with two rows or fewer
+    void appendEntry(const QStringList& cells);               // written into an empty last row, then a new empty last row
+    void deleteRow(int row);                                  // does nothing with two rows or fewer
     void setEntries(const std::vector<QStringList>& entries); // rows 1.. then one empty row; the heading stays
-    std::vector<QStringList> entries() const; // rows whose cell 0 is not empty, in order
+    std::vector<QStringList> entries() const;                 // rows whose cell 0 is not empty, in order
     // Rows 1 to last as the grid holds them, without a copy; valid until the grid changes.
     std::span<const QStringList> bodyRows() const;
     // Every row, the heading first: what setAllRows puts back exactly.

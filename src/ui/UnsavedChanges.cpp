@@ -2,8 +2,7 @@
 
 UnsavedChanges::UnsavedChanges(QString description, QObject* parent)
     : QObject(parent), m_description(std::move(description))
-{
-}
+{}
 
 bool UnsavedChanges::changed() const
 {

@@ -15,9 +15,7 @@ const QString Mark = QStringLiteral(" *");
 
 } // namespace
 
-UnsavedWork::UnsavedWork(AppContext& context, QTabWidget* pages) : m_context(context), m_pages(pages)
-{
-}
+UnsavedWork::UnsavedWork(AppContext& context, QTabWidget* pages) : m_context(context), m_pages(pages) {}
 
 void UnsavedWork::track(UnsavedChanges* changes, QWidget* page)
 {
@@ -49,9 +47,8 @@ void UnsavedWork::showMark(QWidget* page)
 bool UnsavedWork::settleBeforeClosing()
 {
     QList<Tracked> inTabOrder = m_tracked;
-    std::stable_sort(inTabOrder.begin(), inTabOrder.end(), [this](const Tracked& a, const Tracked& b) {
-        return m_pages->indexOf(a.page) < m_pages->indexOf(b.page);
-    });
+    std::stable_sort(inTabOrder.begin(), inTabOrder.end(),
+        [this](const Tracked& a, const Tracked& b) { return m_pages->indexOf(a.page) < m_pages->indexOf(b.page); });
     for (const Tracked& tracked : inTabOrder) {
         if (!settleBeforeReload(m_context, *tracked.changes))
             return false;
@@ -63,9 +60,8 @@ bool settleBeforeReload(AppContext& context, UnsavedChanges& changes)
 {
     if (!changes.changed())
         return true;
-    const SaveAnswer answer =
-        context.dialogs.askToSave(context.mainWindow, applicationTitle(),
-                                  changes.description() + QStringLiteral(" Сохранить изменения?"));
+    const SaveAnswer answer = context.dialogs.askToSave(context.mainWindow, applicationTitle(),
+        changes.description() + QStringLiteral(" Сохранить изменения?"));
     if (answer == SaveAnswer::Cancel)
         return false;
     if (answer == SaveAnswer::Discard)

@@ -464,7 +464,14 @@ std::vector<QStringList> StringGrid::entries() const
 
 void StringGrid::setAllRows(std::vector<QStringList> rows)
 {
+    // The fill resets the model, which forgets the current cell; the user's place stays where
+    // the new rows still reach it, as it did when rows were added one by one.
+    const QModelIndex current = currentIndex();
+    const int column = current.isValid() ? current.column() : -1;
+    const int row = current.isValid() ? gridRowOf(current) : -1;
     m_model->setAll(std::move(rows));
+    if (column >= 0 && row >= 1 && row < rowCount())
+        setCurrentIndex(viewIndex(column, row));
 }
 
 std::span<const QStringList> StringGrid::bodyRows() const

@@ -21,6 +21,7 @@ class UnmatchedTest : public QObject {
     Q_OBJECT
 private slots:
     void settingsButtonShowsAnEmptyTable();
+    void rowsAddedKeepTheCurrentCell();
     void saveAndOpenAgain();
     void saveEmptyTable();
     void saveCancelled();
@@ -47,6 +48,23 @@ void UnmatchedTest::settingsButtonShowsAnEmptyTable()
     QCOMPARE(window->StringGrid1->rowCount(), 2);
     QCOMPARE(window->StringGrid1->rowCells(0), headings);
     QCOMPARE(window->StringGrid1->rowCells(1), QStringList({QString(), QString(), QString()}));
+}
+
+// A counting adds its rows at once; the cell the user was on stays current and selected.
+void UnmatchedTest::rowsAddedKeepTheCurrentCell()
+{
+    TaxTestProgram program;
+    program.startShown();
+    StringGrid* grid = program.unmatched()->StringGrid1;
+    program.unmatched()->appendRows({{QStringLiteral("Алиса"), QStringLiteral("Руда"), QStringLiteral("3")}});
+    grid->setCurrentIndex(grid->model()->index(0, 1));
+    program.unmatched()->appendRows({{QStringLiteral("Боб"), QStringLiteral("Кожа"), QStringLiteral("2")},
+                                     {QStringLiteral("Вера"), QStringLiteral("Мех"), QStringLiteral("1")}});
+    QCOMPARE(grid->rowCount(), 5);
+    QCOMPARE(grid->rowCells(3), QStringList({QStringLiteral("Вера"), QStringLiteral("Мех"), QStringLiteral("1")}));
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->currentIndex().column(), 1);
+    QVERIFY(grid->selectionModel()->isSelected(grid->currentIndex()));
 }
 
 void UnmatchedTest::saveAndOpenAgain()

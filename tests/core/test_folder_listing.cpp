@@ -85,18 +85,19 @@ void FolderListingTest::sweepRemovesOurTemporariesAndKeepsTheListing()
     QTemporaryDir dir;
     const QString root = dir.path();
     const QString absent = root + QStringLiteral("/absent");
-    for (const char* name : {"Арагорн.txt", "~tevrin-a1b2c3d4.tmp", "~tevrin.journal", "~tevrin-A1B2C3D4.tmp"})
+    // Upper-case letters are not ours; a different name from ours, as Windows names ignore case.
+    for (const char* name : {"Арагорн.txt", "~tevrin-a1b2c3d4.tmp", "~tevrin.journal", "~tevrin-B1B2C3D4.tmp"})
         touch(root + u'/' + QString::fromUtf8(name));
     QVERIFY(QDir(root).mkdir(QStringLiteral("~tevrin-folder00.tmp")));
     FolderListings listings;
     recoverInterruptedSaves({root, absent}, listings);
     QCOMPARE(sorted(listEveryFolderEntry(root)),
-             (QStringList{"~tevrin-A1B2C3D4.tmp", "~tevrin-folder00.tmp", "Арагорн.txt"}));
+             (QStringList{"~tevrin-B1B2C3D4.tmp", "~tevrin-folder00.tmp", "Арагорн.txt"}));
 
     touch(root + QStringLiteral("/later"));
     {
         const FolderListings::Hold held(listings);
-        QCOMPARE(sorted(listings.entries(root)), (QStringList{"~tevrin-A1B2C3D4.tmp", "Арагорн.txt"}));
+        QCOMPARE(sorted(listings.entries(root)), (QStringList{"~tevrin-B1B2C3D4.tmp", "Арагорн.txt"}));
         QCOMPARE(listings.entries(absent), QStringList());
     }
     // Once a hold has used it, or a listing was asked outside one, the folder is read again.

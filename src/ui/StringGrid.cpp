@@ -399,8 +399,8 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     }
     QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
     // Past QAbstractItemView's own, which would move to the next cell instead of leaving the grid.
-    QAbstractScrollArea::focusNextPrevChild(
-        hint == QAbstractItemDelegate::EditNextItem); // NOLINT(bugprone-parent-virtual-call)
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+    QAbstractScrollArea::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
 }
 
 void StringGrid::setHeadings(const QStringList& headings)

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     StringGrid grid(QStringLiteral("StringGrid1"), 3);
     try {
         const CountingPlan plan = planCounting(*catalogue, counted, grid.bodyRows());
-        applyToMeritGrid(plan, grid);
+        applyToMeritGrid(plan, grid.gridModel());
         for (const PointsChange& change : plan.changes)
             FUZZ_CHECK(grid.cell(0, change.row) == change.nick);
     } catch (const Failure&) {

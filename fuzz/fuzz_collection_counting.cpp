@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         members.push_back({again->nicks[position], std::move(rows)});
     }
     try {
-        applyToMeritGrid(planCounting(*catalogue, members, grid.bodyRows()), grid);
+        applyToMeritGrid(planCounting(*catalogue, members, grid.bodyRows()), grid.gridModel());
     } catch (const Failure&) {
         // an empty nick with entries, a repeated nick or a bad quantity changes nothing
         FUZZ_CHECK(grid.entries().empty());

@@ -136,6 +136,8 @@ private:
     // In the mode of the row's "passive" column.
     void startProgram();
     void serveFiles(int count);
+    // The files on the sending side, an "older copy" of each on the receiving one.
+    void placeFiles(bool download, int count);
     // Every file of the folder either as it was or exactly the server's, and no temporary left.
     void checkEveryFileWhole(int count, const QByteArray& oldBytes);
 
@@ -171,6 +173,19 @@ void FtpParallelTest::serveFiles(int count)
         server->writeFile(Remote + nameOf(i), bytesOf(i));
 }
 
+void FtpParallelTest::placeFiles(bool download, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        if (download) {
+            server->writeFile(Remote + nameOf(i), bytesOf(i));
+            program->writeFile(Local + nameOf(i), "older copy");
+        } else {
+            program->writeFile(Local + nameOf(i), bytesOf(i));
+            server->writeFile(Remote + nameOf(i), "older copy");
+        }
+    }
+}
+
 void FtpParallelTest::checkEveryFileWhole(int count, const QByteArray& oldBytes)
 {
     for (int i = 0; i < count; ++i) {
@@ -197,15 +212,7 @@ void FtpParallelTest::folderTransfersOverFourConnections()
     constexpr int Count = 24;
     // Slow enough that one connection could not take every file before the others are in.
     startServer(slowServer(10));
-    for (int i = 0; i < Count; ++i) {
-        if (download) {
-            server->writeFile(Remote + nameOf(i), bytesOf(i));
-            program->writeFile(Local + nameOf(i), "older copy");
-        } else {
-            program->writeFile(Local + nameOf(i), bytesOf(i));
-            server->writeFile(Remote + nameOf(i), "older copy");
-        }
-    }
+    placeFiles(download, Count);
     startProgram();
 
     QCOMPARE(program->press(download ? Download : Upload), std::optional<bool>(true));
@@ -346,15 +353,7 @@ void FtpParallelTest::connectionLostInTheMiddle()
     PyFtpServer::Options options = slowServer(10);
     options.dropOnFile = nameOf(Lost);
     startServer(options);
-    for (int i = 0; i < Count; ++i) {
-        if (download) {
-            server->writeFile(Remote + nameOf(i), bytesOf(i));
-            program->writeFile(Local + nameOf(i), "older copy");
-        } else {
-            program->writeFile(Local + nameOf(i), bytesOf(i));
-            server->writeFile(Remote + nameOf(i), "older copy");
-        }
-    }
+    placeFiles(download, Count);
     startProgram();
 
     const std::optional<bool> done = program->press(download ? Download : Upload);
@@ -392,15 +391,7 @@ void FtpParallelTest::lastConnectionLost()
     options.dropOnFile = nameOf(Lost);
     options.dropTimes = 0;
     startServer(options);
-    for (int i = 0; i < Count; ++i) {
-        if (download) {
-            server->writeFile(Remote + nameOf(i), bytesOf(i));
-            program->writeFile(Local + nameOf(i), "older copy");
-        } else {
-            program->writeFile(Local + nameOf(i), bytesOf(i));
-            server->writeFile(Remote + nameOf(i), "older copy");
-        }
-    }
+    placeFiles(download, Count);
     startProgram();
 
     QCOMPARE(program->press(download ? Download : Upload), std::optional<bool>(false));

@@ -37,12 +37,14 @@ qint32 TaxMemberBlock::entryQuantity(int entry) const
 
 void TaxMemberBlock::setEntry(int entry, QStringView name, qint32 quantity)
 {
+    m_entries.reset();
     writeShortText(m_bytes, entryOffset(entry), TaxLimits::ResourceNameLength, name);
     writeLittleEndian<qint32>(m_bytes, entryOffset(entry) + QuantityOffset, quantity);
 }
 
 void TaxMemberBlock::emptyEntries()
 {
+    m_entries.reset();
     for (int entry = 0; entry < TaxLimits::EntriesPerMember; ++entry) {
         m_bytes[entryOffset(entry)] = '\0';
         writeLittleEndian<qint32>(m_bytes, entryOffset(entry) + QuantityOffset, 0);
@@ -87,28 +89,32 @@ void TaxCollection::removeSlot(int position)
     m_slots.erase(m_slots.begin() + position);
 }
 
+const std::vector<TaxEntry>& TaxMemberBlock::entries() const
+{
+    if (!m_entries) {
+        // A few dozen quantities come again and again: each text is built once and shared.
+        QHash<qint32, QString> quantityTexts;
+        auto entries = std::make_shared<std::vector<TaxEntry>>();
+        for (int entry = 0; entry < TaxLimits::EntriesPerMember; ++entry) {
+            if (!entryInUse(entry))
+                continue;
+            const qint32 quantity = entryQuantity(entry);
+            auto text = quantityTexts.constFind(quantity);
+            if (text == quantityTexts.constEnd())
+                text = quantityTexts.insert(quantity, QString::number(quantity));
+            entries->push_back({entryName(entry), *text});
+        }
+        m_entries = std::move(entries);
+    }
+    return *m_entries;
+}
+
 namespace {
 
-// The quantity texts of one reading of entries: a few dozen values come again and again, so
-// each is built once and shared rather than built and freed for every entry.
-class QuantityTexts {
-public:
-    QString of(qint32 value)
-    {
-        const auto known = m_texts.constFind(value);
-        return known != m_texts.constEnd() ? *known : *m_texts.insert(value, QString::number(value));
-    }
-
-private:
-    QHash<qint32, QString> m_texts;
-};
-
-void appendEntries(const TaxMemberBlock& block, std::vector<TaxEntry>& entries, QuantityTexts& quantities)
+void appendEntries(const TaxMemberBlock& block, std::vector<TaxEntry>& entries)
 {
-    for (int entry = 0; entry < TaxLimits::EntriesPerMember; ++entry) {
-        if (block.entryInUse(entry))
-            entries.push_back({block.entryName(entry), quantities.of(block.entryQuantity(entry))});
-    }
+    const std::vector<TaxEntry>& blockEntries = block.entries();
+    entries.insert(entries.end(), blockEntries.begin(), blockEntries.end());
 }
 
 } // namespace
@@ -116,10 +122,9 @@ void appendEntries(const TaxMemberBlock& block, std::vector<TaxEntry>& entries, 
 std::vector<TaxEntry> TaxCollection::entriesOf(const QString& nick) const
 {
     std::vector<TaxEntry> entries;
-    QuantityTexts quantities;
     for (const std::optional<TaxMemberBlock>& slot : m_slots) {
         if (slot && slot->nick() == nick)
-            appendEntries(*slot, entries, quantities);
+            appendEntries(*slot, entries);
     }
     return entries;
 }
@@ -133,14 +138,21 @@ std::vector<std::vector<TaxEntry>> TaxCollection::entriesOfEach(const QStringLis
             slotNicks[slot] = m_slots[slot]->nick();
     }
     std::vector<std::vector<TaxEntry>> each(static_cast<size_t>(nicks.size()));
-    QuantityTexts quantities;
     for (qsizetype n = 0; n < nicks.size(); ++n) {
         for (size_t slot = 0; slot < m_slots.size(); ++slot) {
             if (slotNicks[slot] && *slotNicks[slot] == nicks[n])
-                appendEntries(*m_slots[slot], each[static_cast<size_t>(n)], quantities);
+                appendEntries(*m_slots[slot], each[static_cast<size_t>(n)]);
         }
     }
     return each;
+}
+
+void TaxCollection::readAllEntries() const
+{
+    for (const std::optional<TaxMemberBlock>& slot : m_slots) {
+        if (slot)
+            slot->entries();
+    }
 }
 
 namespace TaxCollectionFile {

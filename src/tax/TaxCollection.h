@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     QString entryName(int entry) const;
     qint32 entryQuantity(int entry) const;
     void setEntry(int entry, QStringView name, qint32 quantity); // the name cut to 70 characters
+    // The entries in use, in order, read from the bytes at the first asking after a change.
+    const std::vector<TaxEntry>& entries() const;
 
     void emptyEntries(); // every entry's name and quantity empty / 0
     void empty();        // the nick too
@@ -58,6 +61,8 @@ private:
     static int entryOffset(int entry) { return EntriesOffset + EntrySize * entry; }
 
     QByteArray m_bytes;
+    // Shared by copies, which hold the same bytes; dropped by every change of an entry.
+    mutable std::shared_ptr<const std::vector<TaxEntry>> m_entries;
 };
 
 // The collection in memory: slot i belongs to list position i, one for every listed member.
@@ -75,6 +80,8 @@ public:
     std::vector<TaxEntry> entriesOf(const QString& nick) const;
     // entriesOf for every nick in turn, each slot's nick read once.
     std::vector<std::vector<TaxEntry>> entriesOfEach(const QStringList& nicks) const;
+    // Reads every slot's entries now, so that showing and counting them later reads nothing.
+    void readAllEntries() const;
 
 private:
     std::vector<std::optional<TaxMemberBlock>> m_slots;

@@ -310,6 +310,8 @@ void TaxTab::ComboBox1Select()
         m_collection.slot(position) = reader.readBlock();
         ListBox2->addItem(m_collection.slot(position).nick());
     }
+    // Read whole as it is opened: the clicks and the counting that follow work on the entries.
+    m_collection.readAllEntries();
 }
 
 bool TaxTab::settleBeforePick(const QString& picked)

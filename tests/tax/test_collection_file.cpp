@@ -57,6 +57,8 @@ private slots:
     void blockOffsets();
     void textsCutToTheirFields_data();
     void textsCutToTheirFields();
+    void entriesFollowEveryChange_data();
+    void entriesFollowEveryChange();
     void handBuiltFileWithGarbage();
     void unshownBytesCarriedToTheNextSave();
     void loadingBAfterA();
@@ -140,6 +142,51 @@ void CollectionFileTest::textsCutToTheirFields()
         QCOMPARE(static_cast<unsigned char>(file.at(1)), static_cast<unsigned char>(stored));
         QCOMPARE(TaxCollectionFile::comment(file), text.left(stored));
     }
+}
+
+// The entries are read once and kept: every change of the bytes must show in them, and a copy
+// taken before a change keeps what its own bytes hold.
+void CollectionFileTest::entriesFollowEveryChange_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::newRow("entry set") << 0;
+    QTest::newRow("entry overwritten") << 1;
+    QTest::newRow("entries emptied") << 2;
+    QTest::newRow("block emptied") << 3;
+}
+
+void CollectionFileTest::entriesFollowEveryChange()
+{
+    QFETCH(int, change);
+    const TaxEntry ore{QStringLiteral("Руда"), QStringLiteral("10")};
+    const TaxEntry leather{QStringLiteral("Кожа"), QStringLiteral("-5")};
+    TaxMemberBlock block;
+    block.setNick(QStringLiteral("Алиса"));
+    block.setEntry(0, ore.name, 10);
+    block.setEntry(5, leather.name, -5);
+    const std::vector<TaxEntry> before{ore, leather};
+    QVERIFY(block.entries() == before);
+    const TaxMemberBlock copy = block;
+    std::vector<TaxEntry> after;
+    switch (change) {
+    case 0:
+        block.setEntry(299, QStringLiteral("Нить"), 7);
+        after = {ore, leather, {QStringLiteral("Нить"), QStringLiteral("7")}};
+        break;
+    case 1:
+        block.setEntry(0, QStringLiteral("Сталь"), 10);
+        after = {{QStringLiteral("Сталь"), QStringLiteral("10")}, leather};
+        break;
+    case 2:
+        block.emptyEntries();
+        break;
+    default:
+        block.empty();
+        break;
+    }
+    QVERIFY(block.entries() == after);
+    QVERIFY(copy.entries() == before);
+    QVERIFY(TaxMemberBlock(block.bytes()).entries() == after);
 }
 
 void CollectionFileTest::handBuiltFileWithGarbage()

@@ -1,5 +1,7 @@
 #include "ui/ListBox.h"
 
+#include "ui/ActivationRepaint.h"
+
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 
@@ -25,4 +27,13 @@ void ListBox::focusInEvent(QFocusEvent* event)
     // The view makes its first item current on focus; here that would look like a choice.
     if (!hadCurrent && currentIndex().isValid() && selectedItems().isEmpty())
         selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+}
+
+bool ListBox::viewportEvent(QEvent* event)
+{
+    if (!isActivationChange(event))
+        return QListWidget::viewportEvent(event);
+    viewport()->update(activationDependentRegion(*this, visualRegionForSelection(selectionModel()->selection())));
+    // Past the item view's own handling, which repaints the whole list.
+    return QAbstractScrollArea::viewportEvent(event);
 }

@@ -1,6 +1,7 @@
 #include "ui/StringGrid.h"
 
 #include "core/TextConversions.h"
+#include "ui/ActivationRepaint.h"
 
 #include <QBrush>
 #include <QColor>
@@ -401,6 +402,15 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     // Past QAbstractItemView's own, which would move to the next cell instead of leaving the grid.
     // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     QAbstractScrollArea::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+}
+
+bool StringGrid::viewportEvent(QEvent* event)
+{
+    if (!isActivationChange(event))
+        return QTableView::viewportEvent(event);
+    viewport()->update(activationDependentRegion(*this, visualRegionForSelection(selectionModel()->selection())));
+    // Past the item view's own handling, which repaints the whole grid.
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void StringGrid::setHeadings(const QStringList& headings)

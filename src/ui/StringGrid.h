@@ -150,6 +150,7 @@ signals:
 protected:
     // Tab in an open cell editor leaves the grid, as Tab does on the grid itself.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void fitHeadings();

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QTabBar>
 
+#include <algorithm>
+
 namespace {
 
 struct Placement {
@@ -17,6 +19,14 @@ Placement placementOf(const QTabWidget& tabs)
     return {tabs.tabBar()->geometry(), page ? QRect(page->mapTo(&tabs, QPoint(0, 0)), page->size()) : QRect()};
 }
 
+// Everything the tab widget draws for its bar, old and new: the tabs, the empty strip beside
+// them and the frame's edge they stand on, down to the page, which stays as it was.
+QRect barBand(const QTabWidget& tabs, const Placement& before, const Placement& after)
+{
+    const QRect bars = before.bar.united(after.bar);
+    return QRect(0, 0, tabs.width(), std::max(bars.bottom() + 1, after.page.top()));
+}
+
 } // namespace
 
 bool TabPages::event(QEvent* event)
@@ -29,7 +39,12 @@ bool TabPages::event(QEvent* event)
     setAttribute(Qt::WA_UpdatesDisabled, true);
     const bool handled = QTabWidget::event(event);
     setAttribute(Qt::WA_UpdatesDisabled, false);
-    if (placementOf(*this) != before)
+    const Placement after = placementOf(*this);
+    if (after.page != before.page)
+        update();
+    else if (after.bar != before.bar && tabPosition() == QTabWidget::North)
+        update(barBand(*this, before, after)); // a caption that grew or shrank moves no control
+    else if (after.bar != before.bar)
         update();
     return handled;
 }

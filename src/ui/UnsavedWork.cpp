@@ -5,6 +5,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/UnsavedChanges.h"
 
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -41,7 +42,9 @@ void UnsavedWork::showMark(QWidget* page)
     QString caption = m_pages->tabText(index);
     if (caption.endsWith(Mark))
         caption.chop(Mark.size());
-    m_pages->setTabText(index, changed ? caption + Mark : caption);
+    // Through the bar: the tab widget's own setTabText repaints every control of the page on
+    // show, while the bar's asks for a new layout, which repaints only where the bar moved.
+    m_pages->tabBar()->setTabText(index, changed ? caption + Mark : caption);
 }
 
 bool UnsavedWork::settleBeforeClosing()

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -29,6 +30,7 @@ class TabPagesTest : public QObject {
 private slots:
     void newLabelTextRepaintsNoOtherControl();
     void longerCaptionWidensTheBar();
+    void widerBarRepaintsNoControlOfThePage();
 };
 
 void TabPagesTest::newLabelTextRepaintsNoOtherControl()
@@ -66,6 +68,33 @@ void TabPagesTest::longerCaptionWidensTheBar()
     tabs.setTabText(0, QStringLiteral("Таблица КП*"));
     QTRY_VERIFY(tabs.tabBar()->width() > before);
     QCOMPARE(tabs.currentWidget()->geometry(), page);
+}
+
+// A caption that gains a mark, set through the bar, widens the bar: the bar and the frame
+// beside it are painted anew, the page's controls are not, and the screen shows what a whole
+// repaint would.
+void TabPagesTest::widerBarRepaintsNoControlOfThePage()
+{
+    TabPages tabs(nullptr);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* button = new QPushButton(QStringLiteral("Подсчитать КП и добавить"));
+    layout->addWidget(button);
+    tabs.addTab(page, QStringLiteral("Сбор"));
+    tabs.addTab(new QWidget, QStringLiteral("Таблица КП"));
+    tabs.resize(600, 300);
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    QTest::qWait(20);
+    PaintCounter counter;
+    button->installEventFilter(&counter);
+    const int before = tabs.tabBar()->width();
+    tabs.tabBar()->setTabText(1, QStringLiteral("Таблица КП *"));
+    QTRY_VERIFY(tabs.tabBar()->width() > before);
+    QTest::qWait(50);
+    QCOMPARE(counter.paints, 0);
+    const QImage onScreen = tabs.screen()->grabWindow(tabs.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen, tabs.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEVRIN_TEST_MAIN(TabPagesTest)

@@ -21,13 +21,9 @@
 
 namespace {
 
-QStringList loadIfExists(QListWidget* list, const QString& path)
+QStringList loadIfExists(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return {};
-    const QStringList lines = loadLineList(path);
-    list->addItems(lines);
-    return lines;
+    return QFileInfo(path).isFile() ? loadLineList(path) : QStringList();
 }
 
 } // namespace
@@ -98,9 +94,22 @@ void ResourcePicker::loadCatalogue()
     m_values.clear();
     m_index.reset();
     const QSignalBlocker namesBlocker(ListBox1);
-    m_names = loadIfExists(ListBox1, m_context.folder.path(u"\\database\\resi.txt"));
-    m_values = loadIfExists(ListBox2, m_context.folder.path(u"\\database\\kp.txt"));
+    m_names = loadIfExists(m_context.folder.path(u"\\database\\resi.txt"));
+    ListBox1->addItems(m_names);
+    m_values = loadIfExists(m_context.folder.path(u"\\database\\kp.txt"));
+    m_valuesListed = m_values.isEmpty();
     showNothingChosen();
+}
+
+// The hidden values list is filled when a resource is first picked: at start, thousands of
+// items nobody sees would delay the main window.
+void ResourcePicker::listValues()
+{
+    if (m_valuesListed)
+        return;
+    const QSignalBlocker blocker(ListBox2);
+    ListBox2->addItems(m_values);
+    m_valuesListed = true;
 }
 
 // Nothing to add until a resource is picked, and no value of one picked before.
@@ -129,6 +138,7 @@ std::shared_ptr<const CatalogueIndex> ResourcePicker::catalogueIndex() const
 
 void ResourcePicker::ListBox1Click()
 {
+    listValues();
     const int row = ListBox1->currentRow();
     Button1->setEnabled(row >= 0);
     if (row >= 0 && row < ListBox2->count())

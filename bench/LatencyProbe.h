@@ -3,7 +3,9 @@
 // Times what the user waits for: from an input to the next frame painted, and the longest
 // single event dispatch in between (how long the program stopped answering).
 #include <QApplication>
+#include <QDebug>
 #include <QElapsedTimer>
+#include <QPaintEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,8 +26,12 @@ public:
         // the backing store has been flushed to the screen.
         const bool frameEvent = (type == QEvent::UpdateRequest || type == QEvent::Expose)
             && (receiver->isWindowType() || (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()));
-        if (type == QEvent::Paint)
+        if (type == QEvent::Paint) {
             ++m_paints;
+            if (m_trace && qEnvironmentVariableIsSet("TEVRIN_BENCH_PAINTS"))
+                fprintf(stderr, "      paint %s %s %s\n", receiver->metaObject()->className(), qPrintable(receiver->objectName()),
+                        qPrintable(QDebug::toString(static_cast<QPaintEvent*>(event)->rect())));
+        }
         const int paintsBefore = m_paints;
         const qint64 start = now();
         ++m_depth;

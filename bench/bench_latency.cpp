@@ -3,7 +3,7 @@
 // Qt doing the same kind of work in the same run: the time from the input to the next painted
 // frame and the longest single event dispatch, the median of alternated runs.
 //
-//   bench_latency [--ten] [--runs N]
+//   bench_latency [--ten] [--runs N] [--only TEXT]   (--only: just the actions whose name holds TEXT)
 //
 // Under X (xvfb-run -s "-screen 0 2200x1000x24" bench_latency) frames reach a real server;
 // without a display the headless platform paints into memory. TEVRIN_BENCH_TRACE=1 prints
@@ -187,13 +187,25 @@ std::vector<Pairing> Bench::pairings()
                    {onTab(tabs, 2), [=, this] { clickRow(f->TabSheet3->ListBox2, (m_member += 13) % 100); }},
                    {onTab(bareTabs, 2), [=, this] { clickRow(m_bare.collectionMembers, m_member % 100); }}});
     UnmatchedResources* unmatched = f->findChild<UnmatchedResources*>(QStringLiteral("TForm5"));
+    // Measured alone (--only), the counting finds no collection opened before it.
     all.push_back({QStringLiteral("counting"),
                    {[=, this] {
                         tabs->setCurrentIndex(2);
+                        if (f->TabSheet3->ListBox2->count() == 0) {
+                            pickNext(f->TabSheet3->ComboBox1, 1);
+                            QTest::keyClick(f->TabSheet3->ComboBox1, Qt::Key_Down);
+                        }
                         m_dialogs.questionAnswers.enqueue(true);
                     },
                     [=, this] { click(f->TabSheet3->Button24); }, [=, this] { unmatched->hide(); }},
-                   {onTab(bareTabs, 2), [=, this] { click(m_bare.countButton); }}});
+                   {[=, this] {
+                        bareTabs->setCurrentIndex(2);
+                        if (m_bare.collectionMembers->count() == 0) {
+                            pickNext(m_bare.collections, 1);
+                            QTest::keyClick(m_bare.collections, Qt::Key_Down);
+                        }
+                    },
+                    [=, this] { click(m_bare.countButton); }}});
     ResourcePicker* picker = f->findChild<ResourcePicker*>(QStringLiteral("TForm3"));
     all.push_back({QStringLiteral("picker opened"),
                    {onTab(tabs, 2), [=, this] { click(f->TabSheet3->Button19); }, [=, this] { picker->hide(); }},
@@ -244,6 +256,12 @@ int main(int argc, char** argv)
 
     Bench bench(app, folder.path());
     std::vector<Pairing> pairings = bench.pairings();
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (!std::strcmp(argv[i], "--only")) {
+            const QString only = QString::fromLocal8Bit(argv[i + 1]);
+            std::erase_if(pairings, [&](const Pairing& pairing) { return !pairing.name.contains(only); });
+        }
+    }
     std::vector<Figures> figures(pairings.size());
     // Program and yardstick in turn, the order swapped every run, so a drift of the machine
     // falls on both.

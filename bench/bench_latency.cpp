@@ -7,7 +7,8 @@
 //
 // Under X (xvfb-run -s "-screen 0 2200x1000x24" bench_latency) frames reach a real server;
 // without a display the headless platform paints into memory. TEVRIN_BENCH_TRACE=1 prints
-// every frame and every dispatch over half a millisecond.
+// every frame and every dispatch over half a millisecond; TEVRIN_BENCH_PAINTS=1 beside it also
+// every widget painted, with the region.
 #include "BareYardstick.h"
 #include "BenchFolder.h"
 #include "LatencyProbe.h"

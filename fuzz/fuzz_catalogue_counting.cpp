@@ -6,6 +6,8 @@
 #include "tax/MeritCounting.h"
 #include "ui/StringGrid.h"
 
+#include <algorithm>
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::startApplication();
@@ -23,7 +25,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         valueList.append(QString());
     const auto catalogue = CatalogueIndex::of(nameList, valueList);
     for (qsizetype i = 0; i < catalogue->names.size(); ++i)
-        FUZZ_CHECK(catalogue->positionsByName.value(catalogue->names[i]).contains(int(i)));
+    {
+        const std::span<const int> positions = catalogue->positionsOf(catalogue->names[i]);
+        FUZZ_CHECK(std::find(positions.begin(), positions.end(), int(i)) != positions.end());
+        FUZZ_CHECK(std::is_sorted(positions.begin(), positions.end()));
+    }
 
     const QStringList members{QStringLiteral("Аня"), QStringLiteral("Боря")};
     // Each member hands in the first names of the catalogue and one it lacks.

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <span>
 #include <optional>
 #include <vector>
 
@@ -16,7 +17,17 @@
 struct CatalogueIndex {
     QStringList names;
     QStringList values;
-    QHash<QString, QList<int>> positionsByName;
+
+    // Empty for a name the catalogue does not hold.
+    std::span<const int> positionsOf(const QString& name) const
+    {
+        const auto found = m_nameIds.constFind(name);
+        if (found == m_nameIds.constEnd())
+            return {};
+        const auto id = static_cast<size_t>(*found);
+        return std::span<const int>(m_positions).subspan(static_cast<size_t>(m_firstOf[id]),
+            static_cast<size_t>(m_firstOf[id + 1] - m_firstOf[id]));
+    }
 
     // Each value read as a number at its first use, kept for the separator it was read with;
     // nothing while unread or not a number.
@@ -27,4 +38,11 @@ struct CatalogueIndex {
     mutable ReadValues readValues;
 
     static std::shared_ptr<const CatalogueIndex> of(QStringList names, QStringList values);
+
+private:
+    // Each distinct name's positions, ascending, side by side in one array: the counting looks a
+    // name up for every tax row, and a list of its own per name cost a cache miss each time.
+    QHash<QString, int> m_nameIds;
+    std::vector<int> m_firstOf; // per id, where its positions start; one more at the end
+    std::vector<int> m_positions;
 };

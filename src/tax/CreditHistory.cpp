@@ -20,14 +20,14 @@ public:
     // (value × quantity for each position), or why it adds nothing.
     void price(HistoryRow& row)
     {
-        const auto found = m_catalogue.positionsByName.constFind(row.resource);
-        if (found == m_catalogue.positionsByName.constEnd()) {
+        const std::span<const int> positions = m_catalogue.positionsOf(row.resource);
+        if (positions.empty()) {
             row.note = QStringLiteral("нет в каталоге");
             return;
         }
         double unit = 0.0;
         double points = 0.0;
-        for (const int position : *found) {
+        for (const int position : positions) {
             const std::optional<double> value = valueAt(position, row.note);
             if (!value)
                 return;

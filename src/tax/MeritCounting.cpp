@@ -263,12 +263,9 @@ void PlanBuilder::countMember(const CountingMember& member)
 {
     const std::vector<TaxEntry>& taxRows = member.rows;
     // Each tax row's catalogue positions, found once for all of the member's table rows.
-    std::vector<const QList<int>*> positions(taxRows.size(), nullptr);
-    for (size_t g = 0; g < taxRows.size(); ++g) {
-        const auto found = m_catalogue.positionsByName.constFind(taxRows[g].name);
-        if (found != m_catalogue.positionsByName.constEnd())
-            positions[g] = &*found;
-    }
+    std::vector<std::span<const int>> positions(taxRows.size());
+    for (size_t g = 0; g < taxRows.size(); ++g)
+        positions[g] = m_catalogue.positionsOf(taxRows[g].name);
 
     std::vector<std::optional<double>> quantities(taxRows.size());
     for (const int row : m_rowsByNick.value(member.nick)) {
@@ -277,10 +274,8 @@ void PlanBuilder::countMember(const CountingMember& member)
         double current = 0.0;
         double added = 0.0;
         for (size_t g = 0; g < taxRows.size(); ++g) {
-            if (!positions[g])
-                continue;
             const QString& resource = taxRows[g].name;
-            for (const int position : *positions[g]) {
+            for (const int position : positions[g]) {
                 const double value = catalogueValue(position, member.nick, resource);
                 if (!quantities[g]) {
                     quantities[g] = numberOr(taxRows[g].quantity, [&] {
@@ -317,7 +312,7 @@ void PlanBuilder::countMember(const CountingMember& member)
     }
 
     for (size_t g = 0; g < taxRows.size(); ++g) {
-        if (!positions[g] && !taxRows[g].name.isEmpty())
+        if (positions[g].empty() && !taxRows[g].name.isEmpty())
             m_plan.unmatched.push_back({member.nick, taxRows[g].name, taxRows[g].quantity});
     }
 }

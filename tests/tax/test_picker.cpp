@@ -2,7 +2,19 @@
 #include "support/TestMain.h"
 #include "tax/TaxTestProgram.h"
 
+#include "catalogue/CatalogueIndex.h"
+
 #include <QLabel>
+
+namespace {
+
+QList<int> positionsOf(const CatalogueIndex& index, const QString& name)
+{
+    const std::span<const int> positions = index.positionsOf(name);
+    return QList<int>(positions.begin(), positions.end());
+}
+
+} // namespace
 
 class PickerTest : public QObject {
     Q_OBJECT
@@ -119,7 +131,7 @@ void PickerTest::savedCatalogueSeenAfterReload()
     program.startShown();
     program.writeCatalogue({QStringLiteral("Кожа"), QStringLiteral("Нить")}, {QStringLiteral("2")});
     QCOMPARE(program.picker()->catalogueNames(), QStringList({QStringLiteral("Руда")}));
-    QCOMPARE(program.picker()->catalogueIndex()->positionsByName.value(QStringLiteral("Руда")), QList<int>({0}));
+    QCOMPARE(positionsOf(*program.picker()->catalogueIndex(), QStringLiteral("Руда")), QList<int>({0}));
     if (button == QStringLiteral("Button2"))
         program.clickIn(program.picker(), button);
     else
@@ -129,8 +141,8 @@ void PickerTest::savedCatalogueSeenAfterReload()
     // the counting's index follows the reload
     const auto index = program.picker()->catalogueIndex();
     QCOMPARE(index->names, program.picker()->catalogueNames());
-    QVERIFY(!index->positionsByName.contains(QStringLiteral("Руда")));
-    QCOMPARE(index->positionsByName.value(QStringLiteral("Нить")), QList<int>({1}));
+    QVERIFY(index->positionsOf(QStringLiteral("Руда")).empty());
+    QCOMPARE(positionsOf(*index, QStringLiteral("Нить")), QList<int>({1}));
     // a file gone since: its list is empty, the other one still loads
     QFile::remove(program.path(QStringLiteral("\\database\\resi.txt")));
     program.clickIn(program.picker(), QStringLiteral("Button2"));

@@ -25,6 +25,7 @@
 #include "support/RecordingDialogs.h"
 #include "tax/UnmatchedResources.h"
 #include "tax/TaxTab.h"
+#include "ui/Hints.h"
 #include "ui/ListBox.h"
 #include "ui/StringGrid.h"
 
@@ -250,6 +251,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TimingApplication app(argc, argv);
+    installHintSettings(app);
     // A blinking text cursor paints frames of its own, long after an action's answer.
     QApplication::setCursorFlashTime(0);
     QTemporaryDir folder;

@@ -35,5 +35,6 @@ bool ListBox::viewportEvent(QEvent* event)
         return QListWidget::viewportEvent(event);
     viewport()->update(activationDependentRegion(*this, visualRegionForSelection(selectionModel()->selection())));
     // Past the item view's own handling, which repaints the whole list.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     return QAbstractScrollArea::viewportEvent(event);
 }

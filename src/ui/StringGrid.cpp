@@ -410,6 +410,7 @@ bool StringGrid::viewportEvent(QEvent* event)
         return QTableView::viewportEvent(event);
     viewport()->update(activationDependentRegion(*this, visualRegionForSelection(selectionModel()->selection())));
     // Past the item view's own handling, which repaints the whole grid.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     return QAbstractScrollArea::viewportEvent(event);
 }
 

@@ -40,11 +40,13 @@ bool TabPages::event(QEvent* event)
     const bool handled = QTabWidget::event(event);
     setAttribute(Qt::WA_UpdatesDisabled, false);
     const Placement after = placementOf(*this);
-    if (after.page != before.page)
-        update();
-    else if (after.bar != before.bar && tabPosition() == QTabWidget::North)
-        update(barBand(*this, before, after)); // a caption that grew or shrank moves no control
-    else if (after.bar != before.bar)
+    if (after == before)
+        return handled;
+    // A caption that grew or shrank moves no control of the page.
+    const bool barOnly = after.page == before.page && tabPosition() == QTabWidget::North;
+    if (barOnly)
+        update(barBand(*this, before, after));
+    else
         update();
     return handled;
 }

@@ -25,8 +25,8 @@ struct CatalogueIndex {
         if (found == m_nameIds.constEnd())
             return {};
         const auto id = static_cast<size_t>(*found);
-        return std::span<const int>(m_positions).subspan(static_cast<size_t>(m_firstOf[id]),
-            static_cast<size_t>(m_firstOf[id + 1] - m_firstOf[id]));
+        return std::span<const int>(m_positions)
+            .subspan(static_cast<size_t>(m_firstOf[id]), static_cast<size_t>(m_firstOf[id + 1] - m_firstOf[id]));
     }
 
     // Each value read as a number at its first use, kept for the separator it was read with;

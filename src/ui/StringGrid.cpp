@@ -461,7 +461,7 @@ void StringGrid::setEntries(const std::vector<QStringList>& entries)
     rows.push_back(rowCells(0));
     rows.insert(rows.end(), entries.begin(), entries.end());
     rows.emplace_back(colCount(), QString());
-    m_model->setAll(std::move(rows));
+    fill(std::move(rows));
 }
 
 std::vector<QStringList> StringGrid::entries() const
@@ -473,6 +473,15 @@ std::vector<QStringList> StringGrid::entries() const
     return result;
 }
 
+void StringGrid::fill(std::vector<QStringList> rows)
+{
+    m_model->setAll(std::move(rows));
+    // The view lays the new rows out on a timer, which on screen often fires after the next
+    // frame and paints the whole grid a second time; a grid on show is laid out now.
+    if (isVisible())
+        executeDelayedItemsLayout();
+}
+
 void StringGrid::setAllRows(std::vector<QStringList> rows)
 {
     // The fill resets the model, which forgets the current cell; the user's place stays where
@@ -480,7 +489,7 @@ void StringGrid::setAllRows(std::vector<QStringList> rows)
     const QModelIndex current = currentIndex();
     const int column = current.isValid() ? current.column() : -1;
     const int row = current.isValid() ? gridRowOf(current) : -1;
-    m_model->setAll(std::move(rows));
+    fill(std::move(rows));
     if (column >= 0 && row >= 1 && row < rowCount())
         setCurrentIndex(viewIndex(column, row));
 }

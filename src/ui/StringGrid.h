@@ -153,6 +153,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    void fill(std::vector<QStringList> rows);
     void fitHeadings();
     QModelIndex viewIndex(int column, int row) const;
     int gridRowOf(const QModelIndex& viewIndex) const;

@@ -40,6 +40,7 @@ private slots:
     void entriesSkipEmptyNick();
     void lineBreakStopsTheSaveAtItsCell();
     void lineFileTable();
+    void gridOnShowPaintsAFillOnce();
 };
 
 void StringGridTest::startsWithHeadingAndOneRow()
@@ -185,6 +186,40 @@ void StringGridTest::lineBreakStopsTheSaveAtItsCell()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("old\r\n"));
     QCOMPARE(entryLines(rows), (QStringList{"a", "b", "c", "d", "e", "two\r\nlines"}));
+}
+
+// A grid on show that takes new rows is painted once with them, not once more when the view
+// gets round to laying them out.
+void StringGridTest::gridOnShowPaintsAFillOnce()
+{
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            count += event->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    auto rowsOf = [](int count, int fill) {
+        std::vector<QStringList> rows;
+        for (int row = 0; row < count; ++row)
+            rows.push_back({QStringLiteral("Ресурс %1").arg(row), QString::number(fill)});
+        return rows;
+    };
+    StringGrid grid(QStringLiteral("g"), 2);
+    grid.resize(400, 300);
+    grid.setEntries(rowsOf(40, 0)); // rows beyond the view: the scroll bar is there from now on
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QTest::qWait(20);
+    grid.viewport()->installEventFilter(&paints);
+    for (int fill = 1; fill <= 3; ++fill) {
+        paints.count = 0;
+        grid.setEntries(rowsOf(40 + fill, fill));
+        QTRY_VERIFY(paints.count > 0);
+        QTest::qWait(50);
+        QCOMPARE(paints.count, 1);
+    }
 }
 
 TEVRIN_TEST_MAIN(StringGridTest)

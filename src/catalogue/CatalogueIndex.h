@@ -6,8 +6,8 @@
 #include <QStringList>
 
 #include <memory>
-#include <span>
 #include <optional>
+#include <span>
 #include <vector>
 
 // The catalogue as loaded, with every name's positions in ascending order, built once per load

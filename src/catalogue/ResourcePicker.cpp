@@ -97,7 +97,6 @@ void ResourcePicker::loadCatalogue()
     m_names = loadIfExists(m_context.folder.path(u"\\database\\resi.txt"));
     ListBox1->addItems(m_names);
     m_values = loadIfExists(m_context.folder.path(u"\\database\\kp.txt"));
-    m_valuesListed = m_values.isEmpty();
     showNothingChosen();
 }
 
@@ -105,11 +104,10 @@ void ResourcePicker::loadCatalogue()
 // items nobody sees would delay the main window.
 void ResourcePicker::listValues()
 {
-    if (m_valuesListed)
+    if (ListBox2->count() == m_values.size()) // emptied by every load, filled only here
         return;
     const QSignalBlocker blocker(ListBox2);
     ListBox2->addItems(m_values);
-    m_valuesListed = true;
 }
 
 // Nothing to add until a resource is picked, and no value of one picked before.

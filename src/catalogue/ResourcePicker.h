@@ -56,6 +56,5 @@ private:
     // The lists as loaded: they change only by loading, and the counting reads them whole.
     QStringList m_names;
     QStringList m_values;
-    bool m_valuesListed = true; // ListBox2 holds m_values
     mutable std::shared_ptr<const CatalogueIndex> m_index;
 };

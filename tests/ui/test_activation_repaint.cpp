@@ -1,29 +1,15 @@
 // A window that loses or gains the active state repaints in its lists and grids only what looks
 // different then, the selected items, and what it paints is what a full repaint would show.
+#include "support/PaintRecorder.h"
 #include "support/TestMain.h"
 
 #include "ui/ListBox.h"
 #include "ui/StringGrid.h"
 
-#include <QPaintEvent>
 #include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
-
-class PaintRegions : public QObject {
-public:
-    QRegion painted;
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            painted += static_cast<QPaintEvent*>(event)->region();
-        }
-        return false;
-    }
-};
 
 QImage onScreen(QWidget& window)
 {
@@ -81,7 +67,7 @@ void ActivationRepaintTest::onlySelectedItemsRepaint()
     QVERIFY(!selected.isEmpty());
     QTest::qWait(20);
 
-    PaintRegions regions;
+    PaintRecorder regions;
     view->viewport()->installEventFilter(&regions);
     QEvent change(static_cast<QEvent::Type>(type));
     QApplication::sendEvent(view->viewport(), &change);

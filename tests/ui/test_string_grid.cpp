@@ -1,3 +1,4 @@
+#include "support/PaintRecorder.h"
 #include "support/TestMain.h"
 
 #include "core/FileErrors.h"
@@ -192,14 +193,7 @@ void StringGridTest::lineBreakStopsTheSaveAtItsCell()
 // gets round to laying them out.
 void StringGridTest::gridOnShowPaintsAFillOnce()
 {
-    struct Paints : QObject {
-        int count = 0;
-        bool eventFilter(QObject*, QEvent* event) override
-        {
-            count += event->type() == QEvent::Paint;
-            return false;
-        }
-    } paints;
+    PaintRecorder paints;
     auto rowsOf = [](int count, int fill) {
         std::vector<QStringList> rows;
         for (int row = 0; row < count; ++row)
@@ -214,11 +208,11 @@ void StringGridTest::gridOnShowPaintsAFillOnce()
     QTest::qWait(20);
     grid.viewport()->installEventFilter(&paints);
     for (int fill = 1; fill <= 3; ++fill) {
-        paints.count = 0;
+        paints.clear();
         grid.setEntries(rowsOf(40 + fill, fill));
-        QTRY_VERIFY(paints.count > 0);
+        QTRY_VERIFY(paints.paints > 0);
         QTest::qWait(50);
-        QCOMPARE(paints.count, 1);
+        QCOMPARE(paints.paints, 1);
     }
 }
 

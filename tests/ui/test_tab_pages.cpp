@@ -1,3 +1,4 @@
+#include "support/PaintRecorder.h"
 #include "support/TestMain.h"
 
 #include "ui/TabPages.h"
@@ -8,20 +9,6 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
-namespace {
-
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-} // namespace
 
 // A page's control that takes another text repaints itself, not the whole page; what moves
 // is still laid out and repainted.
@@ -46,7 +33,7 @@ void TabPagesTest::newLabelTextRepaintsNoOtherControl()
     tabs.resize(600, 300);
     tabs.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tabs));
-    PaintCounter counter;
+    PaintRecorder counter;
     button->installEventFilter(&counter);
     label->setText(QStringLiteral("Начислено 12345,5 КП для 100 соклановцев"));
     QTRY_COMPARE(label->text(), QStringLiteral("Начислено 12345,5 КП для 100 соклановцев"));
@@ -86,7 +73,7 @@ void TabPagesTest::widerBarRepaintsNoControlOfThePage()
     tabs.show();
     QVERIFY(QTest::qWaitForWindowExposed(&tabs));
     QTest::qWait(20);
-    PaintCounter counter;
+    PaintRecorder counter;
     button->installEventFilter(&counter);
     const int before = tabs.tabBar()->width();
     tabs.tabBar()->setTabText(1, QStringLiteral("Таблица КП *"));

@@ -42,11 +42,14 @@ namespace {
 
 void onKeys(QWidget* window, const QList<QKeySequence>& keys, const std::function<void()>& action)
 {
-    for (const QKeySequence& key : keys) {
-        auto* shortcut = new QShortcut(key, window);
-        shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, window, action);
-    }
+    auto* shortcut = new QShortcut(window);
+    shortcut->setKeys(keys);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, window, action);
+    // A keyboard map can offer one keystroke as several of these keys (X gives Ctrl+Shift+Tab as
+    // Ctrl+Shift+Backtab, Ctrl+Shift+Tab and Ctrl+Backtab); Qt calls that ambiguous and
+    // delivers it once, and every one of them means the same here.
+    QObject::connect(shortcut, &QShortcut::activatedAmbiguously, window, action);
 }
 
 } // namespace

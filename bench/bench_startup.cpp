@@ -84,7 +84,9 @@ double runChild(const QString& self, const QStringList& arguments)
 
 int main(int argc, char** argv)
 {
-    const BenchOptions options = benchOptions(argc, argv, 9);
+    // A start takes a third of a second, and one pair can swing the ratio by a tenth on a busy
+    // machine: enough pairs that the median holds still near the goal.
+    const BenchOptions options = benchOptions(argc, argv, 31);
     const FolderSize size = options.size;
     const int runs = options.runs;
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

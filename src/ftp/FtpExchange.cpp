@@ -99,9 +99,6 @@ void FtpExchange::bindTransfers(QWidget* window, const QList<TransferControl>& c
 {
     const bool catalogueEditor = window != m_context.mainWindow;
     const auto& operations = transferOperations();
-    Q_ASSERT(controls.size() == std::count_if(operations.begin(), operations.end(), [&](const TransferOperation& each) {
-        return each.inCatalogueEditor == catalogueEditor;
-    }));
     for (const TransferControl& control : controls) {
         const QString name = control.button->objectName();
         const auto operation = std::find_if(operations.begin(), operations.end(), [&](const TransferOperation& candidate) {
@@ -192,7 +189,7 @@ void FtpExchange::startTransfer(const TransferOperation& operation, QWidget* win
     sources.taxComboText = taxCombo->currentText();
     for (int i = 0; i < taxCombo->count(); ++i)
         sources.taxComboItems.append(taxCombo->itemText(i));
-    const QListWidget* orders = m_controls.orders;
+    const QListWidget* orders = m_controls.orders();
     for (int i = 0; i < orders->count(); ++i)
         sources.orderItems.append(orders->item(i)->text());
     sources.selectedOrder = orders->selectedItems().isEmpty() ? -1 : orders->currentRow();

@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QList>
 
+#include <functional>
+
 class AppContext;
 class FtpClient;
 class QAbstractButton;
@@ -37,7 +39,7 @@ struct FtpControls {
     QAbstractButton* saveSettings;
     QAbstractButton* setUpServer;
     QComboBox* collections; // the tax tab's: some transfers take their names from it
-    QListWidget* orders;    // the order desk's, likewise
+    std::function<const QListWidget*()> orders; // the order desk's, likewise, made when asked for
 };
 
 // One transfer button with the status label its operation reports to.
@@ -59,7 +61,7 @@ public:
     void loadSettings();
 
     // Connects the transfer buttons of `window` (the main window or the catalogue editor) to
-    // their operations, which are known by the buttons' names.
+    // their operations, which are known by the buttons' names. A page made later binds its own.
     void bindTransfers(QWidget* window, const QList<TransferControl>& controls);
 
     // The client's copies of the settings (they change only at load and save).

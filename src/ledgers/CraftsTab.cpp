@@ -16,10 +16,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-CraftsTab::CraftsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+CraftsTab::CraftsTab(AppContext& context, QWidget* parent) : DeferredPage(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TabSheet4"));
+}
 
+void CraftsTab::makeControls()
+{
     StringGrid3 = new StringGrid(QStringLiteral("StringGrid3"), 4, this);
     StringGrid3->setColumnWidths({80, 128, 241, 61});
     StringGrid3->setNumberColumns({3});
@@ -63,7 +66,7 @@ CraftsTab::CraftsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_
     layOutTableTab(this, gridLabel, StringGrid3,
         {group, Button27, Button28, Button29, Button30, Button31, Button32, Label38});
 
-    m_table = std::make_unique<LineTable>(context, *StringGrid3, QStringLiteral("\\database\\zakaz.txt"),
+    m_table = std::make_unique<LineTable>(m_context, *StringGrid3, QStringLiteral("\\database\\zakaz.txt"),
         std::vector<LineTable::CellInput>{[this] { return dateToText(DateTimePicker1->date()); },
             [this] { return ComboBox2->currentText(); }, [this] { return Edit3->text(); },
             [this] { return Edit27->text(); }},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/DeferredPage.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ class StringGrid;
 class UnsavedChanges;
 
 // The completed crafts tab "Выполненный крафт".
-class CraftsTab : public QWidget {
+class CraftsTab : public DeferredPage {
     Q_OBJECT
 public:
     explicit CraftsTab(AppContext& context, QWidget* parent = nullptr);
@@ -28,20 +28,22 @@ public:
 
     UnsavedChanges* unsavedChanges() const;
 
-    StringGrid* StringGrid3;
-    DatePicker* DateTimePicker1;
-    QComboBox* ComboBox2;  // member
-    QLineEdit* Edit3;      // order
-    QLineEdit* Edit27;     // quantity
-    QPushButton* Button27; // add
-    QPushButton* Button28; // delete
-    QPushButton* Button29; // open
-    QPushButton* Button30; // save
-    QPushButton* Button31; // download
-    QPushButton* Button32; // upload
-    QLabel* Label38;       // FTP status
+    StringGrid* StringGrid3 = nullptr;
+    DatePicker* DateTimePicker1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;  // member
+    QLineEdit* Edit3 = nullptr;      // order
+    QLineEdit* Edit27 = nullptr;     // quantity
+    QPushButton* Button27 = nullptr; // add
+    QPushButton* Button28 = nullptr; // delete
+    QPushButton* Button29 = nullptr; // open
+    QPushButton* Button30 = nullptr; // save
+    QPushButton* Button31 = nullptr; // download
+    QPushButton* Button32 = nullptr; // upload
+    QLabel* Label38 = nullptr;       // FTP status
 
 private:
+    void makeControls() override;
+
     AppContext& m_context;
     std::unique_ptr<LineTable> m_table; // zakaz.txt, four lines per entry
 };

@@ -16,10 +16,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-LoansTab::LoansTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+LoansTab::LoansTab(AppContext& context, QWidget* parent) : DeferredPage(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TabSheet5"));
+}
 
+void LoansTab::makeControls()
+{
     StringGrid4 = new StringGrid(QStringLiteral("StringGrid4"), 5, this);
     StringGrid4->setColumnWidths({90, 200, 64, 169, 64});
     StringGrid4->setNumberColumns({2});
@@ -61,7 +64,7 @@ LoansTab::LoansTab(AppContext& context, QWidget* parent) : QWidget(parent), m_co
     layOutTableTab(this, gridLabel, StringGrid4,
         {group, Button33, Button34, Button35, Button36, Button37, Button38, Label39});
 
-    m_table = std::make_unique<LineTable>(context, *StringGrid4, QStringLiteral("\\database\\zaym.txt"),
+    m_table = std::make_unique<LineTable>(m_context, *StringGrid4, QStringLiteral("\\database\\zaym.txt"),
         std::vector<LineTable::CellInput>{[this] { return dateToText(DateTimePicker2->date()); },
             [this] { return ComboBox3->currentText(); }, [this] { return Edit22->text(); },
             [this] { return Edit23->text(); }, [this] { return Edit24->text(); }},

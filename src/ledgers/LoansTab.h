@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/DeferredPage.h"
 
 #include <memory>
 
@@ -15,7 +15,7 @@ class StringGrid;
 class UnsavedChanges;
 
 // The loans tab "Займ".
-class LoansTab : public QWidget {
+class LoansTab : public DeferredPage {
     Q_OBJECT
 public:
     explicit LoansTab(AppContext& context, QWidget* parent = nullptr);
@@ -28,21 +28,23 @@ public:
 
     UnsavedChanges* unsavedChanges() const;
 
-    StringGrid* StringGrid4;
-    QComboBox* ComboBox3; // member
-    DatePicker* DateTimePicker2;
-    QLineEdit* Edit22;     // amount
-    QLineEdit* Edit23;     // unit
-    QLineEdit* Edit24;     // comment
-    QPushButton* Button33; // add
-    QPushButton* Button34; // delete
-    QPushButton* Button35; // open
-    QPushButton* Button36; // save
-    QPushButton* Button37; // download
-    QPushButton* Button38; // upload
-    QLabel* Label39;       // FTP status
+    StringGrid* StringGrid4 = nullptr;
+    QComboBox* ComboBox3 = nullptr; // member
+    DatePicker* DateTimePicker2 = nullptr;
+    QLineEdit* Edit22 = nullptr;     // amount
+    QLineEdit* Edit23 = nullptr;     // unit
+    QLineEdit* Edit24 = nullptr;     // comment
+    QPushButton* Button33 = nullptr; // add
+    QPushButton* Button34 = nullptr; // delete
+    QPushButton* Button35 = nullptr; // open
+    QPushButton* Button36 = nullptr; // save
+    QPushButton* Button37 = nullptr; // download
+    QPushButton* Button38 = nullptr; // upload
+    QLabel* Label39 = nullptr;       // FTP status
 
 private:
+    void makeControls() override;
+
     AppContext& m_context;
     std::unique_ptr<LineTable> m_table; // zaym.txt, five lines per entry
 };

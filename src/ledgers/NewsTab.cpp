@@ -18,11 +18,14 @@
 #include <QTextDocument>
 
 NewsTab::NewsTab(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context),
+    : DeferredPage(parent), m_context(context),
       m_changes(new UnsavedChanges(QStringLiteral("Текст новостей изменён и не сохранён."), this))
 {
     setObjectName(QStringLiteral("TabSheet6"));
+}
 
+void NewsTab::makeControls()
+{
     Memo4 = makeMemo(this, QStringLiteral("Memo4"));
     setBold(Memo4);
     Memo4->setFrameShape(QFrame::NoFrame);

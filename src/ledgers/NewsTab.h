@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/DeferredPage.h"
 
 #include <QtGlobal>
 
@@ -18,7 +18,7 @@ constexpr qsizetype NewsCapacity = 1'000'000;
 constexpr qint64 NewsFileBound = 2 * NewsCapacity;
 
 // The news tab "Новости".
-class NewsTab : public QWidget {
+class NewsTab : public DeferredPage {
     Q_OBJECT
 public:
     explicit NewsTab(AppContext& context, QWidget* parent = nullptr);
@@ -28,14 +28,16 @@ public:
 
     UnsavedChanges* unsavedChanges() const { return m_changes; }
 
-    QPlainTextEdit* Memo4;
-    QPushButton* Button47; // open
-    QPushButton* Button48; // save
-    QPushButton* Button45; // download
-    QPushButton* Button46; // upload
-    QLabel* Label49;       // FTP status
+    QPlainTextEdit* Memo4 = nullptr;
+    QPushButton* Button47 = nullptr; // open
+    QPushButton* Button48 = nullptr; // save
+    QPushButton* Button45 = nullptr; // download
+    QPushButton* Button46 = nullptr; // upload
+    QLabel* Label49 = nullptr;       // FTP status
 
 private:
+    void makeControls() override;
+
     QString filePath() const;
     QString boxText() const;
 

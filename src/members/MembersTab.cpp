@@ -186,12 +186,13 @@ void MembersTab::connectHandlers()
     };
 }
 
-void MembersTab::attachCreateWindow(CreateAccountWindow* createWindow)
+void MembersTab::attachCreateWindow(Deferred<CreateAccountWindow>& createWindow)
 {
-    m_createWindow = createWindow;
+    m_createWindow = &createWindow;
     // The new member signs in next: the nick is ready, the password is theirs to type.
-    connect(createWindow, &CreateAccountWindow::accountCreated, this,
-        [this](const QString& nick) { Edit1->setText(nick); });
+    createWindow.whenMade([this](CreateAccountWindow& window) {
+        connect(&window, &CreateAccountWindow::accountCreated, this, [this](const QString& nick) { Edit1->setText(nick); });
+    });
 }
 
 void MembersTab::LockProfileFields()
@@ -363,8 +364,9 @@ void MembersTab::tellPasswordNotRemembered()
 void MembersTab::Button2Click()
 {
     if (m_createWindow) {
-        showOwnedWindow(m_createWindow);
-        m_createWindow->activateWindow();
+        CreateAccountWindow* window = m_createWindow->get();
+        showOwnedWindow(window);
+        window->activateWindow();
     }
     m_held.record.clearContents();
 }

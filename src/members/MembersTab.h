@@ -3,6 +3,7 @@
 #include "members/ProfileRights.h"
 #include "members/ProfileSave.h"
 #include "members/RememberedSignIn.h"
+#include "ui/Deferred.h"
 
 #include <QWidget>
 
@@ -28,7 +29,7 @@ class MembersTab : public QWidget {
 public:
     explicit MembersTab(AppContext& context, QWidget* parent = nullptr);
 
-    void attachCreateWindow(CreateAccountWindow* createWindow);
+    void attachCreateWindow(Deferred<CreateAccountWindow>& createWindow);
 
     // Start-up: fills the sign-in fields from the remembered sign-in, if any.
     void readRememberedSignIn();
@@ -104,7 +105,7 @@ private:
     void tellPasswordNotRemembered();
 
     AppContext& m_context;
-    CreateAccountWindow* m_createWindow = nullptr;
+    Deferred<CreateAccountWindow>* m_createWindow = nullptr;
     RememberedSignIn m_remembered;
     HeldProfile m_held; // CurrentProfile
     std::optional<QString> m_shownMember;

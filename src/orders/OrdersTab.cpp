@@ -38,10 +38,13 @@ QString labelText(const QString& line)
 
 } // namespace
 
-OrdersTab::OrdersTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+OrdersTab::OrdersTab(AppContext& context, QWidget* parent) : DeferredPage(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TabSheet8"));
+}
 
+void OrdersTab::makeControls()
+{
     QGroupBox* form = makeGroupBox(this, QStringLiteral("GroupBox8"), QStringLiteral("Форма заполнения заявки"));
     Edit28 = makeEdit(form, QStringLiteral("Edit28"));
     setReadOnlyText(Edit28, true);

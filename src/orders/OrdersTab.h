@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/DeferredPage.h"
 
 class AppContext;
 class ListBox;
@@ -12,7 +12,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The order desk "Стол заказов": one small file per order.
-class OrdersTab : public QWidget {
+class OrdersTab : public DeferredPage {
     Q_OBJECT
 public:
     explicit OrdersTab(AppContext& context, QWidget* parent = nullptr);
@@ -24,24 +24,26 @@ public:
     void ListBox3Click(); // show the selected order
     void Button53Click(); // delete the selected order here
 
-    QLineEdit* Edit28;     // orderer's nick, read-only
-    QComboBox* ComboBox4;  // ordered resource or item
-    QLineEdit* Edit29;     // quantity
-    QLineEdit* Edit30;     // note
-    QPushButton* Button52; // file the order
-    ListBox* ListBox3;     // order files
-    QPushButton* Button53; // delete locally
-    QLabel* Label57;
-    QLabel* Label59;
-    QLabel* Label61;
-    QPlainTextEdit* Memo5;
-    QPushButton* Button50; // download all
-    QPushButton* Button51; // upload the selected one
-    QPushButton* Button54; // upload all
-    QPushButton* Button55; // delete here and on the server
-    QLabel* Label55;       // FTP status
+    QLineEdit* Edit28 = nullptr;     // orderer's nick, read-only
+    QComboBox* ComboBox4 = nullptr;  // ordered resource or item
+    QLineEdit* Edit29 = nullptr;     // quantity
+    QLineEdit* Edit30 = nullptr;     // note
+    QPushButton* Button52 = nullptr; // file the order
+    ListBox* ListBox3 = nullptr;     // order files
+    QPushButton* Button53 = nullptr; // delete locally
+    QLabel* Label57 = nullptr;
+    QLabel* Label59 = nullptr;
+    QLabel* Label61 = nullptr;
+    QPlainTextEdit* Memo5 = nullptr;
+    QPushButton* Button50 = nullptr; // download all
+    QPushButton* Button51 = nullptr; // upload the selected one
+    QPushButton* Button54 = nullptr; // upload all
+    QPushButton* Button55 = nullptr; // delete here and on the server
+    QLabel* Label55 = nullptr;       // FTP status
 
 private:
+    void makeControls() override;
+
     QString selectedOrderPath() const; // empty for a name that is no plain file name
 
     AppContext& m_context;

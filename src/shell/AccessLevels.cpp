@@ -45,9 +45,7 @@ std::vector<LevelControl> levelControls(const MainWindow& mainWindow, const Cata
 {
     const LedgerTab* ledger = mainWindow.TabSheet2;
     const TaxTab* tax = mainWindow.TabSheet3;
-    const CraftsTab* crafts = mainWindow.TabSheet4;
-    const LoansTab* loans = mainWindow.TabSheet5;
-    const NewsTab* news = mainWindow.TabSheet6;
+    const MainWindow::BuiltPages pages = mainWindow.builtPages();
     std::vector<LevelControl> controls = {
         {ledger->Button5, Staff},
         {ledger->Button6, Staff},
@@ -64,24 +62,30 @@ std::vector<LevelControl> levelControls(const MainWindow& mainWindow, const Cata
         {tax->Button25, StaffOrKept},
         {tax->Button26, Staff},
         {tax->Button49, Staff},
-        {crafts->Button27, StaffOrKept},
-        {crafts->Button28, Staff},
-        {crafts->Button30, StaffOrKept},
-        {crafts->Button32, StaffOrKept},
-        {loans->Button33, StaffOrKept},
-        {loans->Button34, StaffOrKept},
-        {loans->Button36, StaffOrKept},
-        {loans->Button38, Staff},
-        {news->Button46, Staff},
-        {news->Button48, StaffOrKept},
-        {mainWindow.TabSheet8->Button55, Staff},
         // the merit-point table takes edits from moderators only
         {ledger->StringGrid1, {On, Kept, Off}},
         {tax->StringGrid2, Staff},
-        {crafts->StringGrid3, Staff},
-        {loans->StringGrid4, Staff},
-        {news->Memo4, Staff},
     };
+    if (const CraftsTab* crafts = pages.crafts)
+        controls.insert(controls.end(), {
+                                            {crafts->Button27, StaffOrKept},
+                                            {crafts->Button28, Staff},
+                                            {crafts->Button30, StaffOrKept},
+                                            {crafts->Button32, StaffOrKept},
+                                            {crafts->StringGrid3, Staff},
+                                        });
+    if (const LoansTab* loans = pages.loans)
+        controls.insert(controls.end(), {
+                                            {loans->Button33, StaffOrKept},
+                                            {loans->Button34, StaffOrKept},
+                                            {loans->Button36, StaffOrKept},
+                                            {loans->Button38, Staff},
+                                            {loans->StringGrid4, Staff},
+                                        });
+    if (const NewsTab* news = pages.news)
+        controls.insert(controls.end(), {{news->Button46, Staff}, {news->Button48, StaffOrKept}, {news->Memo4, Staff}});
+    if (const OrdersTab* orders = pages.orders)
+        controls.push_back({orders->Button55, Staff});
     if (catalogueEditor) {
         controls.push_back({catalogueEditor->Button2, StaffOrKept});
         controls.push_back({catalogueEditor->Button4, Staff});

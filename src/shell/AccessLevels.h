@@ -24,7 +24,7 @@ struct LevelControl {
     LevelRule rule;
 };
 
-// Every switched control of the main window's tabs and, once it is made, of the catalogue editor.
+// Every switched control of the main window's tabs and of the catalogue editor, as far as they are made.
 std::vector<LevelControl> levelControls(const MainWindow& mainWindow, const CatalogueEditor* catalogueEditor);
 
 // Switches the controls for a rights level; any other value changes nothing.

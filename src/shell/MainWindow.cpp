@@ -19,6 +19,7 @@
 #include "shell/SettingsTab.h"
 #include "shell/StaffSignInCheck.h"
 #include "tax/UnmatchedResources.h"
+#include "tax/CountingPreviewWindow.h"
 #include "tax/CreditHistoryWindow.h"
 #include "tax/TaxTab.h"
 #include "ui/AppContext.h"
@@ -26,6 +27,7 @@
 #include "ui/ListItems.h"
 #include "ui/ListsWatch.h"
 #include "ui/DatePicker.h"
+#include "ui/DeferredPage.h"
 #include "ui/ErrorBox.h"
 #include "ui/Keyboard.h"
 #include "ui/StringGrid.h"
@@ -61,18 +63,18 @@ MainWindow::MainWindow(AppContext& context)
     TabSheet1 = new MembersTab(context, PageControl1);
     TabSheet2 = new LedgerTab(context, PageControl1);
     TabSheet3 = new TaxTab(context, PageControl1);
-    TabSheet4 = new CraftsTab(context, PageControl1);
-    TabSheet5 = new LoansTab(context, PageControl1);
-    TabSheet6 = new NewsTab(context, PageControl1);
-    TabSheet8 = new OrdersTab(context, PageControl1);
+    m_crafts = new CraftsTab(context, PageControl1);
+    m_loans = new LoansTab(context, PageControl1);
+    m_news = new NewsTab(context, PageControl1);
+    m_orders = new OrdersTab(context, PageControl1);
     TabSheet7 = new SettingsTab(context, PageControl1);
     PageControl1->addTab(TabSheet1, QStringLiteral("Соклановцы"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Таблица КП"));
     PageControl1->addTab(TabSheet3, QStringLiteral("Сбор налога и подсчёт КП"));
-    PageControl1->addTab(TabSheet4, QStringLiteral("Выполненный крафт"));
-    PageControl1->addTab(TabSheet5, QStringLiteral("Займ"));
-    PageControl1->addTab(TabSheet6, QStringLiteral("Новости"));
-    PageControl1->addTab(TabSheet8, QStringLiteral("Стол заказов"));
+    PageControl1->addTab(m_crafts, QStringLiteral("Выполненный крафт"));
+    PageControl1->addTab(m_loans, QStringLiteral("Займ"));
+    PageControl1->addTab(m_news, QStringLiteral("Новости"));
+    PageControl1->addTab(m_orders, QStringLiteral("Стол заказов"));
     PageControl1->addTab(TabSheet7, QStringLiteral("Настройки"));
     PageControl1->setCurrentWidget(TabSheet7);
     // Every tab one click away: no scroll arrows, and the tab bar's width is part of the
@@ -93,7 +95,8 @@ MainWindow::MainWindow(AppContext& context)
 
     IdFTP1 = new FtpExchange(context,
         {TabSheet7->Edit31, TabSheet7->Edit32, TabSheet7->Edit33, TabSheet7->CheckBox2, TabSheet7->SpinEdit1,
-            TabSheet7->Button57, TabSheet7->Button58, TabSheet3->ComboBox1, TabSheet8->ListBox3},
+            TabSheet7->Button57, TabSheet7->Button58, TabSheet3->ComboBox1,
+            [this] { return TabSheet8()->ListBox3; }},
         this);
     IdFTP1->bindTransfers(this, {
                                     {TabSheet1->Button8, TabSheet1->Label40},
@@ -103,25 +106,13 @@ MainWindow::MainWindow(AppContext& context)
                                     {TabSheet3->Button40, TabSheet3->Label37},
                                     {TabSheet3->Button26, TabSheet3->Label37},
                                     {TabSheet3->Button49, TabSheet3->Label37},
-                                    {TabSheet4->Button31, TabSheet4->Label38},
-                                    {TabSheet4->Button32, TabSheet4->Label38},
-                                    {TabSheet5->Button37, TabSheet5->Label39},
-                                    {TabSheet5->Button38, TabSheet5->Label39},
-                                    {TabSheet6->Button45, TabSheet6->Label49},
-                                    {TabSheet6->Button46, TabSheet6->Label49},
-                                    {TabSheet8->Button50, TabSheet8->Label55},
-                                    {TabSheet8->Button51, TabSheet8->Label55},
-                                    {TabSheet8->Button54, TabSheet8->Label55},
-                                    {TabSheet8->Button55, TabSheet8->Label55},
                                 });
 
     m_unsaved = std::make_unique<UnsavedWork>(context, PageControl1);
     m_unsaved->track(TabSheet1->unsavedChanges(), TabSheet1);
     m_unsaved->track(TabSheet2->unsavedChanges(), TabSheet2);
     m_unsaved->track(TabSheet3->unsavedChanges(), TabSheet3);
-    m_unsaved->track(TabSheet4->unsavedChanges(), TabSheet4);
-    m_unsaved->track(TabSheet5->unsavedChanges(), TabSheet5);
-    m_unsaved->track(TabSheet6->unsavedChanges(), TabSheet6);
+    handOverToDeferredPages();
 
     FormCreate();
 }
@@ -134,21 +125,104 @@ MainWindow::~MainWindow()
     m_context.mainWindow = nullptr;
 }
 
-void MainWindow::attachWindows(CreateAccountWindow* form2, ResourcePicker* form3, CatalogueEditor* form4,
-    UnmatchedResources* form5, CountingPreviewWindow* form6, CreditHistoryWindow* form7)
+void MainWindow::attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePicker* form3,
+    Deferred<CatalogueEditor>& form4, UnmatchedResources* form5, Deferred<CountingPreviewWindow>& form6,
+    Deferred<CreditHistoryWindow>& form7)
 {
-    m_form2 = form2;
-    m_form3 = form3;
-    m_form4 = form4;
+    m_form4 = &form4;
     m_form5 = form5;
-    m_form7 = form7;
+    m_form7 = &form7;
     TabSheet1->attachCreateWindow(form2);
     TabSheet3->attach(form3, form5, TabSheet2->StringGrid1, form6);
     connect(TabSheet2, &LedgerTab::tableSaved, TabSheet3, &TaxTab::meritTableSaved);
-    form7->attachCatalogue(form3);
+    form7.whenMade([form3](CreditHistoryWindow& window) { window.attachCatalogue(form3); });
     form3->attachTaxGrid(TabSheet3->StringGrid2);
-    IdFTP1->bindTransfers(form4, {{form4->Button3, form4->Label3}, {form4->Button4, form4->Label3}});
+    form4.whenMade([this](CatalogueEditor& editor) {
+        IdFTP1->bindTransfers(&editor, {{editor.Button3, editor.Label3}, {editor.Button4, editor.Label3}});
+        applyPastLevels(&editor);
+    });
     connectSettingsButtons();
+}
+
+CraftsTab* MainWindow::TabSheet4()
+{
+    m_crafts->build();
+    return m_crafts;
+}
+
+LoansTab* MainWindow::TabSheet5()
+{
+    m_loans->build();
+    return m_loans;
+}
+
+NewsTab* MainWindow::TabSheet6()
+{
+    m_news->build();
+    return m_news;
+}
+
+OrdersTab* MainWindow::TabSheet8()
+{
+    m_orders->build();
+    return m_orders;
+}
+
+MainWindow::BuiltPages MainWindow::builtPages() const
+{
+    const auto built = [](const auto* page) { return page->isBuilt() ? page : nullptr; };
+    return {built(m_crafts), built(m_loans), built(m_news), built(m_orders)};
+}
+
+// A page made later is given what the start and every refresh since would have given it.
+void MainWindow::handOverToDeferredPages()
+{
+    m_crafts->whenBuilt([this] {
+        IdFTP1->bindTransfers(this, {{m_crafts->Button31, m_crafts->Label38}, {m_crafts->Button32, m_crafts->Label38}});
+        m_unsaved->track(m_crafts->unsavedChanges(), m_crafts);
+        refreshCraftsPage(true);
+        if (m_shownOn)
+            m_crafts->DateTimePicker1->setDate(*m_shownOn);
+    });
+    m_loans->whenBuilt([this] {
+        IdFTP1->bindTransfers(this, {{m_loans->Button37, m_loans->Label39}, {m_loans->Button38, m_loans->Label39}});
+        m_unsaved->track(m_loans->unsavedChanges(), m_loans);
+        refreshLoansPage(true);
+        if (m_shownOn)
+            m_loans->DateTimePicker2->setDate(*m_shownOn);
+    });
+    m_news->whenBuilt([this] {
+        IdFTP1->bindTransfers(this, {{m_news->Button45, m_news->Label49}, {m_news->Button46, m_news->Label49}});
+        m_unsaved->track(m_news->unsavedChanges(), m_news);
+    });
+    m_orders->whenBuilt([this] {
+        IdFTP1->bindTransfers(this, {
+                                        {m_orders->Button50, m_orders->Label55},
+                                        {m_orders->Button51, m_orders->Label55},
+                                        {m_orders->Button54, m_orders->Label55},
+                                        {m_orders->Button55, m_orders->Label55},
+                                    });
+        refreshOrdersPage(true);
+    });
+    for (DeferredPage* page : std::initializer_list<DeferredPage*>{m_crafts, m_loans, m_news, m_orders})
+        page->whenBuilt([this, page] {
+            applyPastLevels(page);
+            // Its lists are new: the next refresh fills every list again.
+            m_listsWatch->stop();
+        });
+}
+
+void MainWindow::applyPastLevels(const QWidget* madeLater)
+{
+    std::vector<LevelControl> controls = levelControls(*this, catalogueEditorIfMade());
+    std::erase_if(controls, [madeLater](const LevelControl& each) { return !madeLater->isAncestorOf(each.control); });
+    for (quint8 level : std::as_const(m_levels))
+        ::ApplyAccessLevel(controls, level);
+}
+
+const CatalogueEditor* MainWindow::catalogueEditorIfMade() const
+{
+    return m_form4 ? m_form4->made() : nullptr;
 }
 
 void MainWindow::FormCreate()
@@ -176,14 +250,19 @@ void MainWindow::FormCreate()
 
 void MainWindow::FormShow()
 {
-    TabSheet4->DateTimePicker1->setDate(Regional::current().today());
-    TabSheet5->DateTimePicker2->setDate(Regional::current().today());
+    m_shownOn = Regional::current().today();
+    if (m_crafts->isBuilt())
+        m_crafts->DateTimePicker1->setDate(*m_shownOn);
+    if (m_loans->isBuilt())
+        m_loans->DateTimePicker2->setDate(*m_shownOn);
     ApplyAccessLevel(m_context.state.accessLevel);
 }
 
 void MainWindow::ApplyAccessLevel(quint8 level)
 {
-    ::ApplyAccessLevel(levelControls(*this, m_form4), level);
+    if (m_levels.isEmpty() || m_levels.last() != level)
+        m_levels.append(level);
+    ::ApplyAccessLevel(levelControls(*this, catalogueEditorIfMade()), level);
     // A moderator may save any profile: edits that could not be saved before now can.
     if (m_unsaved)
         m_unsaved->recheckAll();
@@ -193,7 +272,6 @@ void MainWindow::RefreshLists()
 {
     // A name typed for a new collection stays until the user clears the tab or picks another.
     const QString collectionName = TabSheet3->ComboBox1->currentText();
-    const QString loansText = TabSheet5->ComboBox3->currentText();
     ListedFolders listed{m_context.listings.entries(m_context.folder.path(u"\\soklan")),
         m_context.listings.entries(m_context.folder.path(u"\\nalogi")),
         m_context.listings.entries(m_context.folder.path(u"\\zakazi"))};
@@ -208,62 +286,99 @@ void MainWindow::RefreshLists()
     TabSheet1->reselectShownMember();
     TabSheet3->ComboBox1->setCurrentIndex(-1);
     TabSheet3->ComboBox1->setEditText(collectionName);
-    TabSheet4->ComboBox2->setEditText(QString());
-    TabSheet5->ComboBox3->setEditText(loansText);
-    m_listsWatch->watch({TabSheet1->ListBox1, TabSheet8->ListBox3},
-        {TabSheet3->ComboBox1, TabSheet3->ComboBox5, TabSheet4->ComboBox2, TabSheet5->ComboBox3});
+    if (m_crafts->isBuilt())
+        refreshCraftsPage(!unchanged);
+    if (m_loans->isBuilt())
+        refreshLoansPage(!unchanged);
+    if (m_orders->isBuilt())
+        refreshOrdersPage(!unchanged);
+    watchLists();
 
     TabSheet2->StringGrid1->setHeadings(
         {QStringLiteral("Ник"), QStringLiteral("Количество КП"), QStringLiteral("Описание заказа")});
     TabSheet3->StringGrid2->setHeadings({QStringLiteral("Название ресурса"), QStringLiteral("Количество")});
-    TabSheet4->StringGrid3->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"), QStringLiteral("Описание заказа"),
-        QStringLiteral("Количество КП")});
-    TabSheet5->StringGrid4->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"), QStringLiteral("Количество"),
+}
+
+void MainWindow::refreshCraftsPage(bool refill)
+{
+    if (refill) {
+        m_crafts->ComboBox2->clear();
+        setItems(m_crafts->ComboBox2, m_memberNicks);
+    }
+    m_crafts->ComboBox2->setEditText(QString());
+    m_crafts->StringGrid3->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"),
+        QStringLiteral("Описание заказа"), QStringLiteral("Количество КП")});
+}
+
+void MainWindow::refreshLoansPage(bool refill)
+{
+    // What is typed stays, as in the collection's name.
+    const QString typed = m_loans->ComboBox3->currentText();
+    if (refill) {
+        m_loans->ComboBox3->clear();
+        setItems(m_loans->ComboBox3, m_memberNicks);
+    }
+    m_loans->ComboBox3->setEditText(typed);
+    m_loans->StringGrid4->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"), QStringLiteral("Количество"),
         QStringLiteral("Еденица"), QStringLiteral("Коммент")});
+}
+
+void MainWindow::refreshOrdersPage(bool refill)
+{
+    if (!refill)
+        return;
+    m_orders->ListBox3->clear();
+    m_orders->ListBox3->addItems(m_orderNames);
+}
+
+void MainWindow::watchLists()
+{
+    QList<QListWidget*> lists{TabSheet1->ListBox1};
+    QList<QComboBox*> boxes{TabSheet3->ComboBox1, TabSheet3->ComboBox5};
+    if (m_orders->isBuilt())
+        lists.append(m_orders->ListBox3);
+    if (m_crafts->isBuilt())
+        boxes.append(m_crafts->ComboBox2);
+    if (m_loans->isBuilt())
+        boxes.append(m_loans->ComboBox3);
+    m_listsWatch->watch(lists, boxes);
 }
 
 void MainWindow::fillLists()
 {
     TabSheet1->ListBox1->clear();
     TabSheet3->ComboBox1->clear();
-    TabSheet4->ComboBox2->clear();
-    TabSheet8->ListBox3->clear();
 
     // Sorted here rather than taken in the file system's order, which only NTFS keeps sorted.
-    QStringList members = m_listed.members;
-    for (QString& name : members)
+    m_memberNicks = m_listed.members;
+    for (QString& name : m_memberNicks)
         name.chop(4);
-    sortAsNtfs(members);
-    TabSheet1->ListBox1->addItems(members);
+    sortAsNtfs(m_memberNicks);
+    TabSheet1->ListBox1->addItems(m_memberNicks);
     QStringList collections = m_listed.collections;
     sortCollections(collections);
     TabSheet3->ComboBox1->addItems(collections);
-    TabSheet3->setProfileNicks(members);
-    QStringList orders = m_listed.orders;
-    sortAsNtfs(orders);
-    TabSheet8->ListBox3->addItems(orders);
-
-    setItems(TabSheet4->ComboBox2, members);
-    TabSheet5->ComboBox3->clear();
-    setItems(TabSheet5->ComboBox3, members);
+    TabSheet3->setProfileNicks(m_memberNicks);
+    m_orderNames = m_listed.orders;
+    sortAsNtfs(m_orderNames);
 }
 
 void MainWindow::PageControl1Change(int index)
 {
-    if (PageControl1->widget(index) == TabSheet8)
-        m_context.run([this] { TabSheet8->enterTab(); });
+    if (PageControl1->widget(index) == m_orders)
+        m_context.run([this] { TabSheet8()->enterTab(); });
 }
 
 void MainWindow::connectSettingsButtons()
 {
-    m_context.onClick(TabSheet7->Button41, [this] { m_form4->showAndLoad(); });
+    m_context.onClick(TabSheet7->Button41, [this] { m_form4->get()->showAndLoad(); });
     m_context.onClick(TabSheet7->Button56, [this] { m_form5->showEmptyTable(); });
     m_context.onClick(TabSheet7->BackupsButton, [this] {
         if (!m_backups)
             m_backups = new BackupsWindow(m_context, this);
         m_backups->showFresh();
     });
-    m_context.onClick(TabSheet2->Button62, [this] { m_form7->showFor(TabSheet2->selectedNick()); });
+    m_context.onClick(TabSheet2->Button62, [this] { m_form7->get()->showFor(TabSheet2->selectedNick()); });
     m_context.onClick(TabSheet7->Button39, [this] { Button39Click(); });
 }
 

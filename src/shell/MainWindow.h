@@ -2,10 +2,14 @@
 
 #include "core/ProgramFolder.h"
 #include "members/MainCaptions.h"
+#include "ui/Deferred.h"
 
 #include <QMainWindow>
 
+#include <QDate>
+
 #include <memory>
+#include <optional>
 
 class AppContext;
 class CraftsTab;
@@ -37,9 +41,9 @@ public:
     explicit MainWindow(AppContext& context); // FormCreate runs here
     ~MainWindow() override;
 
-    // The secondary windows, made after the main window, as at start-up.
-    void attachWindows(CreateAccountWindow* form2, ResourcePicker* form3, CatalogueEditor* form4,
-        UnmatchedResources* form5, CountingPreviewWindow* form6, CreditHistoryWindow* form7);
+    // The secondary windows, made after the main window, as at start-up, or when first needed.
+    void attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePicker* form3, Deferred<CatalogueEditor>& form4,
+        UnmatchedResources* form5, Deferred<CountingPreviewWindow>& form6, Deferred<CreditHistoryWindow>& form7);
 
     void RefreshLists();
     void ApplyAccessLevel(quint8 level);
@@ -53,12 +57,21 @@ public:
     MembersTab* TabSheet1;
     LedgerTab* TabSheet2;
     TaxTab* TabSheet3;
-    CraftsTab* TabSheet4;
-    LoansTab* TabSheet5;
-    NewsTab* TabSheet6;
     SettingsTab* TabSheet7;
-    OrdersTab* TabSheet8;
     FtpExchange* IdFTP1;
+    // The pages made when first shown: asking for one makes its controls.
+    CraftsTab* TabSheet4();
+    LoansTab* TabSheet5();
+    NewsTab* TabSheet6();
+    OrdersTab* TabSheet8();
+    // The same pages where their controls are made, else null: for what must not make them.
+    struct BuiltPages {
+        const CraftsTab* crafts;
+        const LoansTab* loans;
+        const NewsTab* news;
+        const OrdersTab* orders;
+    };
+    BuiltPages builtPages() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -68,19 +81,31 @@ private:
     void FormCreate();
     void FormShow();
     void fillLists();
+    void refreshCraftsPage(bool refill);
+    void refreshLoansPage(bool refill);
+    void refreshOrdersPage(bool refill);
+    void watchLists();
+    void handOverToDeferredPages();
+    void applyPastLevels(const QWidget* madeLater);
+    const CatalogueEditor* catalogueEditorIfMade() const;
     void PageControl1Change(int index);
     void connectSettingsButtons();
     QString geometryFile() const;
     void applyStaffSignIn(bool moderator, bool administrator);
 
     AppContext& m_context;
-    CreateAccountWindow* m_form2 = nullptr;
-    ResourcePicker* m_form3 = nullptr;
-    CatalogueEditor* m_form4 = nullptr;
+    CraftsTab* m_crafts;
+    LoansTab* m_loans;
+    NewsTab* m_news;
+    OrdersTab* m_orders;
+    Deferred<CatalogueEditor>* m_form4 = nullptr;
     UnmatchedResources* m_form5 = nullptr;
     BackupsWindow* m_backups = nullptr;
-    CreditHistoryWindow* m_form7 = nullptr;
+    Deferred<CreditHistoryWindow>* m_form7 = nullptr;
     bool m_shown = false;
+    std::optional<QDate> m_shownOn; // the day of the first showing, the date pickers' first date
+    // Every rights level applied so far, in turn: a control made later goes through them too.
+    QList<quint8> m_levels;
     StaffSignInCheck* m_staffCheck;
     std::unique_ptr<UnsavedWork> m_unsaved;
     // The folder listings the lists were last filled from, as listed.
@@ -89,5 +114,6 @@ private:
         bool operator==(const ListedFolders&) const = default;
     };
     ListedFolders m_listed;
+    QStringList m_memberNicks, m_orderNames; // as the lists show them
     ListsWatch* m_listsWatch;
 };

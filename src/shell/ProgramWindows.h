@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/AppContext.h"
+#include "ui/Deferred.h"
 
 #include <memory>
 
@@ -12,18 +13,20 @@ class UnmatchedResources;
 class CountingPreviewWindow;
 class CreditHistoryWindow;
 
-// The windows, made once in the order of start-up, living for the whole run.
+// The windows, living for the whole run: the main window, the picker and the unmatched
+// resources made in the order of start-up, the others the first time they are needed.
 class ProgramWindows {
 public:
     ProgramWindows(const QString& programFolder, Dialogs& dialogs, CredentialStore& credentials);
     ~ProgramWindows();
 
     AppContext context;
+    // Declared before the main window, which owns what they make: it goes first.
+    Deferred<CreateAccountWindow> form2;
+    Deferred<CatalogueEditor> form4;
+    Deferred<CountingPreviewWindow> form6;
+    Deferred<CreditHistoryWindow> form7;
     std::unique_ptr<MainWindow> form1;
-    CreateAccountWindow* form2;
     ResourcePicker* form3;
-    CatalogueEditor* form4;
     UnmatchedResources* form5;
-    CountingPreviewWindow* form6;
-    CreditHistoryWindow* form7;
 };

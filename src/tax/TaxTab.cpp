@@ -197,12 +197,12 @@ void TaxTab::connectHandlers()
 }
 
 void TaxTab::attach(ResourcePicker* picker, UnmatchedResources* unmatched, StringGrid* meritGrid,
-    CountingPreviewWindow* preview)
+    Deferred<CountingPreviewWindow>& preview)
 {
     m_picker = picker;
     m_unmatched = unmatched;
     m_meritGrid = meritGrid;
-    m_preview = preview;
+    m_preview = &preview;
     m_undo = new CountingUndo(*meritGrid, *unmatched->StringGrid1, *Button61, this);
 }
 
@@ -596,9 +596,11 @@ void TaxTab::Button60Click()
             throw listIndexError(-1); // as the counting stops, with nothing selected
         const std::vector<CountingMember> members = countingMembers();
         const CountingPlan plan = planForCollection(members);
-        m_preview->showPreview(previewOf(plan, members, m_meritGrid->bodyRows()), m_countedMarker == 1);
+        m_preview->get()->showPreview(previewOf(plan, members, m_meritGrid->bodyRows()), m_countedMarker == 1);
     } catch (const Failure&) {
-        m_preview->hide(); // what it showed before is not what a counting would do now
+        // What it showed before is not what a counting would do now; one never shown has nothing.
+        if (CountingPreviewWindow* shown = m_preview->made())
+            shown->hide();
         throw;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "tax/MeritCounting.h"
 #include "tax/TaxCollection.h"
+#include "ui/Deferred.h"
 
 #include <QByteArray>
 #include <QWidget>
@@ -33,7 +34,7 @@ public:
     // The counting credits the merit-point grid, reads the picker's lists and fills the unmatched window;
     // its preview shows in its own window.
     void attach(ResourcePicker* picker, UnmatchedResources* unmatched, StringGrid* meritGrid,
-        CountingPreviewWindow* preview);
+        Deferred<CountingPreviewWindow>& preview);
     // The members tab's nicks, one for every local profile: what the member list is filled from.
     void setProfileNicks(const QStringList& nicks);
 
@@ -120,6 +121,6 @@ private:
     QStringList m_profileNicks;
     UnsavedChanges* m_changes;
     ComboPickMemory* m_namePicks = nullptr;
-    CountingPreviewWindow* m_preview = nullptr;
+    Deferred<CountingPreviewWindow>* m_preview = nullptr;
     CountingUndo* m_undo = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "shell/MainWindow.h"
 #include "support/PyFtpServer.h"
 #include "support/RecordingDialogs.h"
+#include "support/TestProgram.h"
 #include "support/TestFiles.h"
 #include "ui/StringGrid.h"
 
@@ -60,6 +61,8 @@ struct Program {
     {
         credentials.secrets.insert(credentialKey(folder, QStringLiteral("ftp-password")), PyFtpServer::Password);
         windows = std::make_unique<ProgramWindows>(folder, dialogs, credentials);
+        // Before any fault is armed: only the save itself meets them.
+        makeEveryPart(*windows);
         form1()->context().state.accessLevel = AccessLevels::Moderator;
         form1()->ApplyAccessLevel(AccessLevels::Moderator);
     }

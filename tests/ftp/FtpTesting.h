@@ -48,11 +48,11 @@ public:
     }
 
     FtpExchange* exchange() const { return form1()->IdFTP1; }
-    QWidget* catalogueEditor() const { return form1()->findChild<QWidget*>(QStringLiteral("TForm4")); }
+    QWidget* catalogueEditor() const { return find<QWidget>(QStringLiteral("TForm4")); }
 
     QString labelText(const QString& name, QWidget* window = nullptr) const
     {
-        QLabel* label = (window ? window : form1())->findChild<QLabel*>(name);
+        QLabel* label = window ? findIn<QLabel>(window, name) : find<QLabel>(name);
         return label ? label->text() : QStringLiteral("<no label>");
     }
 

@@ -71,8 +71,8 @@ void FtpButtonsTest::buttons()
     QFETCH(bool, hintShown);
     FtpProgram program;
     program.start();
-    QWidget* window = inEditor ? program.catalogueEditor() : program.form1();
-    auto* found = window->findChild<QPushButton*>(button);
+    auto* found = inEditor ? program.findIn<QPushButton>(program.catalogueEditor(), button)
+                           : program.find<QPushButton>(button);
     QVERIFY(found);
     QCOMPARE(found->text(), caption);
     QCOMPARE(hintOf(found), hint);
@@ -98,9 +98,10 @@ void FtpButtonsTest::statusLabels()
     QFETCH(QString, caption);
     FtpProgram program;
     program.start();
-    QWidget* window = inEditor ? program.catalogueEditor() : program.form1();
+    QWidget* window = inEditor ? program.catalogueEditor() : nullptr;
     QCOMPARE(program.labelText(label, window), caption);
-    QCOMPARE(hintOf(window->findChild<QLabel*>(label)), QStringLiteral("Статус FTP"));
+    QCOMPARE(hintOf(window ? program.findIn<QLabel>(window, label) : program.find<QLabel>(label)),
+             QStringLiteral("Статус FTP"));
 }
 
 TEVRIN_TEST_MAIN(FtpButtonsTest)

@@ -42,9 +42,9 @@ struct Program : FtpProgram {
     {
         switch (table) {
         case Merit: return form1()->TabSheet2;
-        case Crafts: return form1()->TabSheet4;
-        case Loans: return form1()->TabSheet5;
-        case News: return form1()->TabSheet6;
+        case Crafts: return form1()->TabSheet4();
+        case Loans: return form1()->TabSheet5();
+        case News: return form1()->TabSheet6();
         }
         return nullptr;
     }
@@ -64,14 +64,14 @@ struct Program : FtpProgram {
             break;
         }
         case Crafts:
-            form1()->TabSheet4->Edit3->setText(word);
+            form1()->TabSheet4()->Edit3->setText(word);
             click(QStringLiteral("Button27"));
             break;
         case Loans:
-            form1()->TabSheet5->Edit23->setText(word);
+            form1()->TabSheet5()->Edit23->setText(word);
             click(QStringLiteral("Button33"));
             break;
-        case News: form1()->TabSheet6->Memo4->setPlainText(word); break;
+        case News: form1()->TabSheet6()->Memo4->setPlainText(word); break;
         }
     }
     void save(Table table) const { click(buttonOf(table, true)); }
@@ -82,9 +82,9 @@ struct Program : FtpProgram {
     {
         switch (table) {
         case Merit: return {form1()->TabSheet2->StringGrid1->cell(0, 1)};
-        case Crafts: return wordsIn(form1()->TabSheet4->StringGrid3, 2);
-        case Loans: return wordsIn(form1()->TabSheet5->StringGrid4, 3);
-        case News: return {form1()->TabSheet6->Memo4->toPlainText()};
+        case Crafts: return wordsIn(form1()->TabSheet4()->StringGrid3, 2);
+        case Loans: return wordsIn(form1()->TabSheet5()->StringGrid4, 3);
+        case News: return {form1()->TabSheet6()->Memo4->toPlainText()};
         }
         return {};
     }

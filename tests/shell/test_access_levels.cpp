@@ -4,6 +4,7 @@
 #include "catalogue/CatalogueEditor.h"
 #include "shell/StaffAccounts.h"
 #include "ui/AvailabilityButton.h"
+#include "ui/DeferredPage.h"
 #include "ui/StringGrid.h"
 
 #include <QLineEdit>
@@ -117,22 +118,32 @@ void AccessLevelsTest::states_data()
     QTest::addColumn<QList<int>>("levels");
     QTest::addColumn<QStringList>("captions");
     QTest::addColumn<int>("accessLevel");
-    QTest::newRow("as created") << QStringList{} << QList<int>{} << QStringList{} << 3;
-    QTest::newRow("start") << QStringList{"show"} << QList<int>{3} << QStringList{} << 3;
-    QTest::newRow("moderator") << QStringList{"show", "moderator"} << QList<int>{3, 1}
-                               << QStringList{ModeratorCaption} << 1;
-    QTest::newRow("administrator") << QStringList{"show", "administrator"} << QList<int>{3, 2}
-                                   << QStringList{AdministratorCaption} << 2;
-    QTest::newRow("moderator then administrator")
-        << QStringList{"show", "moderator", "administrator"} << QList<int>{3, 1, 2}
-        << QStringList{ModeratorCaption, AdministratorCaption} << 2;
-    QTest::newRow("wrong credentials at level 1") << QStringList{"show", "moderator", "wrong"}
-                                                  << QList<int>{3, 1, 1} << QStringList{ModeratorCaption} << 1;
-    QTest::newRow("wrong credentials at start") << QStringList{"show", "wrong"} << QList<int>{3, 3} << QStringList{}
-                                                << 3;
-    QTest::newRow("another level value") << QStringList{"0"} << QList<int>{0} << QStringList{} << 3;
-    QTest::newRow("another level value at level 1")
-        << QStringList{"show", "moderator", "4"} << QList<int>{3, 1, 4} << QStringList{ModeratorCaption} << 1;
+    QTest::addColumn<bool>("madeFirst");
+    struct Row {
+        const char* name;
+        QStringList steps;
+        QList<int> levels;
+        QStringList captions;
+        int accessLevel;
+    };
+    const QList<Row> rows = {
+        {"as created", {}, {}, {}, 3},
+        {"start", {"show"}, {3}, {}, 3},
+        {"moderator", {"show", "moderator"}, {3, 1}, {ModeratorCaption}, 1},
+        {"administrator", {"show", "administrator"}, {3, 2}, {AdministratorCaption}, 2},
+        {"moderator then administrator", {"show", "moderator", "administrator"}, {3, 1, 2},
+            {ModeratorCaption, AdministratorCaption}, 2},
+        {"wrong credentials at level 1", {"show", "moderator", "wrong"}, {3, 1, 1}, {ModeratorCaption}, 1},
+        {"wrong credentials at start", {"show", "wrong"}, {3, 3}, {}, 3},
+        {"another level value", {"0"}, {0}, {}, 3},
+        {"another level value at level 1", {"show", "moderator", "4"}, {3, 1, 4}, {ModeratorCaption}, 1},
+    };
+    // The pages and the catalogue editor that are made on first use: made before the steps,
+    // or only after them, when what the steps did is handed over.
+    for (const bool madeFirst : {true, false})
+        for (const Row& row : rows)
+            QTest::addRow("%s, %s", row.name, madeFirst ? "made first" : "made after")
+                << row.steps << row.levels << row.captions << row.accessLevel << madeFirst;
 }
 
 void AccessLevelsTest::states()
@@ -141,10 +152,23 @@ void AccessLevelsTest::states()
     QFETCH(QList<int>, levels);
     QFETCH(QStringList, captions);
     QFETCH(int, accessLevel);
+    QFETCH(bool, madeFirst);
 
     TestProgram program;
     program.writeFile(QStringLiteral("\\staff.ini"), m_staffSettings);
     program.start();
+    const auto parentOf = [&](const QString& owner) {
+        return owner == u"TForm4" ? static_cast<QWidget*>(program.windows->form4) : program.find<QWidget>(owner);
+    };
+    const auto make = [&] {
+        for (const Expected& control : Controls) {
+            QWidget* parent = parentOf(QString::fromLatin1(control.owner));
+            if (auto* page = qobject_cast<DeferredPage*>(parent))
+                page->build();
+        }
+    };
+    if (madeFirst)
+        make();
     auto signIn = [&](const QString& user, const QString& password) {
         program.find<QLineEdit>("Edit20")->setText(user);
         program.find<QLineEdit>("Edit21")->setText(password);
@@ -166,10 +190,14 @@ void AccessLevelsTest::states()
             signIn(QStringLiteral("Хранитель"), QStringLiteral("ключ-2"));
     }
 
+    if (!madeFirst) {
+        QVERIFY(!program.windows->form4.made());
+        QVERIFY(!program.form1()->builtPages().crafts);
+        make();
+    }
     for (const Expected& control : Controls) {
         const QString owner = QString::fromLatin1(control.owner);
-        QWidget* parent = owner == u"TForm4" ? static_cast<QWidget*>(program.windows->form4)
-                                              : program.form1()->findChild<QWidget*>(owner);
+        QWidget* parent = parentOf(owner);
         QWidget* widget = parent->findChild<QWidget*>(QString::fromLatin1(control.name));
         QVERIFY2(widget, control.name);
         const bool expected = after(control, levels) == On;

@@ -63,7 +63,7 @@ QWidget* windowOf(const TestProgram& program, const QString& name)
 {
     if (name == QLatin1String("TForm1"))
         return program.form1();
-    return program.form1()->findChild<QWidget*>(name);
+    return program.find<QWidget>(name);
 }
 
 // Shows a window active, as the user has it in front of them.

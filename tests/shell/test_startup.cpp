@@ -126,8 +126,7 @@ void StartupTest::statusLabels()
     QFETCH(QString, caption);
     TestProgram program;
     program.start();
-    QWidget* owner = window == "TForm4" ? static_cast<QWidget*>(program.windows->form4) : program.form1();
-    auto* status = owner->findChild<QLabel*>(label);
+    auto* status = window == "TForm4" ? program.findIn<QLabel>(program.windows->form4, label) : program.find<QLabel>(label);
     QVERIFY(status);
     QCOMPARE(status->text(), caption);
     QCOMPARE(status->toolTip(), QStringLiteral("Статус FTP"));

@@ -73,9 +73,9 @@ struct Program : TestProgram {
     {
         switch (kind) {
         case Merit: return form1()->TabSheet2;
-        case Crafts: return form1()->TabSheet4;
-        case Loans: return form1()->TabSheet5;
-        case News: return form1()->TabSheet6;
+        case Crafts: return form1()->TabSheet4();
+        case Loans: return form1()->TabSheet5();
+        case News: return form1()->TabSheet6();
         case Collection: return form1()->TabSheet3;
         case Profile: return form1()->TabSheet1;
         }
@@ -107,15 +107,15 @@ struct Program : TestProgram {
             typeCell(form1()->TabSheet2->StringGrid1, 0, 1, QStringLiteral("12,5"));
             break;
         case Crafts:
-            form1()->TabSheet4->Edit3->setText(QStringLiteral("Лук"));
+            form1()->TabSheet4()->Edit3->setText(QStringLiteral("Лук"));
             click(QStringLiteral("Button27"));
             break;
         case Loans:
-            form1()->TabSheet5->Edit22->setText(QStringLiteral("3"));
+            form1()->TabSheet5()->Edit22->setText(QStringLiteral("3"));
             click(QStringLiteral("Button33"));
             break;
         case News:
-            typeText(form1()->TabSheet6->Memo4, QStringLiteral("Сбор в субботу"));
+            typeText(form1()->TabSheet6()->Memo4, QStringLiteral("Сбор в субботу"));
             break;
         case Collection: {
             TaxTab* tab = form1()->TabSheet3;

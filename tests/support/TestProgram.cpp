@@ -5,6 +5,18 @@
 #include <QFile>
 #include <QTest>
 
+void makeEveryPart(ProgramWindows& windows)
+{
+    windows.form1->TabSheet4();
+    windows.form1->TabSheet5();
+    windows.form1->TabSheet6();
+    windows.form1->TabSheet8();
+    windows.form2.get();
+    windows.form4.get();
+    windows.form6.get();
+    windows.form7.get();
+}
+
 TestProgram::TestProgram()
     : regional(u',', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22)),
       regionalScope(std::make_unique<ScopedRegional>(regional))
@@ -75,6 +87,10 @@ void TestProgram::click(const QString& buttonName) const
 void TestProgram::clickIn(QWidget* window, const QString& buttonName) const
 {
     auto* button = window->findChild<QAbstractButton*>(buttonName);
+    if (!button && window == form1()) {
+        makeEveryPart(*windows);
+        button = window->findChild<QAbstractButton*>(buttonName);
+    }
     if (!button)
         qFatal("no button %s", qPrintable(buttonName));
     // A button on a page that is not on top cannot be hit by the pointer; press it directly.

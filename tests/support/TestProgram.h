@@ -12,6 +12,10 @@
 
 #include <memory>
 
+// Every page and window that the program makes on first use, made now, as the user would
+// make them by opening each: so a test finds every control by name.
+void makeEveryPart(ProgramWindows& windows);
+
 // The whole program on a temporary program folder, with recorded boxes, an in-memory
 // credential store and fixed regional settings (comma separator, "dd.MM.yyyy", a fixed today).
 class TestProgram {
@@ -35,6 +39,11 @@ public:
     T* find(const QString& name) const
     {
         T* found = windows->form1->findChild<T*>(name);
+        if (!found) {
+            // On a page or in a window not opened yet: made as it would be for the user.
+            makeEveryPart(*windows);
+            found = windows->form1->findChild<T*>(name);
+        }
         return found;
     }
     template <typename T>

@@ -213,9 +213,10 @@ std::vector<Pairing> Bench::pairings()
                    {onTab(tabs, 2), [=, this] { click(f->TabSheet3->Button19); }, [=, this] { picker->hide(); }},
                    {onTab(bareTabs, 7), [=, this] { click(m_bare.catalogueButton); },
                     [=, this] { m_bareCatalogue.hide(); }}});
-    CatalogueEditor* editor = f->findChild<CatalogueEditor*>(QStringLiteral("TForm4"));
+    // Made by its first opening: the first run's figures show that.
     all.push_back({QStringLiteral("catalogue editor opened"),
-                   {onTab(tabs, 7), [=, this] { click(f->TabSheet7->Button41); }, [=, this] { editor->hide(); }},
+                   {onTab(tabs, 7), [=, this] { click(f->TabSheet7->Button41); },
+                    [this] { m_windows.form4->hide(); }},
                    {onTab(bareTabs, 7), [=, this] { click(m_bare.catalogueButton); },
                     [=, this] { m_bareCatalogue.hide(); }}});
     for (Pairing& pairing : all) {
@@ -291,11 +292,14 @@ int main(int argc, char** argv)
                 "platform %s; median of %d runs, ms\n",
                 size.profiles, size.catalogue, size.meritRows, size.collections, size.members, size.entries,
                 qPrintable(QGuiApplication::platformName()), runs);
-    std::printf("%-36s %9s %9s %9s %9s %7s\n", "action", "to frame", "longest", "bare", "bare lng", "ratio");
+    // The first run apart: a page or window made on first use is made in it.
+    std::printf("%-36s %9s %9s %9s %9s %7s %9s %9s\n", "action", "to frame", "longest", "bare", "bare lng", "ratio",
+                "1st frame", "1st lng");
     for (size_t p = 0; p < pairings.size(); ++p) {
         const Figures& f = figures[p];
-        std::printf("%s %9.1f %9.1f %9.1f %9.1f %7.2f\n", qPrintable(pairings[p].name.leftJustified(36)), median(f.frame),
-                    median(f.longest), median(f.bareFrame), median(f.bareLongest), median(f.ratio));
+        std::printf("%s %9.1f %9.1f %9.1f %9.1f %7.2f %9.1f %9.1f\n", qPrintable(pairings[p].name.leftJustified(36)),
+                    median(f.frame), median(f.longest), median(f.bareFrame), median(f.bareLongest), median(f.ratio),
+                    f.frame.front(), f.longest.front());
     }
     // An action that ended in a box did not do its work: the figures above would flatter it.
     for (const QString& box : bench.boxes())

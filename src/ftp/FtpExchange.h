@@ -38,7 +38,7 @@ struct FtpControls {
     QSpinBox* connections;
     QAbstractButton* saveSettings;
     QAbstractButton* setUpServer;
-    QComboBox* collections; // the tax tab's: some transfers take their names from it
+    QComboBox* collections;                     // the tax tab's: some transfers take their names from it
     std::function<const QListWidget*()> orders; // the order desk's, likewise, made when asked for
 };
 

@@ -191,7 +191,8 @@ void MembersTab::attachCreateWindow(Deferred<CreateAccountWindow>& createWindow)
     m_createWindow = &createWindow;
     // The new member signs in next: the nick is ready, the password is theirs to type.
     createWindow.whenMade([this](CreateAccountWindow& window) {
-        connect(&window, &CreateAccountWindow::accountCreated, this, [this](const QString& nick) { Edit1->setText(nick); });
+        connect(&window, &CreateAccountWindow::accountCreated, this,
+            [this](const QString& nick) { Edit1->setText(nick); });
     });
 }
 

@@ -95,8 +95,7 @@ MainWindow::MainWindow(AppContext& context)
 
     IdFTP1 = new FtpExchange(context,
         {TabSheet7->Edit31, TabSheet7->Edit32, TabSheet7->Edit33, TabSheet7->CheckBox2, TabSheet7->SpinEdit1,
-            TabSheet7->Button57, TabSheet7->Button58, TabSheet3->ComboBox1,
-            [this] { return TabSheet8()->ListBox3; }},
+            TabSheet7->Button57, TabSheet7->Button58, TabSheet3->ComboBox1, [this] { return TabSheet8()->ListBox3; }},
         this);
     IdFTP1->bindTransfers(this, {
                                     {TabSheet1->Button8, TabSheet1->Label40},
@@ -306,8 +305,8 @@ void MainWindow::refreshCraftsPage(bool refill)
         setItems(m_crafts->ComboBox2, m_memberNicks);
     }
     m_crafts->ComboBox2->setEditText(QString());
-    m_crafts->StringGrid3->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"),
-        QStringLiteral("Описание заказа"), QStringLiteral("Количество КП")});
+    m_crafts->StringGrid3->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"), QStringLiteral("Описание заказа"),
+        QStringLiteral("Количество КП")});
 }
 
 void MainWindow::refreshLoansPage(bool refill)

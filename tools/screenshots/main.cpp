@@ -5,7 +5,10 @@
 #include "core/CredentialStore.h"
 #include "core/LineList.h"
 #include "core/MemoText.h"
+#include "ledgers/CraftsTab.h"
+#include "ledgers/LoansTab.h"
 #include "ledgers/MeritTable.h"
+#include "ledgers/NewsTab.h"
 #include "members/MemberProfile.h"
 #include "members/MembersTab.h"
 #include "members/CreateAccountWindow.h"
@@ -164,9 +167,9 @@ int main(int argc, char* argv[])
     settle();
 
     // What a member sees after a day's work: tables opened, a collection picked.
-    press(main, "Button29");
-    press(main, "Button35");
-    press(main, "Button47");
+    press(main->TabSheet4(), "Button29");
+    press(main->TabSheet5(), "Button35");
+    press(main->TabSheet6(), "Button47");
     TaxTab* tax = main->TabSheet3;
     const int collection = tax->ComboBox1->findText(QStringLiteral("Сбор за март.txt"));
     tax->ComboBox1->setCurrentIndex(collection);

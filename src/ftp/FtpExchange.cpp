@@ -189,10 +189,12 @@ void FtpExchange::startTransfer(const TransferOperation& operation, QWidget* win
     sources.taxComboText = taxCombo->currentText();
     for (int i = 0; i < taxCombo->count(); ++i)
         sources.taxComboItems.append(taxCombo->itemText(i));
-    const QListWidget* orders = m_controls.orders();
-    for (int i = 0; i < orders->count(); ++i)
-        sources.orderItems.append(orders->item(i)->text());
-    sources.selectedOrder = orders->selectedItems().isEmpty() ? -1 : orders->currentRow();
+    // Only the order desk's own buttons take names from its list, so a page not made has none.
+    if (const QListWidget* orders = m_controls.orders()) {
+        for (int i = 0; i < orders->count(); ++i)
+            sources.orderItems.append(orders->item(i)->text());
+        sources.selectedOrder = orders->selectedItems().isEmpty() ? -1 : orders->currentRow();
+    }
     const TransferPlan plan = planTransfer(operation, sources);
 
     QPointer<QLabel> label = statusLabel;

@@ -39,7 +39,7 @@ struct FtpControls {
     QAbstractButton* saveSettings;
     QAbstractButton* setUpServer;
     QComboBox* collections;                     // the tax tab's: some transfers take their names from it
-    std::function<const QListWidget*()> orders; // the order desk's, likewise, made when asked for
+    std::function<const QListWidget*()> orders; // the order desk's, likewise; null until its page is made
 };
 
 // One transfer button with the status label its operation reports to.

@@ -95,7 +95,8 @@ MainWindow::MainWindow(AppContext& context)
 
     IdFTP1 = new FtpExchange(context,
         {TabSheet7->Edit31, TabSheet7->Edit32, TabSheet7->Edit33, TabSheet7->CheckBox2, TabSheet7->SpinEdit1,
-            TabSheet7->Button57, TabSheet7->Button58, TabSheet3->ComboBox1, [this] { return TabSheet8()->ListBox3; }},
+            TabSheet7->Button57, TabSheet7->Button58, TabSheet3->ComboBox1,
+            [this] { return m_orders->isBuilt() ? m_orders->ListBox3 : nullptr; }},
         this);
     IdFTP1->bindTransfers(this, {
                                     {TabSheet1->Button8, TabSheet1->Label40},

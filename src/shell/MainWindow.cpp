@@ -144,28 +144,35 @@ void MainWindow::attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePic
     connectSettingsButtons();
 }
 
+namespace {
+
+template <typename Page>
+Page* builtNow(Page* page)
+{
+    page->build();
+    return page;
+}
+
+} // namespace
+
 CraftsTab* MainWindow::TabSheet4()
 {
-    m_crafts->build();
-    return m_crafts;
+    return builtNow(m_crafts);
 }
 
 LoansTab* MainWindow::TabSheet5()
 {
-    m_loans->build();
-    return m_loans;
+    return builtNow(m_loans);
 }
 
 NewsTab* MainWindow::TabSheet6()
 {
-    m_news->build();
-    return m_news;
+    return builtNow(m_news);
 }
 
 OrdersTab* MainWindow::TabSheet8()
 {
-    m_orders->build();
-    return m_orders;
+    return builtNow(m_orders);
 }
 
 MainWindow::BuiltPages MainWindow::builtPages() const

@@ -23,14 +23,15 @@
 #include <QSpinBox>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString CancelButtonName = QStringLiteral("FtpCancelButton");
 }
 
-FtpExchange::FtpExchange(AppContext& context, const FtpControls& controls, QObject* parent)
+FtpExchange::FtpExchange(AppContext& context, FtpControls controls, QObject* parent)
     : QObject(parent), m_context(context), m_client(new FtpClient(this)), m_serverFiles(context.folder),
-      m_controls(controls)
+      m_controls(std::move(controls))
 {
     connect(m_client, &FtpClient::passiveLearned, this, &FtpExchange::rememberPassive);
     m_context.onClick(m_controls.saveSettings, [this] { Button57Click(); });

@@ -54,7 +54,7 @@ struct TransferControl {
 class FtpExchange : public QObject {
     Q_OBJECT
 public:
-    FtpExchange(AppContext& context, const FtpControls& controls, QObject* parent = nullptr);
+    FtpExchange(AppContext& context, FtpControls controls, QObject* parent = nullptr);
     ~FtpExchange() override;
 
     // Start-up: the FTP settings from "\FTP.txt", if it exists.

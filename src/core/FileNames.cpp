@@ -14,16 +14,26 @@ bool isReservedDeviceName(QStringView name)
     while (base.endsWith(u' '))
         base.chop(1);
     static const QStringList plain = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
-        QStringLiteral("NUL")};
+        QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
     for (const QString& device : plain) {
         if (base.compare(device, Qt::CaseInsensitive) == 0)
             return true;
     }
-    if (base.size() == 4 && base[3] >= u'1' && base[3] <= u'9') {
-        const QStringView stem = base.left(3);
-        return stem.compare(u"COM", Qt::CaseInsensitive) == 0 || stem.compare(u"LPT", Qt::CaseInsensitive) == 0;
-    }
-    return false;
+    if (base.size() != 4)
+        return false;
+    // Windows counts the superscript digits ¹ ² ³ as port numbers too.
+    const char16_t number = base[3].unicode();
+    if (!(number >= u'0' && number <= u'9') && number != u'¹' && number != u'²' && number != u'³')
+        return false;
+    const QStringView stem = base.left(3);
+    return stem.compare(u"COM", Qt::CaseInsensitive) == 0 || stem.compare(u"LPT", Qt::CaseInsensitive) == 0;
+}
+
+bool isControlCharacter(QChar c)
+{
+    // C1 as well: byte 0x98, which code page 1251 leaves without a letter, decodes to U+0098.
+    const char16_t u = c.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
 }
 
 } // namespace
@@ -35,7 +45,7 @@ FileNameFault fileNameFault(QStringView name)
     if (name == u"." || name == u"..")
         return FileNameFault::DotName;
     for (QChar c : name) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (isControlCharacter(c))
             return FileNameFault::ControlCharacter;
         if (QStringView(u"\\/:*?\"<>|").contains(c))
             return FileNameFault::ForbiddenCharacter;
@@ -68,8 +78,8 @@ QString fileNameRuleText(FileNameFault fault)
     case FileNameFault::ControlCharacter:
         return QStringLiteral("не может содержать управляющие символы (перевод строки, табуляцию и подобные)");
     case FileNameFault::ReservedName:
-        return QStringLiteral("не может быть зарезервированным именем Windows (CON, PRN, AUX, NUL, COM1–COM9, "
-                              "LPT1–LPT9), в том числе с расширением");
+        return QStringLiteral("не может быть зарезервированным именем Windows (CON, PRN, AUX, NUL, CONIN$, CONOUT$, "
+                              "COM0–COM9, LPT0–LPT9, COM¹–COM³, LPT¹–LPT³), в том числе с расширением");
     case FileNameFault::TrailingDotOrSpace:
         return QStringLiteral("не может заканчиваться точкой или пробелом");
     case FileNameFault::OutsideCp1251:

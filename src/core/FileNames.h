@@ -11,8 +11,8 @@ enum class FileNameFault {
     Empty,
     DotName,            // "." or ".."
     ForbiddenCharacter, // \ / : * ? " < > |
-    ControlCharacter,
-    ReservedName, // CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with or without extension
+    ControlCharacter,   // C0, DEL and C1
+    ReservedName,       // CON, PRN, AUX, NUL, CONIN$, CONOUT$, COM0-9, LPT0-9, COM¹-³, LPT¹-³; any extension
     TrailingDotOrSpace,
     OutsideCp1251,
 };

@@ -39,6 +39,12 @@ void FileNamesTest::rule_data()
     QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b") << F::ControlCharacter;
     QTest::newRow("tab") << "a\tb" << F::ControlCharacter;
     QTest::newRow("delete") << "a\x7f" << F::ControlCharacter;
+    // Code page 1251 has no letter at 0x98; the byte decodes to this C1 control.
+    QTest::newRow("C1 control from byte 0x98")
+        << QStringLiteral("a") + QChar(0x98) + QStringLiteral("b.txt") << F::ControlCharacter;
+    QTest::newRow("first C1 control") << QStringLiteral("a") + QChar(0x80) << F::ControlCharacter;
+    QTest::newRow("last C1 control") << QStringLiteral("a") + QChar(0x9F) << F::ControlCharacter;
+    QTest::newRow("no-break space is no control") << QStringLiteral("a") + QChar(0xA0) + QStringLiteral("b") << F::None;
     QTest::newRow("trailing dot") << "Арагорн." << F::TrailingDotOrSpace;
     QTest::newRow("trailing space") << "Арагорн " << F::TrailingDotOrSpace;
     QTest::newRow("CON") << "CON" << F::ReservedName;
@@ -49,7 +55,16 @@ void FileNamesTest::rule_data()
     QTest::newRow("COM1") << "COM1.txt" << F::ReservedName;
     QTest::newRow("com9") << "com9" << F::ReservedName;
     QTest::newRow("LPT5") << "LPT5.txt" << F::ReservedName;
-    QTest::newRow("COM0 is a name") << "COM0.txt" << F::None;
+    QTest::newRow("CONIN$") << "CONIN$" << F::ReservedName;
+    QTest::newRow("conout$ with extension") << "conout$.log" << F::ReservedName;
+    QTest::newRow("COM0") << "COM0" << F::ReservedName;
+    QTest::newRow("lpt0 with extension") << "lpt0.txt" << F::ReservedName;
+    QTest::newRow("LPT0 with a blank before the dot") << "LPT0 .txt" << F::ReservedName;
+    QTest::newRow("COM superscript one") << "COM¹" << F::ReservedName;
+    QTest::newRow("com superscript two with extension") << "com².txt" << F::ReservedName;
+    QTest::newRow("LPT superscript three") << "LPT³.dat" << F::ReservedName;
+    QTest::newRow("CONIN is a name") << "CONIN.txt" << F::None;
+    QTest::newRow("COM superscript four is no device") << "COM⁴" << F::OutsideCp1251;
     QTest::newRow("LPT10 is a name") << "LPT10.txt" << F::None;
     QTest::newRow("CONSOLE is a name") << "CONSOLE.txt" << F::None;
     QTest::newRow("CON inside a name") << "ICON.txt" << F::None;

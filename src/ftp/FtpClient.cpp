@@ -3,6 +3,7 @@
 #include "core/Cp1251.h"
 #include "core/Failure.h"
 #include "ftp/FtpDataConnection.h"
+#include "ftp/FtpFactListing.h"
 #include "ftp/FtpPassiveReply.h"
 
 #include <QBuffer>
@@ -15,6 +16,9 @@ namespace {
 const QString LostText = QStringLiteral("Сервер FTP разорвал соединение.");
 const QString NotConnectedText = QStringLiteral("Нет соединения с сервером FTP.");
 const QString BusyText = QStringLiteral("Клиент FTP занят другим запросом.");
+const QString BrokenDataText = QStringLiteral("Сервер FTP закрыл соединение для данных раньше, чем началась передача; "
+                                              "файл на компьютере не изменён.");
+const QString EarlyDataText = QStringLiteral("Сервер FTP прислал данные раньше, чем их попросили; передача остановлена.");
 constexpr qint64 ControlReadBufferBytes = qint64(64) * 1024;
 
 // The names of a listing, or nothing when it holds more than `mostNames`. "." and ".." name
@@ -62,35 +66,6 @@ QString wholeSeconds(const QString& time)
 {
     const QString seconds = time.section(u'.', 0, 0);
     return seconds.size() == 14 ? seconds : QString();
-}
-
-// "type=file;size=12;modify=20260101120000; name" lines: the plain files' times and sizes.
-QHash<QString, ServerFileState> folderStatesOf(const QByteArray& listing)
-{
-    QHash<QString, ServerFileState> states;
-    for (QByteArray line : listing.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const qsizetype space = line.indexOf(' ');
-        if (space < 0)
-            continue;
-        ServerFileState state;
-        bool file = false;
-        for (const QByteArray& fact : line.first(space).split(';')) {
-            const qsizetype equals = fact.indexOf('=');
-            const QByteArray key = fact.first(std::max<qsizetype>(equals, 0)).toLower();
-            const QByteArray value = fact.mid(equals + 1);
-            if (key == "type")
-                file = value.toLower() == "file";
-            else if (key == "modify")
-                state.modified = wholeSeconds(QString::fromLatin1(value));
-            else if (key == "size")
-                state.size = value.toLongLong();
-        }
-        if (file && state.isKnown())
-            states.insert(fromCp1251(line.sliced(space + 1)), state);
-    }
-    return states;
 }
 
 QString unsafeArgumentText(const QString& argument)
@@ -153,6 +128,9 @@ void FtpClient::connectAndLogin(const FtpLogin& login, Done done)
     m_login = login;
     m_passive = login.passive;
     m_epsvRefused = false;
+    m_activeFailed = false;
+    m_passiveFailed = false;
+    m_activeAfterPassive = false;
     m_dataCommandTaken = false;
     m_folderKnown = false;
     m_lostText.clear();
@@ -238,17 +216,25 @@ void FtpClient::listFileStates(Done done)
 
 void FtpClient::startListing(const QString& verb, bool states)
 {
-    m_listing.clear();
-    auto* buffer = new QBuffer(&m_listing);
-    buffer->open(QIODevice::WriteOnly);
-    FtpDataConnection* data = FtpDataConnection::receiving(buffer, m_limits.listingBytes,
-        QStringLiteral("Сервер FTP прислал список имён больше %1; операция остановлена.")
-            .arg(sizeText(m_limits.listingBytes)),
-        this);
-    buffer->setParent(data);
     m_listingWanted = true;
     m_statesWanted = states;
-    startTransfer(verb, QString(), data);
+    const QString limitText = QStringLiteral("Сервер FTP прислал список имён больше %1; операция остановлена.")
+                                  .arg(sizeText(m_limits.listingBytes));
+    startTransfer(verb, QString(), [this, states, limitText] {
+        QIODevice* sink = nullptr;
+        if (states) {
+            m_facts = new FtpFactListing(m_limits.listingNames);
+            sink = m_facts;
+        } else {
+            m_listing.clear();
+            auto* buffer = new QBuffer(&m_listing);
+            buffer->open(QIODevice::WriteOnly);
+            sink = buffer;
+        }
+        FtpDataConnection* data = FtpDataConnection::receiving(sink, m_limits.listingBytes, limitText, this);
+        sink->setParent(data);
+        return data;
+    });
 }
 
 void FtpClient::download(const QString& name, QIODevice* sink, Done done)
@@ -258,15 +244,19 @@ void FtpClient::download(const QString& name, QIODevice* sink, Done done)
     const QString limitText = QStringLiteral("Файл «%1» на сервере FTP больше %2; загрузка остановлена, "
                                              "файл на компьютере не изменён.")
                                   .arg(shownServerText(name), sizeText(m_limits.downloadBytes));
-    startTransfer(QStringLiteral("RETR"), name,
-        FtpDataConnection::receiving(sink, m_limits.downloadBytes, limitText, this));
+    const QPointer<QIODevice> target(sink);
+    startTransfer(
+        QStringLiteral("RETR"), name,
+        [this, target, limitText] {
+            return FtpDataConnection::receiving(target.data(), m_limits.downloadBytes, limitText, this);
+        });
 }
 
 void FtpClient::upload(const QString& name, const QByteArray& bytes, Done done)
 {
     if (!begin(std::move(done)))
         return;
-    startTransfer(QStringLiteral("STOR"), name, FtpDataConnection::sending(bytes, this));
+    startTransfer(QStringLiteral("STOR"), name, [this, bytes] { return FtpDataConnection::sending(bytes, this); });
 }
 
 void FtpClient::askValue(const QString& verb, const QString& name, std::function<void(FtpResult&, const QString&)> take,
@@ -351,35 +341,71 @@ FtpClient::ReplyHandler FtpClient::expectPositive(std::function<void()> next)
     };
 }
 
-void FtpClient::startTransfer(const QString& verb, const QString& argument, FtpDataConnection* data)
+void FtpClient::startTransfer(const QString& verb, const QString& argument, DataMaker makeData)
 {
     dropData();
-    m_data = data;
     m_transferVerb = verb;
     m_transferArgument = argument;
-    m_transferSent = false;
-    m_transferReplied = false;
-    m_transferDataDone = false;
+    m_makeData = std::move(makeData);
     if (!isSafeFtpArgument(argument))
         return sendCommand(verb, argument, {}); // refused before anything is sent
     if (!isConnected())
         return fail(m_lostText.isEmpty() ? NotConnectedText : m_lostText, false, true);
-    connect(data, &FtpDataConnection::done, this, [this] {
-        m_transferDataDone = true;
-        finishTransferIfDone();
-    });
-    connect(data, &FtpDataConnection::opened, this, &FtpClient::watch);
-    connect(data, &FtpDataConnection::progressed, this, &FtpClient::watch);
-    // After a broken data connection the server's next replies belong to it: the control
-    // connection is no use any more. A data connection refused or broken is often the first
-    // sign of a server dropping the session, so another connection may take the file; a file
-    // over the limit or a full disk would fail there alike.
-    connect(data, &FtpDataConnection::failed, this,
-        [this](const QString& text, bool lost) { failAndDrop(text, false, lost); });
+    renewData();
     if (m_passive)
         openPassive();
     else
         openActive();
+}
+
+// Every attempt at a transfer has a data connection of its own, so nothing an earlier attempt's
+// connection did (an early close above all) is ever taken for this one's data.
+void FtpClient::renewData()
+{
+    dropData();
+    m_transferSent = false;
+    m_transferReplied = false;
+    m_transferDataDone = false;
+    m_dataClosedEarly = false;
+    m_data = m_makeData();
+    connect(m_data, &FtpDataConnection::done, this, &FtpClient::onDataDone);
+    connect(m_data, &FtpDataConnection::opened, this, &FtpClient::watch);
+    connect(m_data, &FtpDataConnection::progressed, this, &FtpClient::onDataProgress);
+    // After a broken data connection the server's next replies belong to it: the control
+    // connection is no use any more. A data connection refused or broken is often the first
+    // sign of a server dropping the session, so another connection may take the file; a file
+    // over the limit or a full disk would fail there alike.
+    connect(m_data, &FtpDataConnection::failed, this, [this](const QString& text, bool lost) {
+        if (!m_transferSent && lost && m_data && m_data->bytesMoved() == 0) {
+            m_dataClosedEarly = true;
+            return;
+        }
+        failAndDrop(text, false, lost);
+    });
+}
+
+// A data connection that ends before its transfer was asked for carries no data of it.
+void FtpClient::onDataDone()
+{
+    if (!m_transferSent) {
+        m_dataClosedEarly = true;
+        return;
+    }
+    m_transferDataDone = true;
+    finishTransferIfDone();
+}
+
+void FtpClient::onDataProgress()
+{
+    watch();
+    if (!m_transferSent && m_transferVerb != u"STOR" && m_data && m_data->bytesMoved() > 0)
+        failAndDrop(EarlyDataText, false, true);
+}
+
+// Nothing has travelled on the attempt's data connection, so another may serve the transfer.
+bool FtpClient::dataUnused() const
+{
+    return m_data && (!m_data->isOpen() || m_dataClosedEarly) && m_data->bytesMoved() == 0;
 }
 
 void FtpClient::openActive()
@@ -388,10 +414,39 @@ void FtpClient::openActive()
         return fail(m_data->errorText());
     sendDataCommand(
         QStringLiteral("PORT"), QString::fromLatin1(m_data->portArgument()), [](const FtpReply&) {},
-        [this](const FtpReply&) {
-            learnPassive();
-            openPassive();
-        });
+        [this](const FtpReply& refusal) { activeRefused(refusal); });
+}
+
+void FtpClient::activeRefused(const FtpReply& refusal)
+{
+    m_activeFailed = true;
+    if (m_passiveFailed || !dataUnused())
+        return fail(noDataConnectionText(refusal));
+    learnPassive();
+    renewData();
+    openPassive();
+}
+
+// Passive refused, where active has not failed on this connection yet: it is tried once, and
+// what works is what the next connections use.
+void FtpClient::passiveRefused(const FtpReply& refusal)
+{
+    m_passiveFailed = true;
+    if (m_activeFailed || !dataUnused())
+        return fail(noDataConnectionText(refusal));
+    m_passive = false;
+    m_activeAfterPassive = true;
+    renewData();
+    openActive();
+}
+
+QString FtpClient::noDataConnectionText(const FtpReply& refusal) const
+{
+    if (m_activeFailed && m_passiveFailed)
+        return QStringLiteral("Сервер FTP не открывает соединение для данных ни в пассивном режиме (EPSV, PASV), ни "
+                              "в активном (PORT). Ответ сервера: %1")
+            .arg(refusal.text());
+    return QStringLiteral("Сервер FTP не открыл соединение для данных. Ответ сервера: %1").arg(refusal.text());
 }
 
 void FtpClient::openPassive()
@@ -422,7 +477,11 @@ void FtpClient::askPasv()
                 return failAndDrop(QStringLiteral("Сервер FTP прислал непонятный ответ на PASV: %1").arg(reply.text()));
             m_data->connectTo(m_socket->peerAddress(), *port);
         },
-        [this](const FtpReply& reply) { failByReply(reply); });
+        [this](const FtpReply& reply) {
+            if (reply.code == 421)
+                return failByReply(reply);
+            passiveRefused(reply);
+        });
 }
 
 // A passive data command the server took once it takes again, so nothing waits for its
@@ -448,7 +507,6 @@ void FtpClient::sendDataCommand(const QString& verb, const QString& argument, st
             taken(reply);
             if (!m_done || !isConnected())
                 return;
-            m_transferSent = true;
             if (!together)
                 sendTransferCommand();
         });
@@ -458,6 +516,7 @@ void FtpClient::sendDataCommand(const QString& verb, const QString& argument, st
 
 void FtpClient::sendTransferCommand()
 {
+    m_transferSent = true;
     sendCommand(m_transferVerb, m_transferArgument, [this](const FtpReply& reply) { onTransferReply(reply); });
 }
 
@@ -472,6 +531,9 @@ void FtpClient::learnPassive()
 
 void FtpClient::onTransferReply(const FtpReply& reply)
 {
+    // The server goes on as if the connection that ended early carried this transfer.
+    if (m_dataClosedEarly && (reply.isPreliminary() || reply.isPositive()))
+        return failAndDrop(BrokenDataText, false, true);
     if (reply.isPreliminary()) {
         if (m_data)
             m_data->allowSending();
@@ -482,10 +544,8 @@ void FtpClient::onTransferReply(const FtpReply& reply)
         return finishTransferIfDone();
     }
     // The server could not reach us: nothing has travelled, so the same command goes again.
-    if (reply.code == 425 && !m_passive && m_data && !m_data->isOpen()) {
-        learnPassive();
-        return openPassive();
-    }
+    if (reply.code == 425 && !m_passive && dataUnused())
+        return activeRefused(reply);
     // Facts are extra: a server without them lists no states, and the operation goes on.
     if (m_listingWanted && m_statesWanted) {
         m_listing.clear();
@@ -509,17 +569,26 @@ void FtpClient::finishTransferIfDone()
         return;
     FtpResult result;
     if (m_listingWanted && m_statesWanted) {
-        result.folderStates = folderStatesOf(m_listing);
+        if (!m_facts || m_facts->overflowed())
+            return fail(tooManyNamesText());
+        result.folderStates = m_facts->takeStates();
     } else if (m_listingWanted) {
         const std::optional<QStringList> names = splitListing(m_listing, m_limits.listingNames);
         if (!names)
-            return failAndDrop(QStringLiteral("Сервер FTP прислал список из более чем %1 имён; операция остановлена.")
-                                   .arg(m_limits.listingNames));
+            return failAndDrop(tooManyNamesText());
         result.names = *names;
     }
     m_listingWanted = false;
     dropData();
+    if (std::exchange(m_activeAfterPassive, false))
+        emit activeLearned();
     succeed(result);
+}
+
+QString FtpClient::tooManyNamesText() const
+{
+    return QStringLiteral("Сервер FTP прислал список из более чем %1 имён; операция остановлена.")
+        .arg(m_limits.listingNames);
 }
 
 void FtpClient::onConnected()

@@ -13,6 +13,7 @@
 #include <optional>
 
 class FtpDataConnection;
+class FtpFactListing;
 class QIODevice;
 class QTcpSocket;
 
@@ -99,6 +100,8 @@ public:
 signals:
     // An active data connection could not be made, so passive ones serve from now on.
     void passiveLearned();
+    // Passive data connections were refused and an active one served instead.
+    void activeLearned();
 
 private:
     using ReplyHandler = std::function<void(const FtpReply&)>;
@@ -123,7 +126,16 @@ private:
     void askValue(const QString& verb, const QString& name, std::function<void(FtpResult&, const QString&)> take,
         Done done);
     void startListing(const QString& verb, bool states);
-    void startTransfer(const QString& verb, const QString& argument, FtpDataConnection* data);
+    using DataMaker = std::function<FtpDataConnection*()>;
+    void startTransfer(const QString& verb, const QString& argument, DataMaker makeData);
+    void renewData();
+    void onDataDone();
+    void onDataProgress();
+    bool dataUnused() const;
+    void activeRefused(const FtpReply& refusal);
+    void passiveRefused(const FtpReply& refusal);
+    QString noDataConnectionText(const FtpReply& refusal) const;
+    QString tooManyNamesText() const;
     void openActive();
     void openPassive();
     void askPasv();
@@ -167,7 +179,14 @@ private:
     // along with the next one instead of waiting for its answer.
     bool m_dataCommandTaken = false;
 
+    bool m_activeFailed = false;       // on this connection: PORT refused, or the server could not reach us
+    bool m_passiveFailed = false;      // on this connection: EPSV and PASV refused
+    bool m_activeAfterPassive = false; // active is being tried as passive was refused
+
     QPointer<FtpDataConnection> m_data;
+    DataMaker m_makeData; // a new data connection for each attempt at the transfer
+    bool m_dataClosedEarly = false; // the attempt's data connection ended before the transfer was asked for
+    QPointer<FtpFactListing> m_facts;
     QString m_transferVerb;
     QString m_transferArgument;
     QByteArray m_listing;

@@ -26,6 +26,7 @@ void FtpConnectionPool::openOne()
     auto* lane = new FtpClient(this);
     lane->setLimits(m_first.limits());
     connect(lane, &FtpClient::passiveLearned, &m_first, &FtpClient::passiveLearned);
+    connect(lane, &FtpClient::activeLearned, &m_first, &FtpClient::activeLearned);
     m_extra.append(lane);
     ++m_opening;
     const QPointer<FtpClient> guard(lane);

@@ -33,7 +33,8 @@ FtpExchange::FtpExchange(AppContext& context, FtpControls controls, QObject* par
     : QObject(parent), m_context(context), m_client(new FtpClient(this)), m_serverFiles(context.folder),
       m_controls(std::move(controls))
 {
-    connect(m_client, &FtpClient::passiveLearned, this, &FtpExchange::rememberPassive);
+    connect(m_client, &FtpClient::passiveLearned, this, [this] { rememberDataMode(true); });
+    connect(m_client, &FtpClient::activeLearned, this, [this] { rememberDataMode(false); });
     m_context.onClick(m_controls.saveSettings, [this] { Button57Click(); });
     m_context.onClick(m_controls.setUpServer, [this] { Button58Click(); });
 }
@@ -68,18 +69,19 @@ FtpLogin FtpExchange::login() const
     return FtpLogin{m_settings.host, m_port, m_settings.login, m_settings.password, m_settings.passive};
 }
 
-// A server that cannot reach this computer will not reach it next time either: the choice
-// is kept, for this run and in the settings file.
-void FtpExchange::rememberPassive()
+// A server that cannot reach this computer will not reach it next time either, and one that
+// refuses passive connections will refuse them again: what worked last is kept, for this run
+// and in the settings file.
+void FtpExchange::rememberDataMode(bool passive)
 {
-    if (m_settings.passive)
+    if (m_settings.passive == passive)
         return;
-    m_settings.passive = true;
-    m_controls.passive->setChecked(true);
+    m_settings.passive = passive;
+    m_controls.passive->setChecked(passive);
     try {
         FtpSettingsFile(m_context.folder, m_context.credentials).save(m_settings);
     } catch (const Failure&) {
-        // Not kept on disk: the next start tries active mode once more and learns again.
+        // Not kept on disk: the next start tries the other mode once more and learns again.
     }
 }
 

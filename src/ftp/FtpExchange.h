@@ -91,7 +91,7 @@ private:
         QAbstractButton* cancelButton = nullptr);
     void onFinished(bool ok, const QString& message);
     void runFollowUp(const TransferPlan& plan);
-    void rememberPassive();
+    void rememberDataMode(bool passive);
     TransferRunner::Overwrite askOverwrite(QWidget* owner, const QString& name, bool several) const;
     int folderConnections() const;
 

@@ -14,6 +14,15 @@
 
 namespace {
 
+QString incompleteFileText(const QString& name, qint64 serverSize, qint64 received)
+{
+    return QStringLiteral("Файл «%1» пришёл с сервера FTP не целиком: на сервере в нём %2 байт, получено %3. "
+                          "Файл на компьютере не изменён; загрузите его ещё раз.")
+        .arg(shownServerText(name))
+        .arg(serverSize)
+        .arg(received);
+}
+
 bool isFolderOperation(TransferKind kind)
 {
     return kind == TransferKind::FolderDownload || kind == TransferKind::FolderUpload;
@@ -171,8 +180,12 @@ void TransferRunner::download(FtpClient& lane, qsizetype index)
     const auto retrieve = [this, &lane, index, name] {
         lane.download(name, m_receiving[&lane].get(), fileStep(&lane, index, [this, &lane, name] {
             ServerFileState arrived = m_arriving[&lane];
-            if (!m_folderStates) // image type: as many bytes as the server's copy
-                arrived.size = arrived.modified.isEmpty() ? -1 : m_receiving[&lane]->pos();
+            const qint64 received = m_receiving[&lane]->pos();
+            // Image type: as many bytes as the server's copy, or the transfer was cut or padded.
+            if (arrived.size >= 0 && arrived.size != received)
+                return fail(incompleteFileText(name, arrived.size, received));
+            if (arrived.size < 0)
+                arrived.size = arrived.modified.isEmpty() ? -1 : received;
             m_received.add(std::move(m_receiving[&lane]));
             m_receiving.erase(&lane);
             m_arriving.erase(&lane);
@@ -192,6 +205,10 @@ void TransferRunner::download(FtpClient& lane, qsizetype index)
     lane.askModified(name, [self = QPointer<TransferRunner>(this), lane = &lane](const FtpResult& asked) {
         if (self && !self->isOver() && asked.ok)
             self->m_arriving[lane].modified = asked.fileState.modified;
+    });
+    lane.askSize(name, [self = QPointer<TransferRunner>(this), lane = &lane](const FtpResult& asked) {
+        if (self && !self->isOver() && asked.ok)
+            self->m_arriving[lane].size = asked.fileState.size;
     });
     retrieve();
 }

@@ -145,16 +145,16 @@ void FtpDialogueTest::downloadSpeaksExactly()
     QCOMPARE(program->press(QStringLiteral("Button7")), std::optional<bool>(true));
 
     const QStringList& commands = server->commands;
-    QCOMPARE(commands.size(), 8);
+    QCOMPARE(commands.size(), 9);
     QCOMPARE(commands.mid(0, 5), (QStringList{"USER user1", "PASS secret1", "TYPE I", "SYST", "CWD /tevrin/database"}));
-    // This server knows no MDTM: no SIZE follows, and the download goes on as before.
-    QCOMPARE(commands[5], QStringLiteral("MDTM tableKP.txt"));
+    // This server knows neither MDTM nor SIZE: the download goes on as before.
+    QCOMPARE(commands.mid(5, 2), (QStringList{"MDTM tableKP.txt", "SIZE tableKP.txt"}));
     const QRegularExpression port(QStringLiteral("^PORT 127,0,0,1,(\\d+),(\\d+)$"));
-    QVERIFY2(port.match(commands[6]).hasMatch(), qPrintable(commands[6]));
-    QCOMPARE(commands[7], QStringLiteral("RETR tableKP.txt"));
+    QVERIFY2(port.match(commands[7]).hasMatch(), qPrintable(commands[7]));
+    QCOMPARE(commands[8], QStringLiteral("RETR tableKP.txt"));
     // The connection is dropped without a closing command.
     QTRY_COMPARE(server->closedSessions, 1);
-    QCOMPARE(server->commands.size(), 8);
+    QCOMPARE(server->commands.size(), 9);
 
     QCOMPARE(program->readFile(Local), serverTable());
     QCOMPARE(program->statusesOf(QStringLiteral("Label36")),
@@ -193,9 +193,12 @@ void FtpDialogueTest::refusalStopsAtThatStep_data()
                           << connecting;
     QTest::newRow("CWD") << "CWD" << QByteArray("550 /tevrin/database: No such directory\r\n")
                          << "/tevrin/database: No such directory." << connecting;
-    // Refused in both modes: the passive refusal is the last word.
-    QTest::newRow("PASV after PORT and EPSV") << "PASV" << QByteArray("500 Passive mode off\r\n")
-                                              << "Passive mode off." << FtpStatus::Downloading;
+    // Refused in both modes: the message says so, with the passive refusal as the last word.
+    QTest::newRow("PASV after PORT and EPSV")
+        << "PASV" << QByteArray("500 Passive mode off\r\n")
+        << "Сервер FTP не открывает соединение для данных ни в пассивном режиме (EPSV, PASV), ни в активном "
+           "(PORT). Ответ сервера: Passive mode off."
+        << FtpStatus::Downloading;
     QTest::newRow("RETR") << "RETR" << QByteArray("550 tableKP.txt: Permission denied\r\n")
                           << "tableKP.txt: Permission denied." << FtpStatus::Downloading;
     QTest::newRow("RETR after opening") << "RETR" << QByteArray("150 Opening\r\n426 Transfer aborted\r\n")

@@ -124,9 +124,9 @@ void FtpOverwriteTest::unchangedServerFileIsNotAskedAbout()
     QVERIFY(asked(first->dialogs).isEmpty());
     QCOMPARE(server->readFile(Table), QByteArray("edited again, longer"));
     const QStringList commands = server->commands();
-    // The download asks the time; each upload asks time and size before, and time after.
+    // The download asks time and size; each upload asks them before, and the time after.
     QCOMPARE(commands.count(QStringLiteral("MDTM tableKP.txt")), 5);
-    QCOMPARE(commands.count(QStringLiteral("SIZE tableKP.txt")), 2);
+    QCOMPARE(commands.count(QStringLiteral("SIZE tableKP.txt")), 3);
 }
 
 void FtpOverwriteTest::serverWithoutFileTimesIsNotAskedAbout()

@@ -1,26 +1,96 @@
 #include "core/ServerNames.h"
 
 #include "core/FileNames.h"
+#include "core/SafeWrite.h"
+
+#include <QSet>
+
+namespace {
+
+enum class Skip { No, Rule, Own, Reencoded };
+
+// Whatever a name says of itself; a case twin shows only beside its first.
+Skip skipOf(QStringView name)
+{
+    if (looksReencodedByServer(name))
+        return Skip::Reencoded;
+    if (!isPlainFileName(name))
+        return Skip::Rule;
+    if (isProgramOwnName(name))
+        return Skip::Own;
+    return Skip::No;
+}
+
+} // namespace
 
 ServerNames sortServerNames(const QStringList& listed)
 {
     ServerNames names;
+    QSet<QString> seen;
+    QSet<QString> taken; // the fetched names, case folded
     for (const QString& name : listed) {
-        const FileNameFault fault = fileNameFault(name);
-        if (fault == FileNameFault::None)
-            names.files.append(name);
-        else if (fault != FileNameFault::DotName)
+        if (name == u"." || name == u".." || seen.contains(name))
+            continue;
+        seen.insert(name);
+        const Skip skip = skipOf(name);
+        if (skip == Skip::Reencoded)
+            names.reencoded.append(name);
+        if (skip != Skip::No) {
             names.skipped.append(name);
+            continue;
+        }
+        const QString folded = name.toCaseFolded();
+        if (taken.contains(folded)) {
+            names.skipped.append(name);
+            continue;
+        }
+        taken.insert(folded);
+        names.files.append(name);
     }
     return names;
+}
+
+bool looksReencodedByServer(QStringView name)
+{
+    return name.contains(u"\u043F\u0457\u0405");
+}
+
+bool isProgramOwnName(QStringView name)
+{
+    // Ours are written in small letters; the server's copy may be in any.
+    return isOwnTemporaryName(name) || isOwnTemporaryName(name.toString().toLower());
 }
 
 QString skippedNamesText(const QStringList& skipped)
 {
     QStringList shown;
-    for (const QString& name : skipped)
+    bool own = false;
+    bool twins = false;
+    bool reencoded = false;
+    for (const QString& name : skipped) {
         shown.append(QStringLiteral("«") + name + QStringLiteral("»"));
-    return QStringLiteral("Сервер FTP прислал имена, которые не могут быть именами файлов в папке программы: %1. "
-                          "Эти файлы не загружены, остальные загружены.")
-        .arg(shown.join(QStringLiteral(", ")));
+        switch (skipOf(name)) {
+        case Skip::Own:
+            own = true;
+            break;
+        case Skip::Reencoded:
+            reencoded = true;
+            break;
+        case Skip::No: // skipped beside a name that differs only by case
+            twins = true;
+            break;
+        case Skip::Rule:
+            break;
+        }
+    }
+    QString text = QStringLiteral("Сервер FTP прислал имена, которые не могут быть именами файлов в папке программы: %1. "
+                                  "Эти файлы не загружены, остальные загружены.")
+                       .arg(shown.join(QStringLiteral(", ")));
+    if (own)
+        text += u' ' + ServerNameTexts::OwnNames;
+    if (twins)
+        text += u' ' + ServerNameTexts::CaseTwins;
+    if (reencoded)
+        text += u' ' + ServerNameTexts::Reencoded;
+    return text;
 }

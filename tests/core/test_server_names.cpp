@@ -1,0 +1,156 @@
+#include "support/TestMain.h"
+
+#include "core/ServerNames.h"
+
+#include <QElapsedTimer>
+
+class ServerNamesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void sort_data();
+    void sort();
+    void reencodedLook_data();
+    void reencodedLook();
+    void ownNames_data();
+    void ownNames();
+    void textNamesEachOnceWithOneSentencePerReason_data();
+    void textNamesEachOnceWithOneSentencePerReason();
+    void manyNamesStayFast();
+};
+
+// The three characters code page 1251 makes of the bytes EF BF BD, U+FFFD in UTF-8.
+const QString Reencoded = QStringLiteral("пїЅ");
+
+void ServerNamesTest::sort_data()
+{
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("skipped");
+    QTest::addColumn<QStringList>("reencoded");
+    QTest::newRow("dot entries dropped, rule breakers skipped")
+        << QStringList{".", "..", "a.txt", "CON.txt", "b.txt"} << QStringList{"a.txt", "b.txt"}
+        << QStringList{"CON.txt"} << QStringList();
+    QTest::newRow("the save journal")
+        << QStringList{"a.txt", "~tevrin.journal"} << QStringList{"a.txt"} << QStringList{"~tevrin.journal"}
+        << QStringList();
+    // Windows would put these in the place of the program's own files.
+    QTest::newRow("the save journal in capitals")
+        << QStringList{"~TEVRIN.Journal"} << QStringList() << QStringList{"~TEVRIN.Journal"} << QStringList();
+    QTest::newRow("save temporaries in any case")
+        << QStringList{"~tevrin-ab12cd34.tmp", "~Tevrin-AB12CD34.TMP"} << QStringList()
+        << QStringList{"~tevrin-ab12cd34.tmp", "~Tevrin-AB12CD34.TMP"} << QStringList();
+    // Backups live under the program folder's own "backup", which no download reaches.
+    QTest::newRow("names like ours but data")
+        << QStringList{"~tevrin.txt", "~tevrin-ab12cd34.txt", "kept.txt", "backup", "20240512-101500-000.bak"}
+        << QStringList{"~tevrin.txt", "~tevrin-ab12cd34.txt", "kept.txt", "backup", "20240512-101500-000.bak"}
+        << QStringList() << QStringList();
+    QTest::newRow("case twins: the first is fetched")
+        << QStringList{"Case.txt", "b.txt", "case.txt", "CASE.TXT"} << QStringList{"Case.txt", "b.txt"}
+        << QStringList{"case.txt", "CASE.TXT"} << QStringList();
+    QTest::newRow("cyrillic case twins")
+        << QStringList{"Вася.txt", "ВАСЯ.txt", "ёж.txt", "ЁЖ.TXT", "їжак", "ЇЖАК"}
+        << QStringList{"Вася.txt", "ёж.txt", "їжак"} << QStringList{"ВАСЯ.txt", "ЁЖ.TXT", "ЇЖАК"} << QStringList();
+    QTest::newRow("a skipped name takes no place from its twin")
+        << QStringList{"~TEVRIN.JOURNAL", "Сбор.txt", "сбор.txt"} << QStringList{"Сбор.txt"}
+        << QStringList{"~TEVRIN.JOURNAL", "сбор.txt"} << QStringList();
+    QTest::newRow("a name listed twice is fetched once, named never")
+        << QStringList{"a.txt", "a.txt", "CON", "CON"} << QStringList{"a.txt"} << QStringList{"CON"}
+        << QStringList();
+    QTest::newRow("names the server stored as UTF-8")
+        << QStringList{"Сбор " + Reencoded + Reencoded + ".txt", "ok.txt", Reencoded}
+        << QStringList{"ok.txt"} << QStringList{"Сбор " + Reencoded + Reencoded + ".txt", Reencoded}
+        << QStringList{"Сбор " + Reencoded + Reencoded + ".txt", Reencoded};
+}
+
+void ServerNamesTest::sort()
+{
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, skipped);
+    QFETCH(QStringList, reencoded);
+    const ServerNames names = sortServerNames(listed);
+    QCOMPARE(names.files, files);
+    QCOMPARE(names.skipped, skipped);
+    QCOMPARE(names.reencoded, reencoded);
+}
+
+void ServerNamesTest::reencodedLook_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("reencoded");
+    QTest::newRow("the whole sequence") << "Вас" + Reencoded + ".txt" << true;
+    QTest::newRow("the sequence alone") << Reencoded << true;
+    QTest::newRow("part of it") << "пї.txt" << false;
+    QTest::newRow("its letters apart") << "пaїЅ.txt" << false;
+    QTest::newRow("in capitals, which no server makes") << "ПЇЅ.txt" << false;
+    QTest::newRow("plain") << "Вася.txt" << false;
+}
+
+void ServerNamesTest::reencodedLook()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, reencoded);
+    QCOMPARE(looksReencodedByServer(name), reencoded);
+}
+
+void ServerNamesTest::ownNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("own");
+    QTest::newRow("journal") << "~tevrin.journal" << true;
+    QTest::newRow("journal in capitals") << "~TEVRIN.JOURNAL" << true;
+    QTest::newRow("temporary in capitals") << "~TEVRIN-0A1B2C3D.TMP" << true;
+    QTest::newRow("temporary with a letter too many") << "~tevrin-0a1b2c3de.tmp" << false;
+    QTest::newRow("kept.txt is a collection") << "kept.txt" << false;
+}
+
+void ServerNamesTest::ownNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, own);
+    QCOMPARE(isProgramOwnName(name), own);
+}
+
+void ServerNamesTest::textNamesEachOnceWithOneSentencePerReason_data()
+{
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("text");
+    const QString head = QStringLiteral("Сервер FTP прислал имена, которые не могут быть именами файлов в папке "
+                                        "программы: %1. Эти файлы не загружены, остальные загружены.");
+    QTest::newRow("rule breakers alone") << QStringList{"a.txt", "CON", "b:c"} << head.arg("«CON», «b:c»");
+    QTest::newRow("every reason")
+        << QStringList{"CON", "Case.txt", "case.txt", "~tevrin.journal", Reencoded + ".txt", "CASE.txt",
+               "~tevrin-ab12cd34.tmp"}
+        << head.arg("«CON», «case.txt», «~tevrin.journal», «" + Reencoded + ".txt», «CASE.txt», «~tevrin-ab12cd34.tmp»")
+               + " " + ServerNameTexts::OwnNames + " " + ServerNameTexts::CaseTwins + " " + ServerNameTexts::Reencoded;
+    QTest::newRow("twins alone") << QStringList{"Вася.txt", "ВАСЯ.txt"}
+                                 << head.arg("«ВАСЯ.txt»") + " " + ServerNameTexts::CaseTwins;
+}
+
+void ServerNamesTest::textNamesEachOnceWithOneSentencePerReason()
+{
+    QFETCH(QStringList, listed);
+    QFETCH(QString, text);
+    QCOMPARE(skippedNamesText(sortServerNames(listed).skipped), text);
+}
+
+void ServerNamesTest::manyNamesStayFast()
+{
+    // A pairwise comparison of so many names takes minutes; a hash of folded names, a blink.
+    QStringList listed;
+    for (int i = 0; i < 50000; ++i) {
+        listed.append(QStringLiteral("Профиль %1.txt").arg(i));
+        listed.append(QStringLiteral("ПРОФИЛЬ %1.TXT").arg(i));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const ServerNames names = sortServerNames(listed);
+    const qint64 spent = timer.elapsed();
+    QCOMPARE(names.files.size(), 50000);
+    QCOMPARE(names.skipped.size(), 50000);
+    QCOMPARE(names.files.last(), QStringLiteral("Профиль 49999.txt"));
+    QVERIFY2(spent < 10000, qPrintable(QString::number(spent)));
+}
+
+TEVRIN_TEST_MAIN(ServerNamesTest)
+#include "test_server_names.moc"

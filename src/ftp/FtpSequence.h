@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/FtpClient.h"
+#include "ftp/ServerNameProbe.h"
 
 #include <QObject>
 
@@ -28,6 +29,12 @@ protected:
     FtpClient::Done then(std::function<void(const FtpResult&)> next);
     void runStep(const std::function<void()>& step);
     void connectThen(std::function<void()> next);
+    // Like then(), but a refusal is handed to `next` as well; only a connection lost or silent
+    // ends the sequence.
+    FtpClient::Done thenEvenIfRefused(std::function<void(const FtpResult&)> next);
+    // Stores, lists and removes a small file of a Cyrillic name in the root folder, then changes
+    // to `folderAfter` (unless it is the root): `next` learns whether the name came back unchanged.
+    void probeNameKeeping(const QString& folderAfter, std::function<void(NameKeeping)> next);
 
     void complete();
     void fail(const QString& message);

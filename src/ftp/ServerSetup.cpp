@@ -33,7 +33,11 @@ void ServerSetup::makeMissing(qsizetype index)
     while (index < FolderNames.size() && m_existing.contains(FolderNames[index]))
         ++index;
     if (index == FolderNames.size())
-        return complete();
+        return probeNameKeeping(QStringLiteral("/") + RootName, [this](NameKeeping keeping) {
+            if (keeping == NameKeeping::Changed)
+                return fail(ServerNameProbe::changedText());
+            complete();
+        });
     m_client.makeFolder(FolderNames[index], then([this, index](const FtpResult&) { makeMissing(index + 1); }));
 }
 

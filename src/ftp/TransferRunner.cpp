@@ -76,22 +76,40 @@ void TransferRunner::start()
             if (m_plan.kind != TransferKind::FolderDownload)
                 return startFiles();
             m_client.listNames(then([this](const FtpResult& listing) {
-                const ServerNames names = sortServerNames(listing.names);
-                m_skippedNames = names.skipped;
-                for (qsizetype i = 0; i < names.files.size(); ++i)
-                    m_plan.files.append({names.files[i], FtpStatus::downloadingOf(i + 1, names.files.size())});
-                // The other connections log in while the first one lists the facts.
-                openLanes();
-                if (!m_memory)
-                    return startFiles();
-                // One listing with every file's time and size spares a question per file.
-                m_client.listFileStates(then([this](const FtpResult& facts) {
-                    m_folderStates = facts.folderStates;
-                    startFiles();
-                }));
+                if (!ServerNameProbe::isWorthProbing(listing.names))
+                    return takeListing(listing.names, NameKeeping::Unknown);
+                probeNameKeeping(m_plan.serverFolder,
+                    [this, listed = listing.names](NameKeeping keeping) { takeListing(listed, keeping); });
             }));
         }));
     });
+}
+
+void TransferRunner::takeListing(QStringList listed, NameKeeping keeping)
+{
+    // Where the server changes names, a name beyond ASCII is not the one any copy stored.
+    QStringList changed;
+    if (keeping == NameKeeping::Changed) {
+        const auto beyond = std::stable_partition(listed.begin(), listed.end(),
+            [](const QString& name) { return !ServerNameProbe::isBeyondAscii(name); });
+        for (auto name = beyond; name != listed.end(); ++name)
+            changed.append(*name);
+        listed.erase(beyond, listed.end());
+        m_namesChanged = true;
+    }
+    const ServerNames names = sortServerNames(listed);
+    m_skippedNames = changed + names.skipped;
+    for (qsizetype i = 0; i < names.files.size(); ++i)
+        m_plan.files.append({names.files[i], FtpStatus::downloadingOf(i + 1, names.files.size())});
+    // The other connections log in while the first one lists the facts.
+    openLanes();
+    if (!m_memory)
+        return startFiles();
+    // One listing with every file's time and size spares a question per file.
+    m_client.listFileStates(then([this](const FtpResult& facts) {
+        m_folderStates = facts.folderStates;
+        startFiles();
+    }));
 }
 
 void TransferRunner::openLanes()
@@ -386,7 +404,12 @@ void TransferRunner::finishFiles()
 {
     m_received.land();
     rememberLanded();
-    m_skippedNames.isEmpty() ? complete() : fail(shownServerText(skippedNamesText(m_skippedNames)));
+    if (m_skippedNames.isEmpty())
+        return complete();
+    QString text = shownServerText(skippedNamesText(m_skippedNames));
+    if (m_namesChanged)
+        text += QStringLiteral("\n\n") + ServerNameProbe::changedText();
+    fail(text);
 }
 
 int TransferRunner::connectionsTaken() const

@@ -40,6 +40,8 @@ public:
     int connectionsTaken() const;
 
 private:
+    // A folder download's listing, sorted into the files to fetch and the names to skip.
+    void takeListing(QStringList listed, NameKeeping keeping);
     // Opens the extra connections a folder operation's files can use.
     void openLanes();
     void startFiles();
@@ -85,6 +87,7 @@ private:
     std::map<const FtpClient*, std::unique_ptr<IncomingFile>> m_receiving;
     ReceivedFiles m_received;
     QStringList m_skippedNames; // listed names that cannot be files here, told once at the end
+    bool m_namesChanged = false; // the server proved to change names beyond ASCII
 
     ServerFileMemory* m_memory = nullptr;
     QString m_server;

@@ -27,6 +27,7 @@ from pyftpdlib.servers import FTPServer
 refuse_port, refuse_epsv, pasv_address = sys.argv[5] == '1', sys.argv[6] == '1', sys.argv[7]
 delay, max_sessions, max_logins = int(sys.argv[8]) / 1000.0, int(sys.argv[9]), int(sys.argv[10])
 drop_file, drop_times = sys.argv[11], int(sys.argv[12])
+names_as_utf8 = sys.argv[13] == '1'
 logging.basicConfig(level=logging.CRITICAL)
 log = open(os.path.join(work, 'commands.log'), 'a', encoding='utf-8')
 session_log = open(os.path.join(work, 'sessions.log'), 'a', encoding='utf-8')
@@ -60,6 +61,8 @@ class Handler(FTPHandler):
         FTPHandler.__init__(self, *args, **kwargs)
 
     def decode(self, raw):
+        if names_as_utf8:
+            return FTPHandler.decode(self, raw)
         return raw.decode('cp1251')
 
     def handle(self):
@@ -116,7 +119,9 @@ class Handler(FTPHandler):
         FTPHandler.close(self)
 
     def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
-        if cmd == 'NLST' and isinstance(data, bytes):
+        if names_as_utf8:
+            pass
+        elif cmd == 'NLST' and isinstance(data, bytes):
             data = data.decode('utf8').encode('cp1251')
         elif cmd == 'MLSD' and isproducer:
             data = Cp1251Lines(data)
@@ -201,7 +206,8 @@ PyFtpServer::PyFtpServer(const Options& options)
                             serverPath(m_work.path()), flag(options.refusePort),
                             flag(options.refuseEpsv), options.pasvAddress, QString::number(options.replyDelayMs),
                             QString::number(options.mostSessions), QString::number(options.mostLogins),
-                            options.dropOnFile, QString::number(options.dropTimes)});
+                            options.dropOnFile, QString::number(options.dropTimes),
+                            flag(options.namesAsUtf8)});
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {

@@ -26,6 +26,9 @@ public:
         // every one when 0.
         QString dropOnFile;
         int dropTimes = 1;
+        // Names taken and listed as UTF-8, as stock pyftpdlib and many Windows servers do: a
+        // name in code page 1251 is stored with replacement characters.
+        bool namesAsUtf8 = false;
     };
 
     explicit PyFtpServer(const Options& options);

@@ -122,6 +122,16 @@ void ScriptedFtpServer::answer(const QByteArray& line)
         m_dataAddress = QHostAddress(QString::fromLatin1(parts[0] + '.' + parts[1] + '.' + parts[2] + '.' + parts[3]));
         m_dataPort = quint16(parts[4].toUInt() * 256 + parts[5].toUInt());
         m_passive = false;
+        if (portConnectsThenRefuses) {
+            auto* probe = new QTcpSocket(this);
+            connect(probe, &QTcpSocket::connected, probe, [this, probe] {
+                probe->disconnectFromHost();
+                QTimer::singleShot(20, this, [this] { send("425 Can't open data connection\r\n"); });
+            });
+            connect(probe, &QTcpSocket::disconnected, probe, &QObject::deleteLater);
+            probe->connectToHost(m_dataAddress, m_dataPort);
+            return;
+        }
         return send("200 PORT ok\r\n");
     }
     if (word == u"EPSV") {
@@ -140,6 +150,8 @@ void ScriptedFtpServer::answer(const QByteArray& line)
             return sendData(endlessListing, {}, -1, Data::Endless);
         return sendData(listing, "226 Listing sent\r\n", -1, Data::Whole);
     }
+    if (word == u"MLSD" && !factListing.isEmpty())
+        return sendData(factListing, "226 Listing sent\r\n", -1, Data::Whole);
     if (word == u"RETR") {
         const QString name = fromCp1251(argument);
         if (!files.contains(name))

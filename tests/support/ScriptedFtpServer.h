@@ -60,6 +60,11 @@ public:
     // greeting when empty) instead of its answer.
     QByteArray endlessLine;
     QString endlessAfter;
+    // Every PORT: the server connects to the client's data port, closes at once, then refuses
+    // PORT with 425, as some servers do that test the address they are given.
+    bool portConnectsThenRefuses = false;
+    // When set, MLSD sends these bytes (otherwise it is not implemented).
+    QByteArray factListing;
     // The address PASV names (the server's own by default).
     QByteArray pasvAddress = "127,0,0,1";
     // The first command with this word, or this whole line, waits for release() before it is answered.

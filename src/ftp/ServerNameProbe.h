@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Whether the server keeps a name in code page 1251 byte for byte. Every copy sends names so,
+// and a server that takes them as UTF-8 turns each Cyrillic letter into junk.
+enum class NameKeeping {
+    Kept,
+    Changed,
+    Unknown, // the server would not store the probe file
+};
+
+namespace ServerNameProbe {
+
+// Stored in the root folder, where no folder download looks, by a name of Cyrillic letters.
+extern const QString FileName;
+extern const QString Folder;
+
+// Only names beyond ASCII can suffer, so only a listing with one is worth the probe.
+bool isWorthProbing(const QStringList& listed);
+bool isBeyondAscii(const QString& name);
+
+// What the user is told of a server that changed the probe's name.
+QString changedText();
+
+} // namespace ServerNameProbe

@@ -1,5 +1,5 @@
-// A server's name list, fetched by the real client from a scripted server on loopback; every
-// name then meets the one rule before it may become a local path.
+// A server's name list, fetched by the real client from a scripted server on loopback, as names
+// and as names with facts; every name then meets the one rule before it may become a local path.
 #include "FuzzSupport.h"
 
 #include "core/ProgramFolder.h"
@@ -54,6 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     server->listing = fuzz::bytesOf(data, size);
     server->commands.clear();
     server->rawCommands.clear();
+    server->factListing = server->listing;
+    // The same bytes as a listing with facts: taken as a stream, within the bound of names.
+    const FtpResult facts = await([](FtpClient::Done done) { client->listFileStates(done); });
+    if (facts.ok && facts.folderStates)
+        FUZZ_CHECK(facts.folderStates->size() <= client->limits().listingNames);
     const FtpResult listing = await([](FtpClient::Done done) { client->listNames(done); });
     if (!listing.ok)
         return 0;

@@ -2,6 +2,7 @@
 
 #include "FtpTesting.h"
 
+#include "ftp/FtpFactListing.h"
 #include "ftp/ServerNameProbe.h"
 #include "support/PyFtpServer.h"
 #include "support/ScriptedFtpServer.h"
@@ -39,6 +40,8 @@ private slots:
     void bodyDifferingFromListedSizeIsRefused();
     void refusedPassiveTriesActiveOnce();
     void serverChangingNamesIsToldAndNoJunkLands();
+    void factListingReadsTheSameInAnyChunks();
+    void factListingKeepsAtMostTheBound();
 
 private:
     std::unique_ptr<FtpProgram> programFor(quint16 port, const QByteArray& settingsLines = {})
@@ -202,6 +205,45 @@ void FtpUntrustedServerTest::serverChangingNamesIsToldAndNoJunkLands()
     QCOMPARE(program.press(SetUp), std::optional<bool>(false));
     QCOMPARE(program.errorTexts(), QStringList{ServerNameProbe::changedText()});
     QCOMPARE(server.entries(QStringLiteral("/tevrin")).size(), 4);
+}
+
+// However the body is cut into reads, the stream takes the same lines.
+void FtpUntrustedServerTest::factListingReadsTheSameInAnyChunks()
+{
+    const QByteArray body = "type=file;size=12;modify=20260101120000; a.txt\r\n"
+                            "type=dir;modify=20260101120000; folder\r\n"
+                            "Type=File;Size=7;Modify=20260102030405.123; \xc2\xe0\xf1\xff.txt\n"
+                            "type=file;size=x;modify=20260101120000; bad size.txt\r\n"
+                            "\r\n\n"
+                            "type=file;size=3;modify=20260101120000; last.txt";
+    const QHash<QString, ServerFileState> whole = folderStatesOf(body, 100);
+    QCOMPARE(whole.keys().size(), 3);
+    QCOMPARE(whole.value(QStringLiteral("a.txt")), (ServerFileState{QStringLiteral("20260101120000"), 12}));
+    QCOMPARE(whole.value(QStringLiteral("Вася.txt")), (ServerFileState{QStringLiteral("20260102030405"), 7}));
+    QCOMPARE(whole.value(QStringLiteral("last.txt")).size, 3);
+    for (qsizetype chunk = 1; chunk <= 17; ++chunk) {
+        FtpFactListing stream(100);
+        for (qsizetype at = 0; at < body.size(); at += chunk)
+            stream.write(body.mid(at, chunk));
+        QCOMPARE(stream.takeStates(), whole);
+    }
+}
+
+// A body of nothing but line breaks keeps nothing, and names past the bound are not kept.
+void FtpUntrustedServerTest::factListingKeepsAtMostTheBound()
+{
+    FtpFactListing breaks(10);
+    const QByteArray lineBreaks(1024 * 1024, '\n');
+    for (int i = 0; i < 4; ++i)
+        breaks.write(lineBreaks);
+    QVERIFY(breaks.takeStates().isEmpty());
+    QVERIFY(!breaks.overflowed());
+
+    FtpFactListing many(10);
+    for (int i = 0; i < 11; ++i)
+        many.write("type=file;size=1;modify=20260101120000; " + QByteArray::number(i) + ".txt\r\n");
+    QVERIFY(many.overflowed());
+    QCOMPARE(many.takeStates().size(), 10);
 }
 
 TEVRIN_TEST_MAIN(FtpUntrustedServerTest)

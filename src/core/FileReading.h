@@ -22,6 +22,7 @@ constexpr qint64 MeritTable = 64 * MiB; // about 300,000 rows
 // far lower, so showing one stays quick, yet twice what the order form can write.
 constexpr qint64 Order = 256 * KiB;
 constexpr qint64 StaffSettings = 64 * KiB;
+constexpr qint64 WindowPlacement = 64 * KiB; // window.ini: a few lines
 }
 
 // Opens the file for reading. A failure is thrown with the cause the open itself met,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QRect>
 #include <QString>
 
@@ -13,6 +15,15 @@ void showOwnedWindow(QWidget* window);
 QRect keptInside(QRect rect, const QRect& area);
 
 // The main window's size and position between runs, in a small file of its own beside the
-// executable: the program is portable and keeps nothing in the system.
+// executable: the program is portable and keeps nothing in the system. A file that cannot be
+// read, is too large or holds no placement leaves the window where it is; a failed save
+// leaves the old file.
 void restoreWindowGeometry(QWidget* window, const QString& file);
 void saveWindowGeometry(const QWidget* window, const QString& file);
+
+// The file's text is the INI that QSettings wrote for the releases before: the geometry under
+// [MainWindow] "geometry" as "@ByteArray(...)" with QSettings' escapes. The geometry it holds
+// (empty when none), and the text that holds `geometry`, byte for byte as QSettings writes it,
+// so that an older copy of the program reads it too.
+QByteArray geometryInIni(QByteArrayView text);
+QByteArray iniWithGeometry(const QByteArray& geometry);

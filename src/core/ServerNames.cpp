@@ -9,7 +9,7 @@ namespace {
 
 enum class Skip { No, Rule, Own, Reencoded };
 
-// Whatever a name says of itself; a case twin shows only beside its first.
+// What a name says of itself.
 Skip skipOf(QStringView name)
 {
     if (looksReencodedByServer(name))
@@ -42,6 +42,7 @@ ServerNames sortServerNames(const QStringList& listed)
         const QString folded = name.toCaseFolded();
         if (taken.contains(folded)) {
             names.skipped.append(name);
+            names.caseTwins.append(name);
             continue;
         }
         taken.insert(folded);
@@ -61,34 +62,23 @@ bool isProgramOwnName(QStringView name)
     return isOwnTemporaryName(name) || isOwnTemporaryName(name.toString().toLower());
 }
 
-QString skippedNamesText(const QStringList& skipped)
+QString skippedNamesText(const QStringList& skipped, const QStringList& caseTwins)
 {
     QStringList shown;
     bool own = false;
-    bool twins = false;
     bool reencoded = false;
     for (const QString& name : skipped) {
         shown.append(QStringLiteral("«") + name + QStringLiteral("»"));
-        switch (skipOf(name)) {
-        case Skip::Own:
-            own = true;
-            break;
-        case Skip::Reencoded:
-            reencoded = true;
-            break;
-        case Skip::No: // skipped beside a name that differs only by case
-            twins = true;
-            break;
-        case Skip::Rule:
-            break;
-        }
+        const Skip skip = skipOf(name);
+        own = own || skip == Skip::Own;
+        reencoded = reencoded || skip == Skip::Reencoded;
     }
     QString text = QStringLiteral("Сервер FTP прислал имена, которые не могут быть именами файлов в папке программы: %1. "
                                   "Эти файлы не загружены, остальные загружены.")
                        .arg(shown.join(QStringLiteral(", ")));
     if (own)
         text += u' ' + ServerNameTexts::OwnNames;
-    if (twins)
+    if (!caseTwins.isEmpty())
         text += u' ' + ServerNameTexts::CaseTwins;
     if (reencoded)
         text += u' ' + ServerNameTexts::Reencoded;

@@ -11,6 +11,7 @@ struct ServerNames {
     QStringList files;
     QStringList skipped;
     QStringList reencoded; // those of `skipped` that looksReencodedByServer()
+    QStringList caseTwins; // those of `skipped` that differ from one of `files` only by letter case
 };
 
 ServerNames sortServerNames(const QStringList& listed);
@@ -32,5 +33,7 @@ inline const QString Reencoded = QStringLiteral("Сервер FTP хранит �
                                                 "непрочитанные буквы знаками «пїЅ»: настоящие имена этих файлов утеряны.");
 }
 
-// The one message that names every skipped name, with a sentence for each reason beyond the rule.
-QString skippedNamesText(const QStringList& skipped);
+// The one message that names every skipped name, with a sentence for each reason beyond the
+// rule. Own and re-encoded names show by themselves; a case twin only beside its first, so the
+// twins (ServerNames::caseTwins) are told apart.
+QString skippedNamesText(const QStringList& skipped, const QStringList& caseTwins = {});

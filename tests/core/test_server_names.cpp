@@ -27,39 +27,42 @@ void ServerNamesTest::sort_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QStringList>("skipped");
     QTest::addColumn<QStringList>("reencoded");
+    QTest::addColumn<QStringList>("caseTwins");
     QTest::newRow("dot entries dropped, rule breakers skipped")
         << QStringList{".", "..", "a.txt", "CON.txt", "b.txt"} << QStringList{"a.txt", "b.txt"}
-        << QStringList{"CON.txt"} << QStringList();
+        << QStringList{"CON.txt"} << QStringList() << QStringList();
     QTest::newRow("the save journal")
         << QStringList{"a.txt", "~tevrin.journal"} << QStringList{"a.txt"} << QStringList{"~tevrin.journal"}
-        << QStringList();
+        << QStringList() << QStringList();
     // Windows would put these in the place of the program's own files.
     QTest::newRow("the save journal in capitals")
-        << QStringList{"~TEVRIN.Journal"} << QStringList() << QStringList{"~TEVRIN.Journal"} << QStringList();
+        << QStringList{"~TEVRIN.Journal"} << QStringList() << QStringList{"~TEVRIN.Journal"} << QStringList()
+        << QStringList();
     QTest::newRow("save temporaries in any case")
         << QStringList{"~tevrin-ab12cd34.tmp", "~Tevrin-AB12CD34.TMP"} << QStringList()
-        << QStringList{"~tevrin-ab12cd34.tmp", "~Tevrin-AB12CD34.TMP"} << QStringList();
+        << QStringList{"~tevrin-ab12cd34.tmp", "~Tevrin-AB12CD34.TMP"} << QStringList() << QStringList();
     // Backups live under the program folder's own "backup", which no download reaches.
     QTest::newRow("names like ours but data")
         << QStringList{"~tevrin.txt", "~tevrin-ab12cd34.txt", "kept.txt", "backup", "20240512-101500-000.bak"}
         << QStringList{"~tevrin.txt", "~tevrin-ab12cd34.txt", "kept.txt", "backup", "20240512-101500-000.bak"}
-        << QStringList() << QStringList();
+        << QStringList() << QStringList() << QStringList();
     QTest::newRow("case twins: the first is fetched")
         << QStringList{"Case.txt", "b.txt", "case.txt", "CASE.TXT"} << QStringList{"Case.txt", "b.txt"}
-        << QStringList{"case.txt", "CASE.TXT"} << QStringList();
+        << QStringList{"case.txt", "CASE.TXT"} << QStringList() << QStringList{"case.txt", "CASE.TXT"};
     QTest::newRow("cyrillic case twins")
         << QStringList{"Вася.txt", "ВАСЯ.txt", "ёж.txt", "ЁЖ.TXT", "їжак", "ЇЖАК"}
-        << QStringList{"Вася.txt", "ёж.txt", "їжак"} << QStringList{"ВАСЯ.txt", "ЁЖ.TXT", "ЇЖАК"} << QStringList();
+        << QStringList{"Вася.txt", "ёж.txt", "їжак"} << QStringList{"ВАСЯ.txt", "ЁЖ.TXT", "ЇЖАК"} << QStringList()
+        << QStringList{"ВАСЯ.txt", "ЁЖ.TXT", "ЇЖАК"};
     QTest::newRow("a skipped name takes no place from its twin")
         << QStringList{"~TEVRIN.JOURNAL", "Сбор.txt", "сбор.txt"} << QStringList{"Сбор.txt"}
-        << QStringList{"~TEVRIN.JOURNAL", "сбор.txt"} << QStringList();
+        << QStringList{"~TEVRIN.JOURNAL", "сбор.txt"} << QStringList() << QStringList{"сбор.txt"};
     QTest::newRow("a name listed twice is fetched once, named never")
         << QStringList{"a.txt", "a.txt", "CON", "CON"} << QStringList{"a.txt"} << QStringList{"CON"}
-        << QStringList();
+        << QStringList() << QStringList();
     QTest::newRow("names the server stored as UTF-8")
         << QStringList{"Сбор " + Reencoded + Reencoded + ".txt", "ok.txt", Reencoded}
         << QStringList{"ok.txt"} << QStringList{"Сбор " + Reencoded + Reencoded + ".txt", Reencoded}
-        << QStringList{"Сбор " + Reencoded + Reencoded + ".txt", Reencoded};
+        << QStringList{"Сбор " + Reencoded + Reencoded + ".txt", Reencoded} << QStringList();
 }
 
 void ServerNamesTest::sort()
@@ -68,10 +71,12 @@ void ServerNamesTest::sort()
     QFETCH(QStringList, files);
     QFETCH(QStringList, skipped);
     QFETCH(QStringList, reencoded);
+    QFETCH(QStringList, caseTwins);
     const ServerNames names = sortServerNames(listed);
     QCOMPARE(names.files, files);
     QCOMPARE(names.skipped, skipped);
     QCOMPARE(names.reencoded, reencoded);
+    QCOMPARE(names.caseTwins, caseTwins);
 }
 
 void ServerNamesTest::reencodedLook_data()
@@ -114,24 +119,32 @@ void ServerNamesTest::ownNames()
 void ServerNamesTest::textNamesEachOnceWithOneSentencePerReason_data()
 {
     QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("skippedBefore"); // by the caller, for reasons of its own
     QTest::addColumn<QString>("text");
     const QString head = QStringLiteral("Сервер FTP прислал имена, которые не могут быть именами файлов в папке "
                                         "программы: %1. Эти файлы не загружены, остальные загружены.");
-    QTest::newRow("rule breakers alone") << QStringList{"a.txt", "CON", "b:c"} << head.arg("«CON», «b:c»");
+    QTest::newRow("rule breakers alone") << QStringList{"a.txt", "CON", "b:c"} << QStringList()
+                                         << head.arg("«CON», «b:c»");
     QTest::newRow("every reason")
         << QStringList{"CON", "Case.txt", "case.txt", "~tevrin.journal", Reencoded + ".txt", "CASE.txt",
                "~tevrin-ab12cd34.tmp"}
+        << QStringList()
         << head.arg("«CON», «case.txt», «~tevrin.journal», «" + Reencoded + ".txt», «CASE.txt», «~tevrin-ab12cd34.tmp»")
                + " " + ServerNameTexts::OwnNames + " " + ServerNameTexts::CaseTwins + " " + ServerNameTexts::Reencoded;
-    QTest::newRow("twins alone") << QStringList{"Вася.txt", "ВАСЯ.txt"}
+    QTest::newRow("twins alone") << QStringList{"Вася.txt", "ВАСЯ.txt"} << QStringList()
                                  << head.arg("«ВАСЯ.txt»") + " " + ServerNameTexts::CaseTwins;
+    // A plain name the caller left out is no case twin.
+    QTest::newRow("names skipped by the caller") << QStringList{"CON"} << QStringList{"Р’Р°СЃСЏ.txt"}
+                                                 << head.arg("«Р’Р°СЃСЏ.txt», «CON»");
 }
 
 void ServerNamesTest::textNamesEachOnceWithOneSentencePerReason()
 {
     QFETCH(QStringList, listed);
+    QFETCH(QStringList, skippedBefore);
     QFETCH(QString, text);
-    QCOMPARE(skippedNamesText(sortServerNames(listed).skipped), text);
+    const ServerNames names = sortServerNames(listed);
+    QCOMPARE(skippedNamesText(skippedBefore + names.skipped, names.caseTwins), text);
 }
 
 void ServerNamesTest::manyNamesStayFast()

@@ -1,6 +1,7 @@
 #include "ftp/TransferTable.h"
 
 #include "core/Failure.h"
+#include "core/ServerNames.h"
 
 QString FtpStatus::downloadingOf(qsizetype i, qsizetype n)
 {
@@ -31,6 +32,13 @@ TransferOperation fixedUpload(const char* button, const char* label, const char*
     return {QString::fromLatin1(button), false, QString::fromLatin1(label), TransferKind::Upload, Database,
         QStringLiteral("\\database"), NameSource::Fixed, {{QString::fromLatin1(name), FtpStatus::Uploading}}, {},
         FollowUp::None, false};
+}
+
+QString ownNameError(const QString& name, TransferKind kind)
+{
+    return QStringLiteral("Файл «%1» — служебный файл программы: такие файлы %2.")
+        .arg(name, kind == TransferKind::Delete ? QStringLiteral("с сервера FTP не удаляются")
+                                                : QStringLiteral("на сервер FTP не выгружаются"));
 }
 
 } // namespace
@@ -112,6 +120,11 @@ TransferPlan planTransfer(const TransferOperation& operation, const TransferSour
         break;
     case NameSource::ServerEntries:
         break;
+    }
+    // Typed names and list items alike: the save path's files stay on this computer.
+    for (const TransferFile& file : std::as_const(plan.files)) {
+        if (plan.nameError.isEmpty() && isProgramOwnName(file.name))
+            plan.nameError = ownNameError(file.name, plan.kind);
     }
     return plan;
 }

@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 
 #include "core/ServerNames.h"
+#include "ftp/TransferTable.h"
 
 #include <QElapsedTimer>
 
@@ -16,6 +17,8 @@ private slots:
     void textNamesEachOnceWithOneSentencePerReason_data();
     void textNamesEachOnceWithOneSentencePerReason();
     void manyNamesStayFast();
+    void ownNamesAreNeverSent_data();
+    void ownNamesAreNeverSent();
 };
 
 // The three characters code page 1251 makes of the bytes EF BF BD, U+FFFD in UTF-8.
@@ -163,6 +166,43 @@ void ServerNamesTest::manyNamesStayFast()
     QCOMPARE(names.skipped.size(), 50000);
     QCOMPARE(names.files.last(), QStringLiteral("Профиль 49999.txt"));
     QVERIFY2(spent < 10000, qPrintable(QString::number(spent)));
+}
+
+void ServerNamesTest::ownNamesAreNeverSent_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    // The collection's name is typed; an order's comes from a list a user can fill.
+    QTest::newRow("typed collection") << "Button49" << "Сбор 01.txt" << false;
+    QTest::newRow("typed journal") << "Button49" << "~tevrin.journal" << true;
+    QTest::newRow("typed temporary in capitals") << "Button49" << "~TEVRIN-AB12CD34.TMP" << true;
+    QTest::newRow("every collection, one of them ours") << "Button26" << "~tevrin.journal" << true;
+    QTest::newRow("order upload") << "Button51" << "~tevrin-ab12cd34.tmp" << true;
+    QTest::newRow("order delete, which deletes the local file too") << "Button55" << "~tevrin.journal" << true;
+    QTest::newRow("every order") << "Button54" << "Заказ.txt" << false;
+}
+
+void ServerNamesTest::ownNamesAreNeverSent()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    const auto& operations = transferOperations();
+    const auto operation = std::find_if(
+        operations.begin(), operations.end(), [&button](const TransferOperation& o) { return o.button == button; });
+    QVERIFY(operation != operations.end());
+    TransferSources sources;
+    sources.taxComboText = name;
+    sources.taxComboItems = QStringList{"a.txt", name};
+    sources.orderItems = QStringList{name};
+    sources.selectedOrder = 0;
+    const TransferPlan plan = planTransfer(*operation, sources);
+    QVERIFY(plan.files.size() >= 1);
+    if (refused)
+        QVERIFY2(plan.nameError.contains("«" + name + "»"), qPrintable(plan.nameError));
+    else
+        QCOMPARE(plan.nameError, QString());
 }
 
 TEVRIN_TEST_MAIN(ServerNamesTest)

@@ -97,16 +97,19 @@ QString temporaryNameFor(const QString& path)
     return folderOf(path) + u'/' + name + TemporarySuffix;
 }
 
-bool isOwnTemporaryName(QStringView fileName)
+bool isSaveTemporaryName(QStringView fileName)
 {
-    if (fileName == SaveJournal::FileName)
-        return true;
     if (fileName.size() != TemporaryPrefix.size() + TemporaryLetters + TemporarySuffix.size()
         || !fileName.startsWith(TemporaryPrefix) || !fileName.endsWith(TemporarySuffix))
         return false;
     const QStringView letters = fileName.sliced(TemporaryPrefix.size(), TemporaryLetters);
     return std::all_of(letters.begin(), letters.end(),
         [](QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'); });
+}
+
+bool isOwnTemporaryName(QStringView fileName)
+{
+    return fileName == SaveJournal::FileName || SaveJournal::isSetAsideName(fileName) || isSaveTemporaryName(fileName);
 }
 
 QString saveFailureCause(int systemError)

@@ -66,10 +66,12 @@ private:
     bool m_committed = false;
 };
 
-// A temporary file name of ours ("~tevrin-xxxxxxxx.tmp") in the folder of `path`, and whether
-// a name is one of ours (the temporaries and the group journal), so that lists and uploads
-// leave them out.
+// A temporary file name of ours ("~tevrin-xxxxxxxx.tmp") in the folder of `path`; every staged
+// and backup file of a save is named so.
 QString temporaryNameFor(const QString& path);
+bool isSaveTemporaryName(QStringView fileName);
+// Whether a name is one of ours (the temporaries, the group journal and a journal set aside),
+// so that lists and uploads leave them out.
 bool isOwnTemporaryName(QStringView fileName);
 
 // Writes bytes into a new temporary file beside `path`, synced; returns its path.

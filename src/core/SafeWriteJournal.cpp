@@ -1,11 +1,15 @@
 #include "core/SafeWriteJournal.h"
 
+#include "core/FileErrors.h"
 #include "core/ProgramFolder.h"
 #include "core/SafeWriteCalls.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace Calls = SafeWriteCalls;
 
@@ -13,57 +17,167 @@ namespace {
 
 const QByteArray Header = "tevrin-journal 1";
 const QByteArray Trailer = "end";
-
-struct Entry {
-    bool replace = true;
-    QString target;
-    QString staged;
-    QString backup;
-};
+const QString SetAsidePrefix = SaveJournal::FileName + QStringLiteral(".refused-");
 
 QByteArray relativeTo(const QDir& folder, const QString& path)
 {
     return path.isEmpty() ? QByteArray() : folder.relativeFilePath(path).toUtf8();
 }
 
-// Only names inside the journal's own folder are followed.
-std::optional<QString> resolve(const QString& folder, const QByteArray& relative)
+// A recorded name: a plain one in the journal's folder, or one in a data folder below it, where
+// a group across them (a nick change with the remembered sign-in) keeps its journal. Each part
+// passes the gate of every outside name, so no separator of either kind, drive or dot gets by.
+struct Name {
+    QString dataFolder; // "\\soklan", or empty for the journal's own folder
+    QString fileName;
+    QString path;
+};
+
+std::optional<Name> nameIn(const QString& folder, const QByteArray& field)
 {
-    if (relative.isEmpty())
-        return QString();
-    const QString name = QString::fromUtf8(relative);
-    if (QDir::isAbsolutePath(name) || name.split(u'/').contains(QStringLiteral("..")))
+    const QString text = QString::fromUtf8(field);
+    if (text.toUtf8() != field)
         return std::nullopt;
-    return folder + u'/' + name;
+    Name name;
+    name.fileName = text;
+    if (const qsizetype slash = text.indexOf(u'/'); slash >= 0) {
+        name.dataFolder = u'\\' + text.left(slash);
+        name.fileName = text.mid(slash + 1);
+        if (!localDataFolders().contains(name.dataFolder))
+            return std::nullopt;
+    }
+    const std::optional<QString> path = ProgramFolder(folder).fileIn(name.dataFolder, name.fileName);
+    if (!path)
+        return std::nullopt;
+    name.path = *path;
+    return name;
 }
 
-std::optional<std::vector<Entry>> readEntries(const QString& folder)
+// A staged or backup file of the step's target: one of our temporaries beside it.
+bool isTemporaryBeside(const std::optional<Name>& temporary, const Name& target)
 {
-    QFile file(SaveJournal::pathIn(folder));
-    if (!file.open(QIODevice::ReadOnly))
+    return temporary && isSaveTemporaryName(temporary->fileName) && temporary->dataFolder == target.dataFolder;
+}
+
+std::optional<SaveJournal::Entry> entryOf(const QString& folder, const QByteArray& line)
+{
+    const QList<QByteArray> fields = line.split('\t');
+    if (fields.size() != 4 || (fields[0] != "R" && fields[0] != "D"))
         return std::nullopt;
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    // Placed whole by a rename, so a journal without its last line is none of ours.
-    if (lines.size() < 3 || lines.front() != Header || lines[lines.size() - 2] != Trailer || !lines.back().isEmpty())
-        return std::vector<Entry>();
-    std::vector<Entry> entries;
-    for (qsizetype i = 1; i < lines.size() - 2; ++i) {
-        const QList<QByteArray> fields = lines[i].split('\t');
-        if (fields.size() != 4 || (fields[0] != "R" && fields[0] != "D"))
-            return std::vector<Entry>();
-        const auto target = resolve(folder, fields[1]);
-        const auto staged = resolve(folder, fields[2]);
-        const auto backup = resolve(folder, fields[3]);
-        if (!target || target->isEmpty() || !staged || !backup)
-            return std::vector<Entry>();
-        entries.push_back({fields[0] == "R", *target, *staged, *backup});
+    const bool replace = fields[0] == "R";
+    const std::optional<Name> target = nameIn(folder, fields[1]);
+    if (!target || isOwnTemporaryName(target->fileName))
+        return std::nullopt;
+    SaveJournal::Entry entry{replace, target->path, QString(), QString()};
+    // A replacement always has its new content staged; a removal never has.
+    if (replace != !fields[2].isEmpty())
+        return std::nullopt;
+    if (replace) {
+        const std::optional<Name> staged = nameIn(folder, fields[2]);
+        if (!isTemporaryBeside(staged, *target))
+            return std::nullopt;
+        entry.staged = staged->path;
     }
-    return entries;
+    if (!fields[3].isEmpty()) {
+        const std::optional<Name> backup = nameIn(folder, fields[3]);
+        if (!isTemporaryBeside(backup, *target) || backup->path == entry.staged)
+            return std::nullopt;
+        entry.backup = backup->path;
+    }
+    return entry;
 }
 
 bool exists(const QString& path)
 {
     return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+QString folderOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+// What became of the journal of a folder.
+struct Outcome {
+    enum { None, PutBack, Left, Refused } what = None;
+    QString setAsideAs; // refused: its name now, empty when it could not be moved
+};
+
+enum class Reading { Read, Unreadable, Foreign };
+
+Reading readJournal(const QString& path, QByteArray& bytes)
+{
+    // Ours is a plain file, placed whole by a rename; a link or a folder in its place is not.
+    const QFileInfo info(path);
+    if (info.isSymLink() || !info.isFile())
+        return Reading::Foreign;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Reading::Unreadable; // held by another program, say: tried again next time
+    // The size as opened, and never more read than the bound, whatever the size said.
+    if (file.size() > SaveJournal::Bound)
+        return Reading::Foreign;
+    bytes = file.read(SaveJournal::Bound + 1);
+    if (file.error() != QFileDevice::NoError)
+        return Reading::Unreadable;
+    return bytes.size() > SaveJournal::Bound ? Reading::Foreign : Reading::Read;
+}
+
+// Moved aside unread and untouched otherwise, under a name no other file has.
+Outcome setAside(const QString& folder)
+{
+    const QString stamp = SetAsidePrefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (int n = 1; n < 100; ++n) {
+        const QString name = n == 1 ? stamp : stamp + QStringLiteral("-%1").arg(n);
+        const QString path = folder + u'/' + name;
+        if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
+            continue;
+        if (Calls::replace(SaveJournal::pathIn(folder), path) != 0)
+            break;
+        Calls::syncFolder(folder);
+        return {Outcome::Refused, name};
+    }
+    return {Outcome::Refused, QString()};
+}
+
+bool putBack(const std::vector<SaveJournal::Entry>& entries)
+{
+    bool restored = true;
+    QStringList folders;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        int error = 0;
+        if (exists(entry->backup))
+            error = Calls::replace(entry->backup, entry->target);
+        else if (entry->replace && entry->backup.isEmpty() && !exists(entry->staged) && exists(entry->target))
+            error = Calls::remove(entry->target); // it was new, made by the group
+        if (error)
+            restored = false;
+        if (!folders.contains(folderOf(entry->target)))
+            folders.append(folderOf(entry->target));
+    }
+    for (const QString& entryFolder : folders)
+        if (Calls::syncFolder(entryFolder))
+            restored = false;
+    return restored;
+}
+
+Outcome recover(const QString& folder)
+{
+    const QString path = SaveJournal::pathIn(folder);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return {};
+    QByteArray bytes;
+    const Reading reading = readJournal(path, bytes);
+    if (reading == Reading::Unreadable)
+        return {Outcome::Left, QString()};
+    const std::optional<std::vector<SaveJournal::Entry>> entries =
+        reading == Reading::Read ? SaveJournal::parse(bytes, folder) : std::nullopt;
+    // A data folder that is not there is no group's: its sync would fail at every start.
+    if (!entries || !std::all_of(entries->begin(), entries->end(), [](const SaveJournal::Entry& entry) {
+            return QFileInfo(folderOf(entry.target)).isDir();
+        }))
+        return setAside(folder);
+    return {putBack(*entries) && SaveJournal::remove(folder) == 0 ? Outcome::PutBack : Outcome::Left, QString()};
 }
 
 } // namespace
@@ -88,6 +202,9 @@ void write(const QString& folder, const std::vector<FileGroup::Step>& steps)
     bytes += Trailer + '\n';
 
     const QString& shown = steps.front().target;
+    // One the next start would not believe could not put the group back.
+    if (!parse(bytes, folder))
+        throw saveFailure(shown, invalidNameError());
     const QString temporary = writeTemporary(pathIn(folder), bytes, WriteErrors::Stream, shown);
     if (const int error = Calls::replace(temporary, pathIn(folder))) {
         Calls::remove(temporary);
@@ -99,31 +216,40 @@ void write(const QString& folder, const std::vector<FileGroup::Step>& steps)
     }
 }
 
+std::optional<std::vector<Entry>> parse(const QByteArray& bytes, const QString& folder)
+{
+    const QList<QByteArray> lines = bytes.split('\n');
+    // Placed whole by a rename, so a journal without its last line is none of ours.
+    if (lines.size() < 4 || lines.front() != Header || lines[lines.size() - 2] != Trailer || !lines.back().isEmpty())
+        return std::nullopt;
+    std::vector<Entry> entries;
+    for (qsizetype i = 1; i < lines.size() - 2; ++i) {
+        std::optional<Entry> entry = entryOf(folder, lines[i]);
+        if (!entry)
+            return std::nullopt;
+        entries.push_back(std::move(*entry));
+    }
+    return entries;
+}
+
+bool isSetAsideName(QStringView fileName)
+{
+    // The prefix, "yyyyMMdd-HHmmss", and "-n" when that second had one already.
+    if (!fileName.startsWith(SetAsidePrefix))
+        return false;
+    const QStringView stamp = fileName.sliced(SetAsidePrefix.size());
+    const auto digits = [](QStringView text) {
+        return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    };
+    const QList<QStringView> parts = stamp.split(u'-');
+    return (parts.size() == 2 || parts.size() == 3) && parts[0].size() == 8 && digits(parts[0]) && parts[1].size() == 6
+           && digits(parts[1]) && (parts.size() == 2 || (parts[2].size() <= 2 && digits(parts[2])));
+}
+
 bool rollBack(const QString& folder)
 {
-    if (!QFileInfo::exists(pathIn(folder)))
-        return true;
-    const std::optional<std::vector<Entry>> entries = readEntries(folder);
-    if (!entries)
-        return false;
-    bool restored = true;
-    QStringList folders;
-    for (auto entry = entries->rbegin(); entry != entries->rend(); ++entry) {
-        int error = 0;
-        if (exists(entry->backup))
-            error = Calls::replace(entry->backup, entry->target);
-        else if (entry->replace && entry->backup.isEmpty() && !exists(entry->staged) && exists(entry->target))
-            error = Calls::remove(entry->target); // it was new, made by the group
-        if (error)
-            restored = false;
-        const QString entryFolder = QFileInfo(entry->target).absolutePath();
-        if (!folders.contains(entryFolder))
-            folders.append(entryFolder);
-    }
-    for (const QString& entryFolder : folders)
-        if (Calls::syncFolder(entryFolder))
-            restored = false;
-    return restored && remove(folder) == 0;
+    const Outcome outcome = recover(folder);
+    return outcome.what != Outcome::Left && !(outcome.what == Outcome::Refused && outcome.setAsideAs.isEmpty());
 }
 
 int remove(const QString& folder)
@@ -136,24 +262,30 @@ int remove(const QString& folder)
 
 } // namespace SaveJournal
 
-void recoverInterruptedSaves(const QStringList& folders, FolderListings& listings)
+QList<SetAsideJournal> recoverInterruptedSaves(const QStringList& folders, FolderListings& listings)
 {
+    QList<SetAsideJournal> setAside;
     bool groupsPutBack = true;
-    for (const QString& folder : folders)
-        if (!SaveJournal::rollBack(folder))
+    for (const QString& folder : folders) {
+        const Outcome outcome = recover(folder);
+        if (outcome.what == Outcome::Left)
             groupsPutBack = false;
-    // A group still recorded needs its backups for the next try.
+        else if (outcome.what == Outcome::Refused)
+            setAside.append({folder, outcome.setAsideAs});
+    }
+    // A group still recorded needs its backups for the next try; a journal set aside has none.
     if (!groupsPutBack)
-        return;
+        return setAside;
     for (const QString& folder : folders) {
         QStringList others;
         for (QString& name : listEveryFolderEntry(folder)) {
             if (!isOwnTemporaryName(name))
                 others.append(std::move(name));
-            else if (const QString path = folder + u'/' + name; !QFileInfo(path).isDir())
+            else if (const QString path = folder + u'/' + name; isSaveTemporaryName(name) && !QFileInfo(path).isDir())
                 Calls::remove(path);
         }
         // What is left is what the lists' first refresh would list again.
         listings.keep(folder, others);
     }
+    return setAside;
 }

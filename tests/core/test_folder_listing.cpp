@@ -86,7 +86,7 @@ void FolderListingTest::sweepRemovesOurTemporariesAndKeepsTheListing()
     const QString root = dir.path();
     const QString absent = root + QStringLiteral("/absent");
     // Upper-case letters are not ours; a different name from ours, as Windows names ignore case.
-    for (const char* name : {"Арагорн.txt", "~tevrin-a1b2c3d4.tmp", "~tevrin.journal", "~tevrin-B1B2C3D4.tmp"})
+    for (const char* name : {"Арагорн.txt", "~tevrin-a1b2c3d4.tmp", "~tevrin-B1B2C3D4.tmp"})
         touch(root + u'/' + QString::fromUtf8(name));
     QVERIFY(QDir(root).mkdir(QStringLiteral("~tevrin-folder00.tmp")));
     FolderListings listings;

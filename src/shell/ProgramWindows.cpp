@@ -8,6 +8,26 @@
 #include "tax/UnmatchedResources.h"
 #include "tax/CountingPreviewWindow.h"
 #include "tax/CreditHistoryWindow.h"
+#include "ui/ErrorBox.h"
+
+#include <QDir>
+
+namespace {
+
+QString setAsideText(const QList<SetAsideJournal>& journals)
+{
+    QStringList lines;
+    for (const SetAsideJournal& journal : journals) {
+        const QString found =
+            QStringLiteral("В папке «%1» найден чужой или повреждённый журнал сохранения; он не выполнен")
+                .arg(QDir::toNativeSeparators(journal.folder));
+        lines.append(journal.name.isEmpty() ? found + QStringLiteral(", но отложить его не удалось.")
+                                            : found + QStringLiteral(" и отложен как «%1».").arg(journal.name));
+    }
+    return lines.join(u'\n');
+}
+
+} // namespace
 
 ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, CredentialStore& credentials)
     : context(ProgramFolder(programFolder), dialogs, credentials),
@@ -18,12 +38,15 @@ ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, C
       form7([this] { return new CreditHistoryWindow(context, form1.get()); })
 {
     // Before any window reads a file: a save that a crash cut short is put right first.
-    recoverInterruptedSaves(foldersOfSaves(context.folder), context.listings);
+    const QList<SetAsideJournal> setAside = recoverInterruptedSaves(foldersOfSaves(context.folder), context.listings);
     form1 = std::make_unique<MainWindow>(context);
     // The picker's catalogue and the unmatched table are the counting's from the start.
     form3 = new ResourcePicker(context, form1.get());
     form5 = new UnmatchedResources(context, form1.get());
     form1->attachWindows(form2, form3, form4, form5, form6, form7);
+    // Told once the main window is there to own the box; the start itself goes on regardless.
+    if (!setAside.isEmpty())
+        showStandardError(context.dialogs, form1.get(), setAsideText(setAside));
 }
 
 ProgramWindows::~ProgramWindows() = default;

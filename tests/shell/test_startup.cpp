@@ -40,6 +40,7 @@ private slots:
     void refreshListsCutsFourCharacters();
     void refreshListsListsSubfoldersUnchanged();
     void leftoversOfSavesRemovedAtStartAndNeverListed();
+    void foreignJournalToldOnceAndLeftAlone();
     void refreshButtonShowsCopiedProfile();
     void refreshWritesHeadingsOnly();
     void refreshOfOneListingPutsChangedListsBack();
@@ -203,6 +204,36 @@ void StartupTest::leftoversOfSavesRemovedAtStartAndNeverListed()
     program.click("Button9");
     QCOMPARE(itemsOf(program.find<QListWidget>("ListBox1")), QStringList{"~tevrin-Abcdefgh.tmp"});
     QCOMPARE(itemsOf(program.find<QListWidget>("ListBox3")), QStringList{"~tevrin-abc.tmp"});
+}
+
+// A save journal that came with a folder download is not followed: the start tells it once,
+// in its own words, keeps every file and lists what it would list without it.
+void StartupTest::foreignJournalToldOnceAndLeftAlone()
+{
+    TestProgram program;
+    program.makeFolders();
+    program.writeFile("\\nalogi\\local-collection.txt", "collection");
+    const QByteArray journal = "tevrin-journal 1\nR\tlocal-collection.txt\t\t\nend\n";
+    program.writeFile("\\nalogi\\~tevrin.journal", journal);
+    program.start();
+    program.show();
+
+    const QStringList setAside =
+        QDir(program.path("\\nalogi")).entryList({"~tevrin.journal*"}, QDir::Files | QDir::Hidden);
+    QCOMPARE(setAside.size(), 1);
+    QCOMPARE(program.readFile("\\nalogi\\" + setAside.front()), journal);
+    QCOMPARE(program.readFile("\\nalogi\\local-collection.txt"), QByteArray("collection"));
+    QCOMPARE(program.dialogs.boxes.size(), 1);
+    QCOMPARE(program.dialogs.last().icon, BoxIcon::Error);
+    QCOMPARE(program.dialogs.last().text,
+        QStringLiteral("В папке «%1» найден чужой или повреждённый журнал сохранения; он не выполнен и отложен как «%2».")
+            .arg(QDir::toNativeSeparators(program.path("\\nalogi")), setAside.front()));
+    QCOMPARE(itemsOf(program.find<QComboBox>("ComboBox1")), QStringList{"local-collection.txt"});
+    QCOMPARE(program.form1()->windowTitle(), QStringLiteral("Tevrin 1.2  (Вход не выполнен)"));
+
+    program.dialogs.clear();
+    program.start();
+    QVERIFY(program.dialogs.boxes.isEmpty());
 }
 
 void StartupTest::refreshButtonShowsCopiedProfile()

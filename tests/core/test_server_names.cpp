@@ -108,6 +108,7 @@ void ServerNamesTest::ownNames_data()
     QTest::newRow("journal") << "~tevrin.journal" << true;
     QTest::newRow("journal in capitals") << "~TEVRIN.JOURNAL" << true;
     QTest::newRow("temporary in capitals") << "~TEVRIN-0A1B2C3D.TMP" << true;
+    QTest::newRow("journal set aside, in capitals") << "~TEVRIN.JOURNAL.REFUSED-20240512-101500" << true;
     QTest::newRow("temporary with a letter too many") << "~tevrin-0a1b2c3de.tmp" << false;
     QTest::newRow("kept.txt is a collection") << "kept.txt" << false;
 }

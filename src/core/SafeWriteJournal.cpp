@@ -140,10 +140,19 @@ Outcome setAside(const QString& folder)
     return {Outcome::Refused, QString()};
 }
 
-bool putBack(const std::vector<SaveJournal::Entry>& entries)
+// Each folder of the steps once.
+QStringList foldersOf(const std::vector<SaveJournal::Entry>& entries)
+{
+    QStringList folders;
+    for (const SaveJournal::Entry& entry : entries)
+        if (const QString folder = folderOf(entry.target); !folders.contains(folder))
+            folders.append(folder);
+    return folders;
+}
+
+bool putBack(const std::vector<SaveJournal::Entry>& entries, const QStringList& folders)
 {
     bool restored = true;
-    QStringList folders;
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         int error = 0;
         if (exists(entry->backup))
@@ -152,8 +161,6 @@ bool putBack(const std::vector<SaveJournal::Entry>& entries)
             error = Calls::remove(entry->target); // it was new, made by the group
         if (error)
             restored = false;
-        if (!folders.contains(folderOf(entry->target)))
-            folders.append(folderOf(entry->target));
     }
     for (const QString& entryFolder : folders)
         if (Calls::syncFolder(entryFolder))
@@ -172,12 +179,14 @@ Outcome recover(const QString& folder)
         return {Outcome::Left, QString()};
     const std::optional<std::vector<SaveJournal::Entry>> entries =
         reading == Reading::Read ? SaveJournal::parse(bytes, folder) : std::nullopt;
-    // A data folder that is not there is no group's: its sync would fail at every start.
-    if (!entries || !std::all_of(entries->begin(), entries->end(), [](const SaveJournal::Entry& entry) {
-            return QFileInfo(folderOf(entry.target)).isDir();
-        }))
+    if (!entries)
         return setAside(folder);
-    return {putBack(*entries) && SaveJournal::remove(folder) == 0 ? Outcome::PutBack : Outcome::Left, QString()};
+    // A data folder that is not there is no group's: its sync would fail at every start.
+    const QStringList folders = foldersOf(*entries);
+    if (!std::all_of(folders.begin(), folders.end(), [](const QString& each) { return QFileInfo(each).isDir(); }))
+        return setAside(folder);
+    const bool putBackWhole = putBack(*entries, folders) && SaveJournal::remove(folder) == 0;
+    return {putBackWhole ? Outcome::PutBack : Outcome::Left, QString()};
 }
 
 } // namespace

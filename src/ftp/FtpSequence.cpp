@@ -64,9 +64,8 @@ void FtpSequence::probeNameKeeping(const QString& folderAfter, std::function<voi
                 if (!stored.ok)
                     return finish(NameKeeping::Unknown);
                 m_client.listNames(thenEvenIfRefused([this, finish](const FtpResult& listed) {
-                    const NameKeeping keeping = !listed.ok                                       ? NameKeeping::Unknown
-                                                : listed.names.contains(ServerNameProbe::FileName) ? NameKeeping::Kept
-                                                                                                 : NameKeeping::Changed;
+                    const NameKeeping keeping =
+                        listed.ok ? ServerNameProbe::keepingIn(listed.names) : NameKeeping::Unknown;
                     // The same bytes name the same file on the server, however it stored them.
                     m_client.deleteFile(ServerNameProbe::FileName,
                         thenEvenIfRefused([finish, keeping](const FtpResult&) { finish(keeping); }));

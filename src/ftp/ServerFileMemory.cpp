@@ -94,6 +94,20 @@ void ServerFileMemory::forget(const QString& server, const QString& remotePath)
         m_changed = true;
 }
 
+std::optional<NameKeeping> ServerFileMemory::nameKeeping(const QString& server) const
+{
+    const auto known = m_nameKeeping.constFind(server);
+    return known == m_nameKeeping.constEnd() ? std::nullopt : std::optional<NameKeeping>(*known);
+}
+
+void ServerFileMemory::rememberNameKeeping(const QString& server, NameKeeping keeping)
+{
+    if (keeping == NameKeeping::Unknown)
+        m_nameKeeping.remove(server);
+    else
+        m_nameKeeping.insert(server, keeping);
+}
+
 void ServerFileMemory::save()
 {
     if (!m_changed)

@@ -2,6 +2,7 @@
 
 #include "core/ProgramFolder.h"
 #include "ftp/FtpClient.h"
+#include "ftp/ServerNameProbe.h"
 
 #include <QHash>
 #include <QString>
@@ -22,6 +23,11 @@ public:
     void remember(const QString& server, const QString& remotePath, const ServerFileState& state);
     void forget(const QString& server, const QString& remotePath);
 
+    // Whether a server keeps Cyrillic names, once a probe has told it in this run; not kept on
+    // disk, as the server's settings may change between runs.
+    std::optional<NameKeeping> nameKeeping(const QString& server) const;
+    void rememberNameKeeping(const QString& server, NameKeeping keeping);
+
     // Writes the file when something changed since it was read. A failure is thrown; the
     // states stay in memory for the next try.
     void save();
@@ -34,6 +40,7 @@ private:
 
     ProgramFolder m_folder;
     QHash<QString, ServerFileState> m_states;
+    QHash<QString, NameKeeping> m_nameKeeping;
     bool m_loaded = false;
     bool m_changed = false;
 };

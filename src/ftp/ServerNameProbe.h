@@ -21,6 +21,10 @@ extern const QString Folder;
 bool isWorthProbing(const QStringList& listed);
 bool isBeyondAscii(const QString& name);
 
+// What a listing of the root folder says of the probe file just stored: there by its name, there
+// by another (its ASCII start and end survive any re-encoding), or not listed at all.
+NameKeeping keepingIn(const QStringList& listed);
+
 // What the user is told of a server that changed the probe's name.
 QString changedText();
 

@@ -78,8 +78,13 @@ void TransferRunner::start()
             m_client.listNames(then([this](const FtpResult& listing) {
                 if (!ServerNameProbe::isWorthProbing(listing.names))
                     return takeListing(listing.names, NameKeeping::Unknown);
-                probeNameKeeping(m_plan.serverFolder,
-                    [this, listed = listing.names](NameKeeping keeping) { takeListing(listed, keeping); });
+                if (const std::optional<NameKeeping> known = m_memory ? m_memory->nameKeeping(m_server) : std::nullopt)
+                    return takeListing(listing.names, *known);
+                probeNameKeeping(m_plan.serverFolder, [this, listed = listing.names](NameKeeping keeping) {
+                    if (m_memory)
+                        m_memory->rememberNameKeeping(m_server, keeping);
+                    takeListing(listed, keeping);
+                });
             }));
         }));
     });
@@ -99,6 +104,7 @@ void TransferRunner::takeListing(QStringList listed, NameKeeping keeping)
     }
     const ServerNames names = sortServerNames(listed);
     m_skippedNames = changed + names.skipped;
+    m_caseTwins = names.caseTwins;
     for (qsizetype i = 0; i < names.files.size(); ++i)
         m_plan.files.append({names.files[i], FtpStatus::downloadingOf(i + 1, names.files.size())});
     // The other connections log in while the first one lists the facts.
@@ -406,7 +412,7 @@ void TransferRunner::finishFiles()
     rememberLanded();
     if (m_skippedNames.isEmpty())
         return complete();
-    QString text = shownServerText(skippedNamesText(m_skippedNames));
+    QString text = shownServerText(skippedNamesText(m_skippedNames, m_caseTwins));
     if (m_namesChanged)
         text += QStringLiteral("\n\n") + ServerNameProbe::changedText();
     fail(text);

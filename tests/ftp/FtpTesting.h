@@ -3,6 +3,7 @@
 #include "core/CredentialStore.h"
 #include "core/ProgramState.h"
 #include "ftp/FtpExchange.h"
+#include "ftp/ServerNameProbe.h"
 #include "support/TestProgram.h"
 #include "ui/AppContext.h"
 
@@ -19,6 +20,13 @@ inline bool isFileStateQuery(const QString& line)
 {
     return line.startsWith(QStringLiteral("MDTM ")) || line.startsWith(QStringLiteral("SIZE "))
         || line == QStringLiteral("MLSD");
+}
+
+// The name probe's own commands in the root folder: its file stored there and removed.
+inline bool isNameProbeCommand(const QString& line)
+{
+    return line == QStringLiteral("STOR ") + ServerNameProbe::FileName
+           || line == QStringLiteral("DELE ") + ServerNameProbe::FileName;
 }
 
 // The whole program with its FTP settings pointing at a test server on loopback, at the

@@ -19,7 +19,9 @@ const QStringList AllFolders{"MKD tevrin", "CWD /tevrin", "MKD database", "MKD n
 QStringList withoutPort(const QStringList& commands)
 {
     QStringList kept = commands;
-    kept.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("PORT ")) || isFileStateQuery(line); });
+    kept.removeIf([](const QString& line) {
+        return line.startsWith(QStringLiteral("PORT ")) || isFileStateQuery(line) || isNameProbeCommand(line);
+    });
     return kept.mid(4); // after USER, PASS, TYPE, SYST
 }
 } // namespace
@@ -76,7 +78,7 @@ void FtpListingsTest::dotEntriesAreNoFiles()
     server->listing = ".\r\n..\r\n";
     QCOMPARE(program->press(SetUp), std::optional<bool>(true));
     QStringList made = withoutPort(server->commands);
-    QCOMPARE(made.removeAll(QStringLiteral("NLST")), 2);
+    QCOMPARE(made.removeAll(QStringLiteral("NLST")), 3); // the last shows whether the probe kept its name
     QCOMPARE(made, AllFolders);
 }
 

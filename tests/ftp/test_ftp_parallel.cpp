@@ -52,6 +52,13 @@ bool isDataCommand(const QString& line)
 // the login, TYPE, SYST and CWD, then data commands only, besides what the program asks of the
 // server's files: MLSD right after the list, and MDTM of a file right after its STOR on the
 // same connection.
+// The name probe of a folder download that lists Cyrillic names, on its first connection:
+// CWD to the root, a file stored, listed and removed there, CWD back.
+bool isProbeStep(const QString& line, const QString& folder)
+{
+    return line == QStringLiteral("CWD /tevrin") || line == QStringLiteral("CWD ") + folder || isNameProbeCommand(line);
+}
+
 int checkedSessions(const PyFtpServer& server, const QString& folder, QStringList& wrong)
 {
     int loggedIn = 0;
@@ -66,6 +73,8 @@ int checkedSessions(const PyFtpServer& server, const QString& folder, QStringLis
             wrong.append(session.join(u'|'));
         QString previous; // the last command other than PORT and EPSV
         for (const QString& line : session.mid(start.size())) {
+            if (isProbeStep(line, folder))
+                continue;
             const bool asked = (line == u"MLSD" && previous == u"NLST")
                                || (line.startsWith(QStringLiteral("MDTM ")) && previous == QStringLiteral("STOR ") + line.mid(5));
             if (!isDataCommand(line) && !line.startsWith(QStringLiteral("RETR "))
@@ -226,7 +235,9 @@ void FtpParallelTest::folderTransfersOverFourConnections()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
     // The listing once, on the first connection; every file once, on one of them.
     QStringList lines = server->commands();
-    QCOMPARE(lines.count(QStringLiteral("NLST")), download ? 1 : 0);
+    lines.removeIf([](const QString& line) { return isProbeStep(line, QStringLiteral("/tevrin/zakazi")); });
+    // The folder's listing, and the root's for the probe of the Cyrillic names.
+    QCOMPARE(lines.count(QStringLiteral("NLST")), download ? 2 : 0);
     QCOMPARE(lines.count(QStringLiteral("MLSD")), download ? 1 : 0);
     QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^MDTM "))).size(), download ? 0 : Count);
     lines.removeIf([](const QString& line) {

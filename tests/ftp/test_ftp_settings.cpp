@@ -268,7 +268,11 @@ void FtpSettingsTest::serverSetUp()
     commands.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("PORT ")); });
     QCOMPARE(commands.mid(4, 2), (QStringList{"NLST", made.contains("tevrin") ? "MKD tevrin" : "CWD /tevrin"}));
     QVERIFY(commands.contains(QStringLiteral("CWD /tevrin")));
-    QCOMPARE(commands.count(QStringLiteral("NLST")), 2);
+    // The root's listing, the folder's, and the one that shows the probe file kept its name.
+    QCOMPARE(commands.count(QStringLiteral("NLST")), 3);
+    QCOMPARE(commands.mid(commands.size() - 3),
+             (QStringList{"STOR " + ServerNameProbe::FileName, "NLST", "DELE " + ServerNameProbe::FileName}));
+    QCOMPARE(server.entries(QStringLiteral("/tevrin")).size(), 4);
 
     QCOMPARE(program.dialogs.boxes.size(), 1);
     QCOMPARE(program.dialogs.last().caption, QStringLiteral("Настройка FTP"));

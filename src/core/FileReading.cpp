@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
@@ -59,13 +61,18 @@ int openDescriptor(const QString& path, OpenErrors errors)
 #else
     int descriptor;
     do {
-        descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        // Not held up by a pipe put where a file should be; a plain file reads as ever.
+        descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0)
         failOpen(path, errno, errors);
-    // A folder opens for reading here; as a file it is refused with its own cause.
+    // A folder opens for reading here; as a file it is refused with its own cause, and so is
+    // anything else that is no plain file (a pipe, a device), which could block or never end.
     struct stat status;
-    const int error = fstat(descriptor, &status) != 0 ? errno : S_ISDIR(status.st_mode) ? EISDIR : 0;
+    const int error = fstat(descriptor, &status) != 0 ? errno
+                      : S_ISDIR(status.st_mode)        ? EISDIR
+                      : !S_ISREG(status.st_mode)       ? EINVAL
+                                                       : 0;
     if (error != 0) {
         ::close(descriptor);
         failOpen(path, error, errors);
@@ -102,7 +109,15 @@ QByteArray readWholeFile(const QString& path, OpenErrors errors, qint64 bound)
     // The size of the file as opened: one swapped in after a check by name is caught here.
     if (file.size() > bound)
         failOversized(path, bound);
-    QByteArray bytes = file.readAll();
+    // Never more than the bound and one byte, whatever size the file claimed (some claim none).
+    QByteArray bytes;
+    const qint64 firstRead = std::min(bound + 1, std::max<qint64>(file.size() + 1, 64 * FileBounds::KiB));
+    while (bytes.size() <= bound) {
+        const QByteArray piece = file.read(bytes.isEmpty() ? firstRead : std::min(bound + 1 - bytes.size(), FileBounds::MiB));
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (bytes.size() > bound)
         failOversized(path, bound);
     return bytes;

@@ -24,6 +24,10 @@
 #include <functional>
 #include <map>
 
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 // Each reader of the program, given the path of its file; the folder holds the file.
@@ -75,6 +79,8 @@ private slots:
     void bounds_data();
     void bounds();
     void missingFileKeepsItsCause();
+    void noPlainFileIsRefused_data();
+    void noPlainFileIsRefused();
 };
 
 void FileReadingTest::folderInPlaceOfFile_data()
@@ -159,6 +165,40 @@ void FileReadingTest::missingFileKeepsItsCause()
     QCOMPARE(failureOf([&] { LineFileReader reader(dir.filePath("zakaz.txt")); }), QStringLiteral("File not found"));
     QCOMPARE(failureOf([&] { LineFileReader reader(dir.filePath("missing/zakaz.txt")); }),
              QStringLiteral("Invalid filename"));
+}
+
+void FileReadingTest::noPlainFileIsRefused_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QString>("kind");
+    for (const auto& [reader, read] : readers()) {
+        Q_UNUSED(read);
+        for (const QString& kind : {QStringLiteral("pipe"), QStringLiteral("endless device")})
+            QTest::addRow("%s, %s", qPrintable(reader), qPrintable(kind)) << reader << kind;
+    }
+}
+
+// A pipe would hold the start up for ever and a device would never end: neither is read.
+void FileReadingTest::noPlainFileIsRefused()
+{
+#ifdef Q_OS_WIN
+    QSKIP("Windows has no pipes or devices by a name in a folder");
+#else
+    QFETCH(QString, reader);
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QStringList names{"zakaz.txt", "resi.txt", "news.txt", "record", "tableKP.txt", "Ник.txt", "сбор",
+                            "01.02.2024Ник.txt", "staff.ini", "FTP.txt", "log"};
+    for (const QString& name : names) {
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        if (kind == u"pipe")
+            QCOMPARE(mkfifo(path.constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(name)));
+    }
+    const QString path = dir.filePath(QStringLiteral("Ник.txt"));
+    QVERIFY(!failureOf([&] { readers().at(reader)(dir.path(), path); }).isEmpty());
+#endif
 }
 
 TEVRIN_TEST_MAIN(FileReadingTest)

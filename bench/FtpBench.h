@@ -6,10 +6,13 @@
 #include "support/PyFtpServer.h"
 #include "support/TestProgram.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
@@ -89,4 +92,53 @@ inline void preferMemoryFolders()
 {
     if (qEnvironmentVariableIsEmpty("TEVRIN_BENCH_ON_DISK") && QFileInfo(QStringLiteral("/dev/shm")).isWritable())
         qputenv("TMPDIR", "/dev/shm");
+}
+
+// A server holding `count` order files of 1 to 4 KB, each of its own bytes.
+inline PyFtpServer* serverWithOrders(const PyFtpServer::Options& options, int count)
+{
+    PyFtpServer* s = startBenchServer(options);
+    for (int i = 0; i < count; ++i) {
+        QByteArray bytes(1024 + (i * 379) % 3073, '\0');
+        for (qsizetype b = 0; b < bytes.size(); ++b)
+            bytes[b] = char((b * 31 + i) % 251);
+        s->writeFile(QStringLiteral("/tevrin/zakazi/22.12.2026order%1.txt").arg(i), bytes);
+    }
+    return s;
+}
+
+// Times "Загрузить все заказы с сервера" into an emptied order folder, `count` files expected.
+inline void timeOrdersDownload(benchmark::State& state, TestProgram& program, int count)
+{
+    const QString local = program.path(QStringLiteral("\\zakazi"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyFolder(local);
+        state.ResumeTiming();
+        if (!pressAndWait(program, QStringLiteral("Button50"))) {
+            state.SkipWithError("the folder download failed");
+            break;
+        }
+    }
+    if (QDir(local).entryList(QDir::Files).size() != count)
+        state.SkipWithError("not every file arrived");
+}
+
+// Times lftp mirror of the server's order folder into an emptied folder of its own.
+inline void timeLftpOrdersMirror(benchmark::State& state, const PyFtpServer& server, const QString& options,
+                                 bool passive, int count)
+{
+    QTemporaryDir target;
+    const QString local = target.path() + QStringLiteral("/zakazi");
+    for (auto _ : state) {
+        state.PauseTiming();
+        emptyFolder(local);
+        state.ResumeTiming();
+        if (!runLftp(server, QStringLiteral("mirror %1 /tevrin/zakazi %2").arg(options, local), passive)) {
+            state.SkipWithError("lftp failed");
+            break;
+        }
+    }
+    if (QDir(local).entryList(QDir::Files).size() != count)
+        state.SkipWithError("lftp did not fetch every file");
 }

@@ -4,27 +4,15 @@
 #include "BenchReport.h"
 #include "FtpBench.h"
 
-#include <QTemporaryDir>
-
 namespace {
 
 constexpr int FileCount = 200;
-const QString ServerFolder = QStringLiteral("/tevrin/zakazi");
 const QByteArray Active = "connections 4\r\n";
 const QByteArray Passive = "passive\r\nconnections 4\r\n";
 
 PyFtpServer& distant()
 {
-    static PyFtpServer* instance = [] {
-        PyFtpServer* s = startBenchServer(distantServer());
-        for (int i = 0; i < FileCount; ++i) {
-            QByteArray bytes(1024 + (i * 379) % 3073, '\0');
-            for (qsizetype b = 0; b < bytes.size(); ++b)
-                bytes[b] = char((b * 31 + i) % 251);
-            s->writeFile(QStringLiteral("/tevrin/zakazi/22.12.2026order%1.txt").arg(i), bytes);
-        }
-        return s;
-    }();
+    static PyFtpServer* instance = serverWithOrders(distantServer(), FileCount);
     return *instance;
 }
 
@@ -39,36 +27,12 @@ TestProgram& programIn(const QByteArray& settingsLines)
 
 void tevrin(benchmark::State& state, const QByteArray& settingsLines)
 {
-    TestProgram& p = programIn(settingsLines);
-    const QString local = p.path(QStringLiteral("\\zakazi"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        emptyFolder(local);
-        state.ResumeTiming();
-        if (!pressAndWait(p, QStringLiteral("Button50"))) {
-            state.SkipWithError("the folder download failed");
-            break;
-        }
-    }
-    if (QDir(local).entryList(QDir::Files).size() != FileCount)
-        state.SkipWithError("not every file arrived");
+    timeOrdersDownload(state, programIn(settingsLines), FileCount);
 }
 
 void lftp(benchmark::State& state, bool passive)
 {
-    QTemporaryDir target;
-    const QString local = target.path() + QStringLiteral("/zakazi");
-    for (auto _ : state) {
-        state.PauseTiming();
-        emptyFolder(local);
-        state.ResumeTiming();
-        if (!runLftp(distant(), QStringLiteral("mirror --parallel=4 %1 %2").arg(ServerFolder, local), passive)) {
-            state.SkipWithError("lftp failed");
-            break;
-        }
-    }
-    if (QDir(local).entryList(QDir::Files).size() != FileCount)
-        state.SkipWithError("lftp did not fetch every file");
+    timeLftpOrdersMirror(state, distant(), QStringLiteral("--parallel=4"), passive, FileCount);
 }
 
 void TevrinActive(benchmark::State& state)

@@ -5,34 +5,19 @@
 #include "BenchReport.h"
 #include "FtpBench.h"
 
-#include <QTemporaryDir>
-
 namespace {
 
 constexpr int FileCount = 1000;
-const QString ServerFolder = QStringLiteral("/tevrin/zakazi");
-
-PyFtpServer* serverWithOrders(const PyFtpServer::Options& options)
-{
-    PyFtpServer* s = startBenchServer(options);
-    for (int i = 0; i < FileCount; ++i) {
-        QByteArray bytes(1024 + (i * 379) % 3073, '\0');
-        for (qsizetype b = 0; b < bytes.size(); ++b)
-            bytes[b] = char((b * 31 + i) % 251);
-        s->writeFile(QStringLiteral("/tevrin/zakazi/22.12.2026order%1.txt").arg(i), bytes);
-    }
-    return s;
-}
 
 PyFtpServer& distant()
 {
-    static PyFtpServer* instance = serverWithOrders(distantServer());
+    static PyFtpServer* instance = serverWithOrders(distantServer(), FileCount);
     return *instance;
 }
 
 PyFtpServer& near()
 {
-    static PyFtpServer* instance = serverWithOrders({});
+    static PyFtpServer* instance = serverWithOrders({}, FileCount);
     return *instance;
 }
 
@@ -47,36 +32,12 @@ TestProgram& programFor(PyFtpServer& server, const QByteArray& settingsLines)
 
 void tevrinDownload(benchmark::State& state, PyFtpServer& server, const QByteArray& settingsLines)
 {
-    TestProgram& p = programFor(server, settingsLines);
-    const QString local = p.path(QStringLiteral("\\zakazi"));
-    for (auto _ : state) {
-        state.PauseTiming();
-        emptyFolder(local);
-        state.ResumeTiming();
-        if (!pressAndWait(p, QStringLiteral("Button50"))) {
-            state.SkipWithError("the folder download failed");
-            break;
-        }
-    }
-    if (QDir(local).entryList(QDir::Files).size() != FileCount)
-        state.SkipWithError("not every file arrived");
+    timeOrdersDownload(state, programFor(server, settingsLines), FileCount);
 }
 
 void lftpMirror(benchmark::State& state, PyFtpServer& server, const QString& options, bool passive)
 {
-    QTemporaryDir target;
-    const QString local = target.path() + QStringLiteral("/zakazi");
-    for (auto _ : state) {
-        state.PauseTiming();
-        emptyFolder(local);
-        state.ResumeTiming();
-        if (!runLftp(server, QStringLiteral("mirror %1 %2 %3").arg(options, ServerFolder, local), passive)) {
-            state.SkipWithError("lftp failed");
-            break;
-        }
-    }
-    if (QDir(local).entryList(QDir::Files).size() != FileCount)
-        state.SkipWithError("lftp did not fetch every file");
+    timeLftpOrdersMirror(state, server, options, passive, FileCount);
 }
 
 void TevrinDistant(benchmark::State& state)

@@ -70,9 +70,9 @@ int openDescriptor(const QString& path, OpenErrors errors)
     // anything else that is no plain file (a pipe, a device), which could block or never end.
     struct stat status;
     const int error = fstat(descriptor, &status) != 0 ? errno
-                      : S_ISDIR(status.st_mode)        ? EISDIR
-                      : !S_ISREG(status.st_mode)       ? EINVAL
-                                                       : 0;
+                      : S_ISDIR(status.st_mode)       ? EISDIR
+                      : !S_ISREG(status.st_mode)      ? EINVAL
+                                                      : 0;
     if (error != 0) {
         ::close(descriptor);
         failOpen(path, error, errors);
@@ -113,7 +113,8 @@ QByteArray readWholeFile(const QString& path, OpenErrors errors, qint64 bound)
     QByteArray bytes;
     const qint64 firstRead = std::min(bound + 1, std::max<qint64>(file.size() + 1, 64 * FileBounds::KiB));
     while (bytes.size() <= bound) {
-        const QByteArray piece = file.read(bytes.isEmpty() ? firstRead : std::min(bound + 1 - bytes.size(), FileBounds::MiB));
+        const QByteArray piece =
+            file.read(bytes.isEmpty() ? firstRead : std::min(bound + 1 - bytes.size(), FileBounds::MiB));
         if (piece.isEmpty())
             break;
         bytes += piece;

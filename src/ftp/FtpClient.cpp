@@ -245,11 +245,9 @@ void FtpClient::download(const QString& name, QIODevice* sink, Done done)
                                              "файл на компьютере не изменён.")
                                   .arg(shownServerText(name), sizeText(m_limits.downloadBytes));
     const QPointer<QIODevice> target(sink);
-    startTransfer(
-        QStringLiteral("RETR"), name,
-        [this, target, limitText] {
-            return FtpDataConnection::receiving(target.data(), m_limits.downloadBytes, limitText, this);
-        });
+    startTransfer(QStringLiteral("RETR"), name, [this, target, limitText] {
+        return FtpDataConnection::receiving(target.data(), m_limits.downloadBytes, limitText, this);
+    });
 }
 
 void FtpClient::upload(const QString& name, const QByteArray& bytes, Done done)

@@ -184,7 +184,7 @@ private:
     bool m_activeAfterPassive = false; // active is being tried as passive was refused
 
     QPointer<FtpDataConnection> m_data;
-    DataMaker m_makeData; // a new data connection for each attempt at the transfer
+    DataMaker m_makeData;           // a new data connection for each attempt at the transfer
     bool m_dataClosedEarly = false; // the attempt's data connection ended before the transfer was asked for
     QPointer<FtpFactListing> m_facts;
     QString m_transferVerb;

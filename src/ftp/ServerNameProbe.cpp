@@ -22,8 +22,7 @@ NameKeeping keepingIn(const QStringList& listed)
     if (listed.contains(FileName))
         return NameKeeping::Kept;
     const bool renamed = std::any_of(listed.begin(), listed.end(), [](const QString& name) {
-        return name.startsWith(QStringLiteral("~tevrin-")) && name.endsWith(QStringLiteral(".tmp"))
-               && isBeyondAscii(name);
+        return name.startsWith(QStringLiteral("~tevrin-")) && name.endsWith(QStringLiteral(".tmp")) && isBeyondAscii(name);
     });
     return renamed ? NameKeeping::Changed : NameKeeping::Unknown;
 }

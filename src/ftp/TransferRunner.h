@@ -86,7 +86,7 @@ private:
     QString m_lostText;         // why the last connection went away
     std::map<const FtpClient*, std::unique_ptr<IncomingFile>> m_receiving;
     ReceivedFiles m_received;
-    QStringList m_skippedNames; // listed names that cannot be files here, told once at the end
+    QStringList m_skippedNames;  // listed names that cannot be files here, told once at the end
     QStringList m_caseTwins;     // those of them skipped beside a name that differs only by case
     bool m_namesChanged = false; // the server proved to change names beyond ASCII
 

@@ -50,7 +50,7 @@ FtpClient::Done FtpSequence::thenEvenIfRefused(std::function<void(const FtpResul
     };
 }
 
-void FtpSequence::probeNameKeeping(const QString& folderAfter, std::function<void(NameKeeping)> next)
+void FtpSequence::probeNameKeeping(const QString& folderAfter, const std::function<void(NameKeeping)>& next)
 {
     const auto finish = [this, folderAfter, next](NameKeeping keeping) {
         if (folderAfter == ServerNameProbe::Folder)

@@ -34,7 +34,7 @@ protected:
     FtpClient::Done thenEvenIfRefused(std::function<void(const FtpResult&)> next);
     // Stores, lists and removes a small file of a Cyrillic name in the root folder, then changes
     // to `folderAfter` (unless it is the root): `next` learns whether the name came back unchanged.
-    void probeNameKeeping(const QString& folderAfter, std::function<void(NameKeeping)> next);
+    void probeNameKeeping(const QString& folderAfter, const std::function<void(NameKeeping)>& next);
 
     void complete();
     void fail(const QString& message);

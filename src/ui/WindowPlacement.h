@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
 #include <QRect>
 #include <QString>
 
@@ -20,10 +18,3 @@ QRect keptInside(QRect rect, const QRect& area);
 // leaves the old file.
 void restoreWindowGeometry(QWidget* window, const QString& file);
 void saveWindowGeometry(const QWidget* window, const QString& file);
-
-// The file's text is the INI that QSettings wrote for the releases before: the geometry under
-// [MainWindow] "geometry" as "@ByteArray(...)" with QSettings' escapes. The geometry it holds
-// (empty when none), and the text that holds `geometry`, byte for byte as QSettings writes it,
-// so that an older copy of the program reads it too.
-QByteArray geometryInIni(QByteArrayView text);
-QByteArray iniWithGeometry(const QByteArray& geometry);

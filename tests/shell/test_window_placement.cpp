@@ -2,6 +2,7 @@
 #include "support/TestProgram.h"
 
 #include "core/FileReading.h"
+#include "core/WindowPlacementFile.h"
 #include "ui/WindowPlacement.h"
 
 #include <QDir>

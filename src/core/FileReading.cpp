@@ -102,13 +102,11 @@ void openForReading(QFile& file, OpenErrors errors, QIODevice::OpenMode extraMod
     }
 }
 
-QByteArray readWholeFile(const QString& path, OpenErrors errors, qint64 bound)
+std::optional<QByteArray> readAtMost(QFile& file, qint64 bound)
 {
-    QFile file(path);
-    openForReading(file, errors);
     // The size of the file as opened: one swapped in after a check by name is caught here.
     if (file.size() > bound)
-        failOversized(path, bound);
+        return std::nullopt;
     // Never more than the bound and one byte, whatever size the file claimed (some claim none).
     QByteArray bytes;
     const qint64 firstRead = std::min(bound + 1, std::max<qint64>(file.size() + 1, 64 * FileBounds::KiB));
@@ -120,8 +118,18 @@ QByteArray readWholeFile(const QString& path, OpenErrors errors, qint64 bound)
         bytes += piece;
     }
     if (bytes.size() > bound)
-        failOversized(path, bound);
+        return std::nullopt;
     return bytes;
+}
+
+QByteArray readWholeFile(const QString& path, OpenErrors errors, qint64 bound)
+{
+    QFile file(path);
+    openForReading(file, errors);
+    std::optional<QByteArray> bytes = readAtMost(file, bound);
+    if (!bytes)
+        failOversized(path, bound);
+    return std::move(*bytes);
 }
 
 void refuseOversizedFile(const QString& path, qint64 bound)

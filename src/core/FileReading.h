@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 // Which texts a failed open reports: the stream one ("Cannot open file ...") or the numbered
 // line-file ones ("File not found", "File access denied", ...).
 enum class OpenErrors { Stream, LineFile };
@@ -28,6 +30,10 @@ constexpr qint64 WindowPlacement = 64 * KiB; // window.ini: a few lines
 // Opens the file for reading. A failure is thrown with the cause the open itself met,
 // so a folder where the file should be is reported as such.
 void openForReading(QFile& file, OpenErrors errors, QIODevice::OpenMode extraMode = {});
+
+// What an open file holds, or nothing when that is more than `bound` bytes: never more than
+// the bound is read, whatever size the file claims.
+std::optional<QByteArray> readAtMost(QFile& file, qint64 bound);
 
 // The whole file, refused with the size message when it holds more than `bound` bytes.
 QByteArray readWholeFile(const QString& path, OpenErrors errors, qint64 bound);

@@ -114,13 +114,13 @@ Reading readJournal(const QString& path, QByteArray& bytes)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Reading::Unreadable; // held by another program, say: tried again next time
-    // The size as opened, and never more read than the bound, whatever the size said.
-    if (file.size() > SaveJournal::Bound)
-        return Reading::Foreign;
-    bytes = file.read(SaveJournal::Bound + 1);
+    std::optional<QByteArray> read = readAtMost(file, SaveJournal::Bound);
     if (file.error() != QFileDevice::NoError)
         return Reading::Unreadable;
-    return bytes.size() > SaveJournal::Bound ? Reading::Foreign : Reading::Read;
+    if (!read)
+        return Reading::Foreign;
+    bytes = std::move(*read);
+    return Reading::Read;
 }
 
 // Moved aside unread and untouched otherwise, under a name no other file has.

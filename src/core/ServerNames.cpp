@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 enum class Skip { No, Rule, Own, Reencoded };
@@ -23,7 +25,12 @@ Skip skipOf(QStringView name)
 
 } // namespace
 
-ServerNames sortServerNames(const QStringList& listed)
+bool isBeyondAscii(QStringView name)
+{
+    return std::any_of(name.begin(), name.end(), [](QChar c) { return c.unicode() > 0x7F; });
+}
+
+ServerNames sortServerNames(const QStringList& listed, bool serverChangesNames)
 {
     ServerNames names;
     QSet<QString> seen;
@@ -32,6 +39,11 @@ ServerNames sortServerNames(const QStringList& listed)
         if (name == u"." || name == u".." || seen.contains(name))
             continue;
         seen.insert(name);
+        if (serverChangesNames && isBeyondAscii(name)) {
+            names.skipped.append(name);
+            names.changedByServer.append(name);
+            continue;
+        }
         const Skip skip = skipOf(name);
         if (skip == Skip::Reencoded)
             names.reencoded.append(name);
@@ -62,12 +74,14 @@ bool isProgramOwnName(QStringView name)
     return isOwnTemporaryName(name) || isOwnTemporaryName(name.toString().toLower());
 }
 
-QString skippedNamesText(const QStringList& skipped, const QStringList& caseTwins)
+QString skippedNamesText(const ServerNames& names, const QStringList& skippedBefore)
 {
     QStringList shown;
+    for (const QString& name : skippedBefore)
+        shown.append(QStringLiteral("«") + name + QStringLiteral("»"));
     bool own = false;
     bool reencoded = false;
-    for (const QString& name : skipped) {
+    for (const QString& name : names.skipped) {
         shown.append(QStringLiteral("«") + name + QStringLiteral("»"));
         const Skip skip = skipOf(name);
         own = own || skip == Skip::Own;
@@ -78,9 +92,11 @@ QString skippedNamesText(const QStringList& skipped, const QStringList& caseTwin
                        .arg(shown.join(QStringLiteral(", ")));
     if (own)
         text += u' ' + ServerNameTexts::OwnNames;
-    if (!caseTwins.isEmpty())
+    if (!names.caseTwins.isEmpty())
         text += u' ' + ServerNameTexts::CaseTwins;
-    if (reencoded)
+    if (!names.changedByServer.isEmpty())
+        text += QStringLiteral("\n\n") + ServerNameTexts::ChangedByServer;
+    else if (reencoded)
         text += u' ' + ServerNameTexts::Reencoded;
     return text;
 }

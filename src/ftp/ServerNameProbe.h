@@ -19,13 +19,9 @@ extern const QString Folder;
 
 // Only names beyond ASCII can suffer, so only a listing with one is worth the probe.
 bool isWorthProbing(const QStringList& listed);
-bool isBeyondAscii(const QString& name);
 
 // What a listing of the root folder says of the probe file just stored: there by its name, there
 // by another (its ASCII start and end survive any re-encoding), or not listed at all.
 NameKeeping keepingIn(const QStringList& listed);
-
-// What the user is told of a server that changed the probe's name.
-QString changedText();
 
 } // namespace ServerNameProbe

@@ -1,5 +1,7 @@
 #include "ftp/ServerSetup.h"
 
+#include "core/ServerNames.h"
+
 const QString ServerSetup::RootName = QStringLiteral("tevrin");
 const QStringList ServerSetup::FolderNames = {QStringLiteral("database"), QStringLiteral("nalogi"),
     QStringLiteral("soklan"), QStringLiteral("zakazi")};
@@ -35,7 +37,7 @@ void ServerSetup::makeMissing(qsizetype index)
     if (index == FolderNames.size())
         return probeNameKeeping(QStringLiteral("/") + RootName, [this](NameKeeping keeping) {
             if (keeping == NameKeeping::Changed)
-                return fail(ServerNameProbe::changedText());
+                return fail(ServerNameTexts::ChangedByServer);
             complete();
         });
     m_client.makeFolder(FolderNames[index], then([this, index](const FtpResult&) { makeMissing(index + 1); }));

@@ -90,21 +90,10 @@ void TransferRunner::start()
     });
 }
 
-void TransferRunner::takeListing(QStringList listed, NameKeeping keeping)
+void TransferRunner::takeListing(const QStringList& listed, NameKeeping keeping)
 {
-    // Where the server changes names, a name beyond ASCII is not the one any copy stored.
-    QStringList changed;
-    if (keeping == NameKeeping::Changed) {
-        const auto beyond = std::stable_partition(listed.begin(), listed.end(),
-            [](const QString& name) { return !ServerNameProbe::isBeyondAscii(name); });
-        for (auto name = beyond; name != listed.end(); ++name)
-            changed.append(*name);
-        listed.erase(beyond, listed.end());
-        m_namesChanged = true;
-    }
-    const ServerNames names = sortServerNames(listed);
-    m_skippedNames = changed + names.skipped;
-    m_caseTwins = names.caseTwins;
+    const ServerNames names = sortServerNames(listed, keeping == NameKeeping::Changed);
+    m_listedNames = names;
     for (qsizetype i = 0; i < names.files.size(); ++i)
         m_plan.files.append({names.files[i], FtpStatus::downloadingOf(i + 1, names.files.size())});
     // The other connections log in while the first one lists the facts.
@@ -410,12 +399,9 @@ void TransferRunner::finishFiles()
 {
     m_received.land();
     rememberLanded();
-    if (m_skippedNames.isEmpty())
+    if (m_listedNames.skipped.isEmpty())
         return complete();
-    QString text = shownServerText(skippedNamesText(m_skippedNames, m_caseTwins));
-    if (m_namesChanged)
-        text += QStringLiteral("\n\n") + ServerNameProbe::changedText();
-    fail(text);
+    fail(shownServerText(skippedNamesText(m_listedNames)));
 }
 
 int TransferRunner::connectionsTaken() const

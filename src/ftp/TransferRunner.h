@@ -2,6 +2,7 @@
 
 #include "core/IncomingFile.h"
 #include "core/ProgramFolder.h"
+#include "core/ServerNames.h"
 #include "ftp/FtpSequence.h"
 #include "ftp/ServerFileMemory.h"
 #include "ftp/TransferTable.h"
@@ -41,7 +42,7 @@ public:
 
 private:
     // A folder download's listing, sorted into the files to fetch and the names to skip.
-    void takeListing(QStringList listed, NameKeeping keeping);
+    void takeListing(const QStringList& listed, NameKeeping keeping);
     // Opens the extra connections a folder operation's files can use.
     void openLanes();
     void startFiles();
@@ -86,9 +87,7 @@ private:
     QString m_lostText;         // why the last connection went away
     std::map<const FtpClient*, std::unique_ptr<IncomingFile>> m_receiving;
     ReceivedFiles m_received;
-    QStringList m_skippedNames;  // listed names that cannot be files here, told once at the end
-    QStringList m_caseTwins;     // those of them skipped beside a name that differs only by case
-    bool m_namesChanged = false; // the server proved to change names beyond ASCII
+    ServerNames m_listedNames; // a folder download's; those skipped are told once at the end
 
     ServerFileMemory* m_memory = nullptr;
     QString m_server;

@@ -15,6 +15,7 @@ private slots:
     void ownNames();
     void textNamesEachOnceWithOneSentencePerReason_data();
     void textNamesEachOnceWithOneSentencePerReason();
+    void serverChangingNamesSkipsEveryNameBeyondAscii();
     void manyNamesStayFast();
     void ownNamesAreNeverSent_data();
     void ownNamesAreNeverSent();
@@ -31,15 +32,13 @@ void ServerNamesTest::sort_data()
     QTest::addColumn<QStringList>("reencoded");
     QTest::addColumn<QStringList>("caseTwins");
     QTest::newRow("dot entries dropped, rule breakers skipped")
-        << QStringList{".", "..", "a.txt", "CON.txt", "b.txt"} << QStringList{"a.txt", "b.txt"}
-        << QStringList{"CON.txt"} << QStringList() << QStringList();
-    QTest::newRow("the save journal")
-        << QStringList{"a.txt", "~tevrin.journal"} << QStringList{"a.txt"} << QStringList{"~tevrin.journal"}
+        << QStringList{".", "..", "a.txt", "CON.txt", "b.txt"} << QStringList{"a.txt", "b.txt"} << QStringList{"CON.txt"}
         << QStringList() << QStringList();
+    QTest::newRow("the save journal") << QStringList{"a.txt", "~tevrin.journal"} << QStringList{"a.txt"}
+                                      << QStringList{"~tevrin.journal"} << QStringList() << QStringList();
     // Windows would put these in the place of the program's own files.
-    QTest::newRow("the save journal in capitals")
-        << QStringList{"~TEVRIN.Journal"} << QStringList() << QStringList{"~TEVRIN.Journal"} << QStringList()
-        << QStringList();
+    QTest::newRow("the save journal in capitals") << QStringList{"~TEVRIN.Journal"} << QStringList()
+                                                  << QStringList{"~TEVRIN.Journal"} << QStringList() << QStringList();
     QTest::newRow("save temporaries in any case")
         << QStringList{"~tevrin-ab12cd34.tmp", "~Tevrin-AB12CD34.TMP"} << QStringList()
         << QStringList{"~tevrin-ab12cd34.tmp", "~Tevrin-AB12CD34.TMP"} << QStringList() << QStringList();
@@ -51,19 +50,19 @@ void ServerNamesTest::sort_data()
     QTest::newRow("case twins: the first is fetched")
         << QStringList{"Case.txt", "b.txt", "case.txt", "CASE.TXT"} << QStringList{"Case.txt", "b.txt"}
         << QStringList{"case.txt", "CASE.TXT"} << QStringList() << QStringList{"case.txt", "CASE.TXT"};
-    QTest::newRow("cyrillic case twins")
-        << QStringList{"Вася.txt", "ВАСЯ.txt", "ёж.txt", "ЁЖ.TXT", "їжак", "ЇЖАК"}
-        << QStringList{"Вася.txt", "ёж.txt", "їжак"} << QStringList{"ВАСЯ.txt", "ЁЖ.TXT", "ЇЖАК"} << QStringList()
-        << QStringList{"ВАСЯ.txt", "ЁЖ.TXT", "ЇЖАК"};
+    QTest::newRow("cyrillic case twins") << QStringList{"Вася.txt", "ВАСЯ.txt", "ёж.txt", "ЁЖ.TXT", "їжак", "ЇЖАК"}
+                                         << QStringList{"Вася.txt", "ёж.txt", "їжак"}
+                                         << QStringList{"ВАСЯ.txt", "ЁЖ.TXT", "ЇЖАК"} << QStringList()
+                                         << QStringList{"ВАСЯ.txt", "ЁЖ.TXT", "ЇЖАК"};
     QTest::newRow("a skipped name takes no place from its twin")
         << QStringList{"~TEVRIN.JOURNAL", "Сбор.txt", "сбор.txt"} << QStringList{"Сбор.txt"}
         << QStringList{"~TEVRIN.JOURNAL", "сбор.txt"} << QStringList() << QStringList{"сбор.txt"};
     QTest::newRow("a name listed twice is fetched once, named never")
-        << QStringList{"a.txt", "a.txt", "CON", "CON"} << QStringList{"a.txt"} << QStringList{"CON"}
-        << QStringList() << QStringList();
+        << QStringList{"a.txt", "a.txt", "CON", "CON"} << QStringList{"a.txt"} << QStringList{"CON"} << QStringList()
+        << QStringList();
     QTest::newRow("names the server stored as UTF-8")
-        << QStringList{"Сбор " + Reencoded + Reencoded + ".txt", "ok.txt", Reencoded}
-        << QStringList{"ok.txt"} << QStringList{"Сбор " + Reencoded + Reencoded + ".txt", Reencoded}
+        << QStringList{"Сбор " + Reencoded + Reencoded + ".txt", "ok.txt", Reencoded} << QStringList{"ok.txt"}
+        << QStringList{"Сбор " + Reencoded + Reencoded + ".txt", Reencoded}
         << QStringList{"Сбор " + Reencoded + Reencoded + ".txt", Reencoded} << QStringList();
 }
 
@@ -128,17 +127,18 @@ void ServerNamesTest::textNamesEachOnceWithOneSentencePerReason_data()
                                         "программы: %1. Эти файлы не загружены, остальные загружены.");
     QTest::newRow("rule breakers alone") << QStringList{"a.txt", "CON", "b:c"} << QStringList()
                                          << head.arg("«CON», «b:c»");
-    QTest::newRow("every reason")
-        << QStringList{"CON", "Case.txt", "case.txt", "~tevrin.journal", Reencoded + ".txt", "CASE.txt",
-               "~tevrin-ab12cd34.tmp"}
-        << QStringList()
-        << head.arg("«CON», «case.txt», «~tevrin.journal», «" + Reencoded + ".txt», «CASE.txt», «~tevrin-ab12cd34.tmp»")
-               + " " + ServerNameTexts::OwnNames + " " + ServerNameTexts::CaseTwins + " " + ServerNameTexts::Reencoded;
+    QTest::newRow("every reason") << QStringList{"CON", "Case.txt", "case.txt", "~tevrin.journal", Reencoded + ".txt",
+        "CASE.txt", "~tevrin-ab12cd34.tmp"}
+                                  << QStringList()
+                                  << head.arg("«CON», «case.txt», «~tevrin.journal», «" + Reencoded
+                                              + ".txt», «CASE.txt», «~tevrin-ab12cd34.tmp»")
+                                         + " " + ServerNameTexts::OwnNames + " " + ServerNameTexts::CaseTwins + " "
+                                         + ServerNameTexts::Reencoded;
     QTest::newRow("twins alone") << QStringList{"Вася.txt", "ВАСЯ.txt"} << QStringList()
                                  << head.arg("«ВАСЯ.txt»") + " " + ServerNameTexts::CaseTwins;
     // A plain name the caller left out is no case twin.
-    QTest::newRow("names skipped by the caller") << QStringList{"CON"} << QStringList{"Р’Р°СЃСЏ.txt"}
-                                                 << head.arg("«Р’Р°СЃСЏ.txt», «CON»");
+    QTest::newRow("names skipped by the caller")
+        << QStringList{"CON"} << QStringList{"Р’Р°СЃСЏ.txt"} << head.arg("«Р’Р°СЃСЏ.txt», «CON»");
 }
 
 void ServerNamesTest::textNamesEachOnceWithOneSentencePerReason()
@@ -147,7 +147,22 @@ void ServerNamesTest::textNamesEachOnceWithOneSentencePerReason()
     QFETCH(QStringList, skippedBefore);
     QFETCH(QString, text);
     const ServerNames names = sortServerNames(listed);
-    QCOMPARE(skippedNamesText(skippedBefore + names.skipped, names.caseTwins), text);
+    QCOMPARE(skippedNamesText(names, skippedBefore), text);
+}
+
+// From a server that changes names, no name beyond ASCII is any copy's; the message says once
+// what to set on the server, which says all the re-encoding sentence would.
+void ServerNamesTest::serverChangingNamesSkipsEveryNameBeyondAscii()
+{
+    const QStringList listed{"ok.txt", "Вася.txt", Reencoded + ".txt", "CON"};
+    const ServerNames names = sortServerNames(listed, true);
+    QCOMPARE(names.files, QStringList{"ok.txt"});
+    QCOMPARE(names.skipped, (QStringList{"Вася.txt", Reencoded + ".txt", "CON"}));
+    QCOMPARE(names.changedByServer, (QStringList{"Вася.txt", Reencoded + ".txt"}));
+    const QString text = skippedNamesText(names);
+    QVERIFY2(text.endsWith(QStringLiteral("\n\n") + ServerNameTexts::ChangedByServer), qPrintable(text));
+    QVERIFY(!text.contains(ServerNameTexts::Reencoded));
+    QCOMPARE(sortServerNames(listed).files, (QStringList{"ok.txt", "Вася.txt"}));
 }
 
 void ServerNamesTest::manyNamesStayFast()
@@ -171,13 +186,20 @@ void ServerNamesTest::ownNamesAreNeverSent_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("refused");
     // The collection's name is typed; an order's comes from a list a user can fill.
-    QTest::newRow("typed collection") << "Button49" << "Сбор 01.txt" << false;
-    QTest::newRow("typed journal") << "Button49" << "~tevrin.journal" << true;
-    QTest::newRow("typed temporary in capitals") << "Button49" << "~TEVRIN-AB12CD34.TMP" << true;
-    QTest::newRow("every collection, one of them ours") << "Button26" << "~tevrin.journal" << true;
-    QTest::newRow("order upload") << "Button51" << "~tevrin-ab12cd34.tmp" << true;
-    QTest::newRow("order delete, which deletes the local file too") << "Button55" << "~tevrin.journal" << true;
-    QTest::newRow("every order") << "Button54" << "Заказ.txt" << false;
+    QTest::newRow("typed collection") << "Button49"
+                                      << "Сбор 01.txt" << false;
+    QTest::newRow("typed journal") << "Button49"
+                                   << "~tevrin.journal" << true;
+    QTest::newRow("typed temporary in capitals") << "Button49"
+                                                 << "~TEVRIN-AB12CD34.TMP" << true;
+    QTest::newRow("every collection, one of them ours") << "Button26"
+                                                        << "~tevrin.journal" << true;
+    QTest::newRow("order upload") << "Button51"
+                                  << "~tevrin-ab12cd34.tmp" << true;
+    QTest::newRow("order delete, which deletes the local file too") << "Button55"
+                                                                    << "~tevrin.journal" << true;
+    QTest::newRow("every order") << "Button54"
+                                 << "Заказ.txt" << false;
 }
 
 void ServerNamesTest::ownNamesAreNeverSent()
@@ -186,8 +208,8 @@ void ServerNamesTest::ownNamesAreNeverSent()
     QFETCH(QString, name);
     QFETCH(bool, refused);
     const auto& operations = transferOperations();
-    const auto operation = std::find_if(
-        operations.begin(), operations.end(), [&button](const TransferOperation& o) { return o.button == button; });
+    const auto operation = std::find_if(operations.begin(), operations.end(),
+        [&button](const TransferOperation& o) { return o.button == button; });
     QVERIFY(operation != operations.end());
     TransferSources sources;
     sources.taxComboText = name;

@@ -2,6 +2,7 @@
 
 #include "FtpTesting.h"
 
+#include "core/ServerNames.h"
 #include "ftp/FtpFactListing.h"
 #include "ftp/ServerNameProbe.h"
 #include "support/PyFtpServer.h"
@@ -197,13 +198,15 @@ void FtpUntrustedServerTest::serverChangingNamesIsToldAndNoJunkLands()
 
     QCOMPARE(QDir(program.path("\\soklan")).entryList(QDir::Files | QDir::Hidden), QStringList{"Vasya.txt"});
     QCOMPARE(program.errorTexts().size(), 1);
-    QVERIFY2(anyContains(program.errorTexts(), ServerNameProbe::changedText()), qPrintable(program.errorTexts().join(u'|')));
+    QVERIFY2(anyContains(program.errorTexts(), ServerNameTexts::ChangedByServer),
+        qPrintable(program.errorTexts().join(u'|')));
+    QVERIFY(!anyContains(program.errorTexts(), ServerNameTexts::Reencoded));
     // The probe leaves nothing behind.
     QCOMPARE(server.entries(QStringLiteral("/tevrin")).size(), 4);
 
     program.dialogs.clear();
     QCOMPARE(program.press(SetUp), std::optional<bool>(false));
-    QCOMPARE(program.errorTexts(), QStringList{ServerNameProbe::changedText()});
+    QCOMPARE(program.errorTexts(), QStringList{ServerNameTexts::ChangedByServer});
     QCOMPARE(server.entries(QStringLiteral("/tevrin")).size(), 4);
 }
 

@@ -288,6 +288,8 @@ void FtpExchange::onFinished(bool ok, const QString& message)
         showStandardError(m_context.dialogs, m_context.mainWindow, message);
     else if (followUp)
         m_context.run(followUp);
+    if (ok && !message.isEmpty())
+        showStandardError(m_context.dialogs, m_context.mainWindow, message);
     if ((ok || cancelled) && !stateFailure.isEmpty())
         showStandardError(m_context.dialogs, m_context.mainWindow, stateFailure);
     emit finished(ok, message);

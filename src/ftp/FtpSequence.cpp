@@ -77,7 +77,7 @@ void FtpSequence::probeNameKeeping(const QString& folderAfter, const std::functi
     m_client.changeFolder(ServerNameProbe::Folder, then([probe](const FtpResult&) { probe(); }));
 }
 
-void FtpSequence::complete()
+void FtpSequence::complete(const QString& notice)
 {
     if (m_over)
         return;
@@ -86,7 +86,7 @@ void FtpSequence::complete()
         return;
     m_over = true;
     closeConnections();
-    emit finished(true, QString());
+    emit finished(true, notice);
 }
 
 void FtpSequence::fail(const QString& message)

@@ -21,6 +21,7 @@ public:
     bool wasCancelled() const { return m_cancelled; }
 
 signals:
+    // A success may carry a message too: what the operation left out, told after its follow-up.
     void finished(bool ok, const QString& message);
 
 protected:
@@ -36,7 +37,7 @@ protected:
     // to `folderAfter` (unless it is the root): `next` learns whether the name came back unchanged.
     void probeNameKeeping(const QString& folderAfter, const std::function<void(NameKeeping)>& next);
 
-    void complete();
+    void complete(const QString& notice = QString());
     void fail(const QString& message);
     bool isOver() const { return m_over; }
     // Closes every connection the sequence holds; the program's client unless it holds more.

@@ -399,9 +399,8 @@ void TransferRunner::finishFiles()
 {
     m_received.land();
     rememberLanded();
-    if (m_listedNames.skipped.isEmpty())
-        return complete();
-    fail(shownServerText(skippedNamesText(m_listedNames)));
+    // Every file that could be fetched is in: the lists show them, and the rest are named.
+    complete(m_listedNames.skipped.isEmpty() ? QString() : shownServerText(skippedNamesText(m_listedNames)));
 }
 
 int TransferRunner::connectionsTaken() const

@@ -353,13 +353,14 @@ void FtpDialogueTest::serverNamesThatAreNoPlainFilesAreSkipped()
     server->files.insert(QStringLiteral("CON.txt"), "device");
     server->files.insert(QStringLiteral("last.txt"), "three");
 
-    QCOMPARE(program->press(QStringLiteral("Button50")), std::optional<bool>(false));
+    // The download itself is whole: every file that could be fetched is in and listed.
+    QCOMPARE(program->press(QStringLiteral("Button50")), std::optional<bool>(true));
 
     QCOMPARE(program->readFile(QStringLiteral("\\zakazi\\first.txt")), QByteArray("one"));
     QCOMPARE(program->readFile(QStringLiteral("\\zakazi\\last.txt")), QByteArray("three"));
     QVERIFY(!program->exists(QStringLiteral("\\escaped.txt")));
     QVERIFY(!program->exists(QStringLiteral("\\zakazi\\CON.txt")));
-    QCOMPARE(program->labelText(QStringLiteral("Label55")), FtpStatus::downloadingOf(2, 2));
+    QCOMPARE(program->labelText(QStringLiteral("Label55")), StatusTexts::Free);
     // Told once, naming both; "." and ".." are no entries and go unmentioned.
     QCOMPARE(program->errorTexts(),
              QStringList{QStringLiteral("Сервер FTP прислал имена, которые не могут быть именами файлов в папке "

@@ -121,7 +121,7 @@ void FtpListingsTest::nameWithControlCharactersIsShownVisibly()
 {
     server->listing = QByteArray("a\x07\x1b[2Jb.txt\r\n");
 
-    QCOMPARE(program->press(FolderDownload), std::optional<bool>(false));
+    QCOMPARE(program->press(FolderDownload), std::optional<bool>(true));
 
     QCOMPARE(program->errorTexts().size(), 1);
     QVERIFY2(program->errorTexts().first().contains(QStringLiteral("«a??[2Jb.txt»")),

@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QListWidget>
 
 namespace {
 
@@ -82,7 +83,7 @@ void FtpUntrustedServerTest::ownNamesAreNeverFetched()
     server.files.insert(name, "tevrin-journal 1\nR\ta.txt\t\t\nend\n");
     auto program = programFor(server.port());
 
-    QCOMPARE(program->press(button), std::optional<bool>(false));
+    QCOMPARE(program->press(button), std::optional<bool>(true));
 
     QCOMPARE(program->readFile(folder + QStringLiteral("\\a.txt")), QByteArray("member a"));
     QVERIFY(!QFileInfo::exists(program->path(folder + u'\\' + name)));
@@ -194,9 +195,12 @@ void FtpUntrustedServerTest::serverChangingNamesIsToldAndNoJunkLands()
     FtpProgram program;
     program.startFor(server.port(), PyFtpServer::User, PyFtpServer::Password);
 
-    QCOMPARE(program.press(MembersDownload), std::optional<bool>(false));
+    QCOMPARE(program.press(MembersDownload), std::optional<bool>(true));
 
     QCOMPARE(QDir(program.path("\\soklan")).entryList(QDir::Files | QDir::Hidden), QStringList{"Vasya.txt"});
+    // The member that did land is listed at once, as after any folder download of members.
+    QCOMPARE(program.find<QListWidget>(QStringLiteral("ListBox1"))->count(), 1);
+    QCOMPARE(program.find<QListWidget>(QStringLiteral("ListBox1"))->item(0)->text(), QStringLiteral("Vasya"));
     QCOMPARE(program.errorTexts().size(), 1);
     QVERIFY2(anyContains(program.errorTexts(), ServerNameTexts::ChangedByServer),
         qPrintable(program.errorTexts().join(u'|')));

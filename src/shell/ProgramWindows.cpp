@@ -11,6 +11,7 @@
 #include "ui/ErrorBox.h"
 
 #include <QDir>
+#include <QTimer>
 
 namespace {
 
@@ -44,9 +45,11 @@ ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, C
     form3 = new ResourcePicker(context, form1.get());
     form5 = new UnmatchedResources(context, form1.get());
     form1->attachWindows(form2, form3, form4, form5, form6, form7);
-    // Told once the main window is there to own the box; the start itself goes on regardless.
+    // Told once the main window is on screen to own the box, not before it; the start itself
+    // goes on regardless.
     if (!setAside.isEmpty())
-        showStandardError(context.dialogs, form1.get(), setAsideText(setAside));
+        QTimer::singleShot(0, form1.get(),
+            [this, text = setAsideText(setAside)] { showStandardError(context.dialogs, form1.get(), text); });
 }
 
 ProgramWindows::~ProgramWindows() = default;

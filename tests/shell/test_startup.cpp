@@ -216,6 +216,8 @@ void StartupTest::foreignJournalToldOnceAndLeftAlone()
     const QByteArray journal = "tevrin-journal 1\nR\tlocal-collection.txt\t\t\nend\n";
     program.writeFile("\\nalogi\\~tevrin.journal", journal);
     program.start();
+    // Told once the window is up, not before it.
+    QVERIFY(program.dialogs.boxes.isEmpty());
     program.show();
 
     const QStringList setAside =
@@ -223,7 +225,7 @@ void StartupTest::foreignJournalToldOnceAndLeftAlone()
     QCOMPARE(setAside.size(), 1);
     QCOMPARE(program.readFile("\\nalogi\\" + setAside.front()), journal);
     QCOMPARE(program.readFile("\\nalogi\\local-collection.txt"), QByteArray("collection"));
-    QCOMPARE(program.dialogs.boxes.size(), 1);
+    QTRY_COMPARE(program.dialogs.boxes.size(), 1);
     QCOMPARE(program.dialogs.last().icon, BoxIcon::Error);
     QCOMPARE(program.dialogs.last().text,
         QStringLiteral("В папке «%1» найден чужой или повреждённый журнал сохранения; он не выполнен и отложен как «%2».")
@@ -233,6 +235,8 @@ void StartupTest::foreignJournalToldOnceAndLeftAlone()
 
     program.dialogs.clear();
     program.start();
+    program.show();
+    QCoreApplication::processEvents();
     QVERIFY(program.dialogs.boxes.isEmpty());
 }
 

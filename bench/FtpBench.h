@@ -19,6 +19,9 @@
 inline PyFtpServer* startBenchServer(const PyFtpServer::Options& options = {})
 {
     auto* server = new PyFtpServer(options);
+    // Stopped with the application, so no server outlives the benchmark.
+    auto* keeper = new QObject(QCoreApplication::instance());
+    QObject::connect(keeper, &QObject::destroyed, [server] { delete server; });
     if (!server->isRunning())
         qFatal("FTP server did not start: %s", qPrintable(server->startError()));
     server->makeLayout();

@@ -111,9 +111,8 @@ public:
     {
         tabs = new QTabWidget(this);
         const QStringList captions = {QStringLiteral("Соклановцы"), QStringLiteral("Таблица КП"),
-                                      QStringLiteral("Сбор налога и подсчёт КП"), QStringLiteral("Выполненный крафт"),
-                                      QStringLiteral("Займ"), QStringLiteral("Новости"), QStringLiteral("Стол заказов"),
-                                      QStringLiteral("Настройки")};
+            QStringLiteral("Сбор налога и подсчёт КП"), QStringLiteral("Выполненный крафт"), QStringLiteral("Займ"),
+            QStringLiteral("Новости"), QStringLiteral("Стол заказов"), QStringLiteral("Настройки")};
         for (const QString& caption : captions) {
             auto* page = new QWidget;
             new QHBoxLayout(page);
@@ -189,7 +188,7 @@ public:
         collections->addItems(bareListing(m_root + QStringLiteral("/nalogi")));
         QObject::connect(collections, &QComboBox::activated, this, [this] { openCollection(); });
         QObject::connect(collectionMembers, &QListWidget::itemClicked, this,
-                         [this](QListWidgetItem* item) { showMember(collectionMembers->row(item)); });
+            [this](QListWidgetItem* item) { showMember(collectionMembers->row(item)); });
     }
 
     void refreshMembers()

@@ -32,8 +32,7 @@ inline QString playerNick(int i)
 }
 
 // Members spread over the table, each with `size.entries` resources; one in twenty unknown to the catalogue.
-inline void writeBenchCollection(const TaxTestProgram& program, const QString& fileName, const Size& size,
-                                 unsigned seed)
+inline void writeBenchCollection(const TaxTestProgram& program, const QString& fileName, const Size& size, unsigned seed)
 {
     std::mt19937 random(seed);
     std::vector<TaxMemberBlock> blocks(static_cast<size_t>(size.members));
@@ -65,7 +64,7 @@ inline std::unique_ptr<TaxTestProgram> makeProgram(const Size& size, int moreCol
     writeBenchCollection(*program, QStringLiteral("bench.txt"), size, 7);
     for (int c = 0; c < moreCollections; ++c)
         writeBenchCollection(*program, QStringLiteral("%1.12.2026.txt").arg(c, 3, 10, QChar(u'0')), size,
-                             100 + static_cast<unsigned>(c));
+            100 + static_cast<unsigned>(c));
 
     program->start();
     std::vector<QStringList> rows;

@@ -45,15 +45,15 @@ inline const QByteArray FourConnections = "passive\r\n";
 // Started once; local files written before it are in the lists. `settingsLines` follow the
 // three of the settings file.
 inline TestProgram* startBenchProgram(const PyFtpServer& server, const std::function<void(TestProgram&)>& prepare,
-                                      const QByteArray& settingsLines = FourConnections)
+    const QByteArray& settingsLines = FourConnections)
 {
     auto* program = new TestProgram;
     program->makeFolders();
     prepare(*program);
     program->writeFile(QStringLiteral("\\FTP.txt"),
-                       "127.0.0.1\r\n" + PyFtpServer::User.toUtf8() + "\r\n\r\n" + settingsLines);
+        "127.0.0.1\r\n" + PyFtpServer::User.toUtf8() + "\r\n\r\n" + settingsLines);
     program->credentials.secrets.insert(credentialKey(program->folder.path(), QStringLiteral("ftp-password")),
-                                        PyFtpServer::Password);
+        PyFtpServer::Password);
     program->start();
     program->form1()->IdFTP1->setPort(server.port());
     return program;
@@ -80,8 +80,8 @@ inline bool runLftp(const PyFtpServer& server, const QString& commands, bool pas
                                .arg(passive ? QStringLiteral("on") : QStringLiteral("off"), commands);
     QProcess lftp;
     lftp.start(QStringLiteral("/usr/bin/lftp"),
-               {QStringLiteral("-u"), PyFtpServer::User + u',' + PyFtpServer::Password, QStringLiteral("-p"),
-                QString::number(server.port()), QStringLiteral("-e"), script, QStringLiteral("127.0.0.1")});
+        {QStringLiteral("-u"), PyFtpServer::User + u',' + PyFtpServer::Password, QStringLiteral("-p"),
+            QString::number(server.port()), QStringLiteral("-e"), script, QStringLiteral("127.0.0.1")});
     lftp.closeWriteChannel();
     if (lftp.waitForFinished(300000) && lftp.exitCode() == 0)
         return true;
@@ -128,8 +128,8 @@ inline void timeOrdersDownload(benchmark::State& state, TestProgram& program, in
 }
 
 // Times lftp mirror of the server's order folder into an emptied folder of its own.
-inline void timeLftpOrdersMirror(benchmark::State& state, const PyFtpServer& server, const QString& options,
-                                 bool passive, int count)
+inline void timeLftpOrdersMirror(benchmark::State& state, const PyFtpServer& server, const QString& options, bool passive,
+    int count)
 {
     QTemporaryDir target;
     const QString local = target.path() + QStringLiteral("/zakazi");

@@ -24,13 +24,15 @@ public:
         const QEvent::Type type = event->type();
         // A frame is done when the dispatch that painted a window's widgets returns: by then
         // the backing store has been flushed to the screen.
-        const bool frameEvent = (type == QEvent::UpdateRequest || type == QEvent::Expose)
+        const bool frameEvent =
+            (type == QEvent::UpdateRequest || type == QEvent::Expose)
             && (receiver->isWindowType() || (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()));
         if (type == QEvent::Paint) {
             ++m_paints;
             if (m_trace && qEnvironmentVariableIsSet("TEVRIN_BENCH_PAINTS"))
-                fprintf(stderr, "      paint %s %s %s\n", receiver->metaObject()->className(), qPrintable(receiver->objectName()),
-                        qPrintable(QDebug::toString(static_cast<QPaintEvent*>(event)->rect())));
+                fprintf(stderr, "      paint %s %s %s\n", receiver->metaObject()->className(),
+                    qPrintable(receiver->objectName()),
+                    qPrintable(QDebug::toString(static_cast<QPaintEvent*>(event)->rect())));
         }
         const int paintsBefore = m_paints;
         const qint64 start = now();
@@ -44,7 +46,7 @@ public:
             m_lastFrame = end;
         if (m_trace && outermost && (end - start > 500000 || frameEvent))
             fprintf(stderr, "%8.2f %6.2f type %d %s %s paints %d\n", start / 1e6, (end - start) / 1e6, int(type),
-                    receiver->metaObject()->className(), qPrintable(receiver->objectName()), m_paints - paintsBefore);
+                receiver->metaObject()->className(), qPrintable(receiver->objectName()), m_paints - paintsBefore);
         return result;
     }
 
@@ -78,8 +80,8 @@ private:
 };
 
 struct Latency {
-    double toFrameMs = 0;  // input to the next completed frame
-    double longestMs = 0;  // the longest single dispatch from the input to that frame
+    double toFrameMs = 0; // input to the next completed frame
+    double longestMs = 0; // the longest single dispatch from the input to that frame
 };
 
 // `input` is sent from outside the event loop, as a user's input arrives between dispatches:

@@ -91,18 +91,18 @@ int main(int argc, char** argv)
     arguments.push_back(nullptr);
     return runBenchmarks(count, arguments.data(), [](const CollectingReporter& times) {
         printRatio("counting / showing each member's entries (100 x 300, 5,000 names, 2,000 rows)",
-                   times.medianOf("Counting/full/min_warmup_time:0.200/repeats:15"),
-                   times.medianOf("Showing/full/min_warmup_time:0.200/repeats:15"), "at most 2");
+            times.medianOf("Counting/full/min_warmup_time:0.200/repeats:15"),
+            times.medianOf("Showing/full/min_warmup_time:0.200/repeats:15"), "at most 2");
         printRatio("plain nested loops / counting (a tenth of that size)",
-                   times.medianOf("LiteralLoops/tenth/iterations:3/repeats:5"),
-                   times.medianOf("Counting/tenth/min_warmup_time:0.100/repeats:15"), "at least 1000");
+            times.medianOf("LiteralLoops/tenth/iterations:3/repeats:5"),
+            times.medianOf("Counting/tenth/min_warmup_time:0.100/repeats:15"), "at least 1000");
         printRatio("counting with catalogue and table doubled / counting",
-                   times.medianOf("Counting/doubled/min_warmup_time:0.200/repeats:15"),
-                   times.medianOf("Counting/full/min_warmup_time:0.200/repeats:15"), "at most 1.3");
+            times.medianOf("Counting/doubled/min_warmup_time:0.200/repeats:15"),
+            times.medianOf("Counting/full/min_warmup_time:0.200/repeats:15"), "at most 1.3");
         // Context for the growth: how much of it the showing alone has.
         printRatio("showing with catalogue and table doubled / showing",
-                   times.medianOf("Showing/doubled/min_warmup_time:0.200/repeats:15"),
-                   times.medianOf("Showing/full/min_warmup_time:0.200/repeats:15"), "context only");
+            times.medianOf("Showing/doubled/min_warmup_time:0.200/repeats:15"),
+            times.medianOf("Showing/full/min_warmup_time:0.200/repeats:15"), "context only");
         programs.clear();
     });
 }

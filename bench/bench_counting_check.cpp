@@ -60,8 +60,8 @@ void HistoryReading(benchmark::State& state)
     TaxTestProgram& shown = fullProgram();
     const QString folder = shown.path(QStringLiteral("\\nalogi"));
     for (auto _ : state)
-        benchmark::DoNotOptimize(creditHistoryOf(playerNick(0), folder, listFolderEntries(folder),
-                                                 *shown.picker()->catalogueIndex()));
+        benchmark::DoNotOptimize(
+            creditHistoryOf(playerNick(0), folder, listFolderEntries(folder), *shown.picker()->catalogueIndex()));
 }
 
 } // namespace
@@ -75,11 +75,10 @@ int main(int argc, char** argv)
 {
     return runBenchmarks(argc, argv, [](const CollectingReporter& times) {
         printRatio("preview / counting (100 x 300, 5,000 names, 2,000 rows)", times.of("Preview/repeats:5"),
-                   times.of("Counting/repeats:5"), "at most 1.5");
+            times.of("Counting/repeats:5"), "at most 1.5");
         std::printf("history of one member in 100 collections of 100 x 300: %.1f ms (goal: under 100 ms)\n",
-                    times.of("History/repeats:5") * 1000);
-        std::printf("of which reading and pricing: %.1f ms (context only)\n",
-                    times.of("HistoryReading/repeats:5") * 1000);
+            times.of("History/repeats:5") * 1000);
+        std::printf("of which reading and pricing: %.1f ms (context only)\n", times.of("HistoryReading/repeats:5") * 1000);
         program.reset();
     });
 }

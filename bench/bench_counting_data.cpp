@@ -90,8 +90,8 @@ int main(int argc, char** argv)
     CollectingReporter times;
     benchmark::RunSpecifiedBenchmarks(&times);
     printRatio("counting on data with catalogue and table doubled / at the limits (100 x 300, 5,000 names, 2,000 rows)",
-               times.medianOf("CountingOnData/doubled/min_warmup_time:0.200/repeats:15"),
-               times.medianOf("CountingOnData/full/min_warmup_time:0.200/repeats:15"), "at most 1.3");
+        times.medianOf("CountingOnData/doubled/min_warmup_time:0.200/repeats:15"),
+        times.medianOf("CountingOnData/full/min_warmup_time:0.200/repeats:15"), "at most 1.3");
     benchmark::Shutdown();
     return 0;
 }

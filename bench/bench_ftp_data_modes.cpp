@@ -21,7 +21,8 @@ TestProgram& programIn(const QByteArray& settingsLines)
     static std::map<QByteArray, TestProgram*> programs;
     TestProgram*& program = programs[settingsLines];
     if (!program)
-        program = startBenchProgram(distant(), [](TestProgram&) {}, settingsLines);
+        program = startBenchProgram(
+            distant(), [](TestProgram&) {}, settingsLines);
     return *program;
 }
 
@@ -71,7 +72,7 @@ int main(int argc, char** argv)
         const double lftpPassive = times.of("LftpPassive/iterations:1/repeats:3");
         std::printf("folder download of %d files, replies 25 ms late: active Tevrin %.0f ms, lftp %.0f ms; "
                     "passive Tevrin %.0f ms, lftp %.0f ms\n",
-                    FileCount, active * 1000, lftpActive * 1000, passive * 1000, lftpPassive * 1000);
+            FileCount, active * 1000, lftpActive * 1000, passive * 1000, lftpPassive * 1000);
         printRatio("Tevrin / lftp mirror --parallel=4, active", active, lftpActive, "at most 1.0");
         printRatio("Tevrin / lftp mirror --parallel=4, passive", passive, lftpPassive, "at most 0.6");
     });

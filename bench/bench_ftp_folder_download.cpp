@@ -26,7 +26,8 @@ TestProgram& programFor(PyFtpServer& server, const QByteArray& settingsLines)
     static std::map<std::pair<PyFtpServer*, QByteArray>, TestProgram*> programs;
     TestProgram*& program = programs[{&server, settingsLines}];
     if (!program)
-        program = startBenchProgram(server, [](TestProgram&) {}, settingsLines);
+        program = startBenchProgram(
+            server, [](TestProgram&) {}, settingsLines);
     return *program;
 }
 
@@ -93,12 +94,12 @@ int main(int argc, char** argv)
         const double lftp = times.of("LftpMirror/iterations:1/repeats:5");
         std::printf("folder download of %d files, replies 25 ms late: Tevrin %.0f ms, lftp mirror %.0f ms, "
                     "lftp mirror --parallel=4 %.0f ms\n",
-                    FileCount, distantTevrin * 1000, distantLftp * 1000, distantParallel * 1000);
+            FileCount, distantTevrin * 1000, distantLftp * 1000, distantParallel * 1000);
         printRatio("Tevrin / lftp mirror --parallel=4, 25 ms late", distantTevrin, distantParallel, "at most 1.0");
         std::printf("on loopback: Tevrin one connection %.0f ms, four %.0f ms, lftp mirror %.0f ms\n", one * 1000,
-                    four * 1000, lftp * 1000);
+            four * 1000, lftp * 1000);
         printRatio("Tevrin four connections / one connection", four, one, "at most 1.0");
         printRatio("Tevrin four connections / lftp mirror", four, lftp,
-                   qEnvironmentVariableIsEmpty("TEVRIN_BENCH_ON_DISK") ? "at most 1.0 in memory" : "at most 1.2 on disk");
+            qEnvironmentVariableIsEmpty("TEVRIN_BENCH_ON_DISK") ? "at most 1.0 in memory" : "at most 1.2 on disk");
     });
 }

@@ -135,10 +135,10 @@ int main(int argc, char** argv)
         const double lftp = times.of("LftpMirrorUp/iterations:1/repeats:5");
         std::printf("folder upload of %d files, replies 25 ms late: Tevrin %.0f ms, lftp mirror -R %.0f ms, "
                     "lftp mirror -R --parallel=4 %.0f ms\n",
-                    DistantCount, distantTevrin * 1000, distantLftp * 1000, distantParallel * 1000);
+            DistantCount, distantTevrin * 1000, distantLftp * 1000, distantParallel * 1000);
         printRatio("Tevrin / lftp mirror -R --parallel=4, 25 ms late", distantTevrin, distantParallel, "at most 1.0");
         std::printf("%d files on loopback: Tevrin one connection %.0f ms, four %.0f ms, lftp mirror -R %.0f ms\n",
-                    NearCount, one * 1000, four * 1000, lftp * 1000);
+            NearCount, one * 1000, four * 1000, lftp * 1000);
         printRatio("Tevrin four connections / one connection", four, one, "at most 1.0");
         printRatio("Tevrin four connections / lftp mirror -R", four, lftp, "at most 1.0");
     });

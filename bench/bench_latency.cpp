@@ -143,82 +143,75 @@ std::vector<Pairing> Bench::pairings()
     for (int tab = 0; tab < tabs->count(); ++tab) {
         const int from = (tab + tabs->count() - 1) % tabs->count();
         all.push_back({QStringLiteral("tab ") + tabs->tabText(tab),
-                       {[=, this] { tabs->setCurrentIndex(from); }, [=, this] { clickTab(tabs, tab); }},
-                       {[=, this] { bareTabs->setCurrentIndex(from); }, [=, this] { clickTab(bareTabs, tab); }}});
+            {[=, this] { tabs->setCurrentIndex(from); }, [=, this] { clickTab(tabs, tab); }},
+            {[=, this] { bareTabs->setCurrentIndex(from); }, [=, this] { clickTab(bareTabs, tab); }}});
     }
     auto onTab = [](QTabWidget* on, int index) { return [=] { on->setCurrentIndex(index); }; };
 
-    all.push_back({QStringLiteral("refresh of the lists"),
-                   {onTab(tabs, 0), [=, this] { click(f->TabSheet1->Button9); }},
-                   {onTab(bareTabs, 0), [=, this] { click(m_bare.refreshButton); }}});
+    all.push_back({QStringLiteral("refresh of the lists"), {onTab(tabs, 0), [=, this] { click(f->TabSheet1->Button9); }},
+        {onTab(bareTabs, 0), [=, this] { click(m_bare.refreshButton); }}});
     all.push_back({QStringLiteral("member clicked (profiles)"),
-                   {onTab(tabs, 0), [=, this] { clickRow(f->TabSheet1->ListBox1, (m_member += 7) % 500); }},
-                   {onTab(bareTabs, 0), [=, this] { clickRow(m_bare.memberList, m_member % 500); }}});
-    all.push_back({QStringLiteral("merit table opened"),
-                   {onTab(tabs, 1), [=, this] { click(f->TabSheet2->Button10); }},
-                   {onTab(bareTabs, 1), [=, this] { click(m_bare.openButton); }}});
-    all.push_back({QStringLiteral("merit table saved"),
-                   {onTab(tabs, 1), [=, this] { click(f->TabSheet2->Button12); }},
-                   {onTab(bareTabs, 1), [=, this] { click(m_bare.saveButton); }}});
+        {onTab(tabs, 0), [=, this] { clickRow(f->TabSheet1->ListBox1, (m_member += 7) % 500); }},
+        {onTab(bareTabs, 0), [=, this] { clickRow(m_bare.memberList, m_member % 500); }}});
+    all.push_back({QStringLiteral("merit table opened"), {onTab(tabs, 1), [=, this] { click(f->TabSheet2->Button10); }},
+        {onTab(bareTabs, 1), [=, this] { click(m_bare.openButton); }}});
+    all.push_back({QStringLiteral("merit table saved"), {onTab(tabs, 1), [=, this] { click(f->TabSheet2->Button12); }},
+        {onTab(bareTabs, 1), [=, this] { click(m_bare.saveButton); }}});
     all.push_back({QStringLiteral("typing into the merit table"),
-                   {[=, this] {
-                        tabs->setCurrentIndex(1);
-                        typeIntoCell(f->TabSheet2->StringGrid1, 2, 3);
-                    },
-                    [=, this] { QTest::keyClick(f->TabSheet2->StringGrid1, Qt::Key_7); },
-                    [=, this] { cancelEditing(f->TabSheet2->StringGrid1); }},
-                   {[=, this] {
-                        bareTabs->setCurrentIndex(1);
-                        typeIntoCell(m_bare.meritView, 2, 3);
-                    },
-                    [=, this] { QTest::keyClick(m_bare.meritView, Qt::Key_7); },
-                    [=, this] { cancelEditing(m_bare.meritView); }}});
+        {[=, this] {
+             tabs->setCurrentIndex(1);
+             typeIntoCell(f->TabSheet2->StringGrid1, 2, 3);
+         },
+            [=, this] { QTest::keyClick(f->TabSheet2->StringGrid1, Qt::Key_7); },
+            [=, this] { cancelEditing(f->TabSheet2->StringGrid1); }},
+        {[=, this] {
+             bareTabs->setCurrentIndex(1);
+             typeIntoCell(m_bare.meritView, 2, 3);
+         },
+            [=, this] { QTest::keyClick(m_bare.meritView, Qt::Key_7); }, [=, this] { cancelEditing(m_bare.meritView); }}});
     all.push_back({QStringLiteral("collection opened"),
-                   {[=, this] {
-                        tabs->setCurrentIndex(2);
-                        m_collection = m_collection % 99 + 1;
-                        pickNext(f->TabSheet3->ComboBox1, m_collection);
-                    },
-                    [=, this] { QTest::keyClick(f->TabSheet3->ComboBox1, Qt::Key_Down); }},
-                   {[=, this] {
-                        bareTabs->setCurrentIndex(2);
-                        pickNext(m_bare.collections, m_collection);
-                    },
-                    [=, this] { QTest::keyClick(m_bare.collections, Qt::Key_Down); }}});
+        {[=, this] {
+             tabs->setCurrentIndex(2);
+             m_collection = m_collection % 99 + 1;
+             pickNext(f->TabSheet3->ComboBox1, m_collection);
+         },
+            [=, this] { QTest::keyClick(f->TabSheet3->ComboBox1, Qt::Key_Down); }},
+        {[=, this] {
+             bareTabs->setCurrentIndex(2);
+             pickNext(m_bare.collections, m_collection);
+         },
+            [=, this] { QTest::keyClick(m_bare.collections, Qt::Key_Down); }}});
     all.push_back({QStringLiteral("member clicked (collection)"),
-                   {onTab(tabs, 2), [=, this] { clickRow(f->TabSheet3->ListBox2, (m_member += 13) % 100); }},
-                   {onTab(bareTabs, 2), [=, this] { clickRow(m_bare.collectionMembers, m_member % 100); }}});
+        {onTab(tabs, 2), [=, this] { clickRow(f->TabSheet3->ListBox2, (m_member += 13) % 100); }},
+        {onTab(bareTabs, 2), [=, this] { clickRow(m_bare.collectionMembers, m_member % 100); }}});
     UnmatchedResources* unmatched = f->findChild<UnmatchedResources*>(QStringLiteral("TForm5"));
     // Measured alone (--only), the counting finds no collection opened before it.
     all.push_back({QStringLiteral("counting"),
-                   {[=, this] {
-                        tabs->setCurrentIndex(2);
-                        if (f->TabSheet3->ListBox2->count() == 0) {
-                            pickNext(f->TabSheet3->ComboBox1, 1);
-                            QTest::keyClick(f->TabSheet3->ComboBox1, Qt::Key_Down);
-                        }
-                        m_dialogs.questionAnswers.enqueue(true);
-                    },
-                    [=, this] { click(f->TabSheet3->Button24); }, [=, this] { unmatched->hide(); }},
-                   {[=, this] {
-                        bareTabs->setCurrentIndex(2);
-                        if (m_bare.collectionMembers->count() == 0) {
-                            pickNext(m_bare.collections, 1);
-                            QTest::keyClick(m_bare.collections, Qt::Key_Down);
-                        }
-                    },
-                    [=, this] { click(m_bare.countButton); }}});
+        {[=, this] {
+             tabs->setCurrentIndex(2);
+             if (f->TabSheet3->ListBox2->count() == 0) {
+                 pickNext(f->TabSheet3->ComboBox1, 1);
+                 QTest::keyClick(f->TabSheet3->ComboBox1, Qt::Key_Down);
+             }
+             m_dialogs.questionAnswers.enqueue(true);
+         },
+            [=, this] { click(f->TabSheet3->Button24); }, [=, this] { unmatched->hide(); }},
+        {[=, this] {
+             bareTabs->setCurrentIndex(2);
+             if (m_bare.collectionMembers->count() == 0) {
+                 pickNext(m_bare.collections, 1);
+                 QTest::keyClick(m_bare.collections, Qt::Key_Down);
+             }
+         },
+            [=, this] { click(m_bare.countButton); }}});
     ResourcePicker* picker = f->findChild<ResourcePicker*>(QStringLiteral("TForm3"));
     all.push_back({QStringLiteral("picker opened"),
-                   {onTab(tabs, 2), [=, this] { click(f->TabSheet3->Button19); }, [=, this] { picker->hide(); }},
-                   {onTab(bareTabs, 7), [=, this] { click(m_bare.catalogueButton); },
-                    [=, this] { m_bareCatalogue.hide(); }}});
+        {onTab(tabs, 2), [=, this] { click(f->TabSheet3->Button19); }, [=, this] { picker->hide(); }},
+        {onTab(bareTabs, 7), [=, this] { click(m_bare.catalogueButton); }, [=, this] { m_bareCatalogue.hide(); }}});
     // Made by its first opening: the first run's figures show that.
     all.push_back({QStringLiteral("catalogue editor opened"),
-                   {onTab(tabs, 7), [=, this] { click(f->TabSheet7->Button41); },
-                    [this] { m_windows.form4->hide(); }},
-                   {onTab(bareTabs, 7), [=, this] { click(m_bare.catalogueButton); },
-                    [=, this] { m_bareCatalogue.hide(); }}});
+        {onTab(tabs, 7), [=, this] { click(f->TabSheet7->Button41); }, [this] { m_windows.form4->hide(); }},
+        {onTab(bareTabs, 7), [=, this] { click(m_bare.catalogueButton); }, [=, this] { m_bareCatalogue.hide(); }}});
     for (Pairing& pairing : all) {
         pairing.program.window = f;
         pairing.bare.window = &m_bare;
@@ -290,16 +283,16 @@ int main(int argc, char** argv)
 
     std::printf("%d profiles, %d catalogue names, %d merit rows, %d collections of %d x %d; "
                 "platform %s; median of %d runs, ms\n",
-                size.profiles, size.catalogue, size.meritRows, size.collections, size.members, size.entries,
-                qPrintable(QGuiApplication::platformName()), runs);
+        size.profiles, size.catalogue, size.meritRows, size.collections, size.members, size.entries,
+        qPrintable(QGuiApplication::platformName()), runs);
     // The first run apart: a page or window made on first use is made in it.
     std::printf("%-36s %9s %9s %9s %9s %7s %9s %9s\n", "action", "to frame", "longest", "bare", "bare lng", "ratio",
-                "1st frame", "1st lng");
+        "1st frame", "1st lng");
     for (size_t p = 0; p < pairings.size(); ++p) {
         const Figures& f = figures[p];
         std::printf("%s %9.1f %9.1f %9.1f %9.1f %7.2f %9.1f %9.1f\n", qPrintable(pairings[p].name.leftJustified(36)),
-                    median(f.frame), median(f.longest), median(f.bareFrame), median(f.bareLongest), median(f.ratio),
-                    f.frame.front(), f.longest.front());
+            median(f.frame), median(f.longest), median(f.bareFrame), median(f.bareLongest), median(f.ratio),
+            f.frame.front(), f.longest.front());
     }
     // An action that ended in a box did not do its work: the figures above would flatter it.
     for (const QString& box : bench.boxes())

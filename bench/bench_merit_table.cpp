@@ -20,8 +20,8 @@ std::vector<MeritEntry> tableEntries()
     std::vector<MeritEntry> entries;
     entries.reserve(RowCount);
     for (int i = 0; i < RowCount; ++i)
-        entries.push_back({QStringLiteral("Соклановец%1").arg(i), i * 0.25,
-                           QStringLiteral("Сдача налога за неделю %1").arg(i)});
+        entries.push_back(
+            {QStringLiteral("Соклановец%1").arg(i), i * 0.25, QStringLiteral("Сдача налога за неделю %1").arg(i)});
     return entries;
 }
 
@@ -69,7 +69,8 @@ void BareFormatAndWrite(benchmark::State& state)
         QFile file(tablePath());
         file.open(QIODevice::ReadOnly);
         return file.readAll();
-    }()).entries;
+    }())
+                                                .entries;
     const QString path = tablePath();
     for (auto _ : state)
         replaceFile(path, formatMeritTable(entries));

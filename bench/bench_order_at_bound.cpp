@@ -85,8 +85,8 @@ int main(int argc, char** argv)
 {
     return runBenchmarks(argc, argv, [](const CollectingReporter& times) {
         std::printf("click to shown, note at the order bound: %.0f ms (goal: under 200 ms)\n",
-                    times.of("ShowOrder/note_at_bound/iterations:10") * 1000);
+            times.of("ShowOrder/note_at_bound/iterations:10") * 1000);
         std::printf("click to shown, nick at the order bound: %.0f ms (goal: under 200 ms)\n",
-                    times.of("ShowOrder/nick_at_bound/iterations:10") * 1000);
+            times.of("ShowOrder/nick_at_bound/iterations:10") * 1000);
     });
 }

@@ -62,6 +62,6 @@ int main(int argc, char** argv)
 {
     return runBenchmarks(argc, argv, [](const CollectingReporter& times) {
         std::printf("staff sign-in: %.0f ms in all, longest event-loop gap %.1f ms (goal: under 100 ms)\n",
-                    times.of("SignIn/iterations:3") * 1000, longestGapOfAllMs);
+            times.of("SignIn/iterations:3") * 1000, longestGapOfAllMs);
     });
 }

@@ -105,8 +105,7 @@ int main(int argc, char** argv)
     writeBenchFolder(folder.path(), size);
     const QString self = QCoreApplication::applicationFilePath();
     const std::vector<QStringList> commands = {{QStringLiteral("program"), folder.path()},
-                                               {QStringLiteral("bare"), folder.path()},
-                                               {QStringLiteral("empty"), folder.path()}};
+        {QStringLiteral("bare"), folder.path()}, {QStringLiteral("empty"), folder.path()}};
     for (const QStringList& command : commands)
         runChild(self, command); // the files and libraries into the cache
     std::vector<std::vector<double>> times(commands.size());
@@ -121,12 +120,12 @@ int main(int argc, char** argv)
         toEmpty.push_back(times[0].back() / times[2].back());
     }
     std::printf("%d profiles, %d catalogue names, %d merit rows, %d collections of %d x %d; median of %d runs\n",
-                size.profiles, size.catalogue, size.meritRows, size.collections, size.members, size.entries, runs);
+        size.profiles, size.catalogue, size.meritRows, size.collections, size.members, size.entries, runs);
     std::printf("start-up to the first frame, ms: program %.1f, bare 8-tab window listing the members %.1f, "
                 "bare 8-tab window alone %.1f\n",
-                median(times[0]), median(times[1]), median(times[2]));
+        median(times[0]), median(times[1]), median(times[2]));
     std::printf("program / bare window listing the members: %.2f (goal: at most %s)\n", median(toBare),
-                size.profiles > ModelLimits.profiles ? "1.5" : "1.3");
+        size.profiles > ModelLimits.profiles ? "1.5" : "1.3");
     std::printf("program / bare window alone: %.2f (context)\n", median(toEmpty));
     return 0;
 }

@@ -16,12 +16,12 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 // A property the reader must keep; a broken one is a finding like a sanitizer report.
-#define FUZZ_CHECK(condition)                                                                      \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
-            std::abort();                                                                          \
-        }                                                                                          \
+#define FUZZ_CHECK(condition)                                                                                             \
+    do {                                                                                                                  \
+        if (!(condition)) {                                                                                               \
+            std::fprintf(stderr, "fuzz check failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);                      \
+            std::abort();                                                                                                 \
+        }                                                                                                                 \
     } while (false)
 
 namespace fuzz {
@@ -43,7 +43,7 @@ inline void startApplication()
 inline const QString& folder()
 {
     static QTemporaryDir* dir = new QTemporaryDir(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/tevrin-fuzz-XXXXXX")
-                                                                          : QDir::tempPath() + "/tevrin-fuzz-XXXXXX");
+                                                                            : QDir::tempPath() + "/tevrin-fuzz-XXXXXX");
     static const QString path = dir->path();
     return path;
 }

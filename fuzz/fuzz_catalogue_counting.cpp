@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (valueList.size() < nameList.size())
         valueList.append(QString());
     const auto catalogue = CatalogueIndex::of(nameList, valueList);
-    for (qsizetype i = 0; i < catalogue->names.size(); ++i)
-    {
+    for (qsizetype i = 0; i < catalogue->names.size(); ++i) {
         const std::span<const int> positions = catalogue->positionsOf(catalogue->names[i]);
         FUZZ_CHECK(std::find(positions.begin(), positions.end(), int(i)) != positions.end());
         FUZZ_CHECK(std::is_sorted(positions.begin(), positions.end()));

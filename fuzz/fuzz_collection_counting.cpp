@@ -49,14 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int position = 0; position < first->nicks.size(); ++position)
         blocks.push_back(&first->collection.slot(position));
     const QByteArray saved = TaxCollectionFile::format(first->header, TaxCollectionFile::countedMarker(first->header),
-                                                       TaxCollectionFile::comment(first->header), blocks);
+        TaxCollectionFile::comment(first->header), blocks);
     const std::unique_ptr<Loaded> again = load(fuzz::writeFile(QStringLiteral("saved"), saved));
     FUZZ_CHECK(again->nicks == first->nicks);
     FUZZ_CHECK(TaxCollectionFile::comment(again->header) == TaxCollectionFile::comment(first->header));
 
     StringGrid grid(QStringLiteral("StringGrid1"), 3);
-    const auto catalogue = CatalogueIndex::of({QStringLiteral("Кожа"), QStringLiteral("Руда")},
-                                              {QStringLiteral("1,5"), QStringLiteral("2")});
+    const auto catalogue =
+        CatalogueIndex::of({QStringLiteral("Кожа"), QStringLiteral("Руда")}, {QStringLiteral("1,5"), QStringLiteral("2")});
     const std::vector<std::vector<TaxEntry>> each = again->collection.entriesOfEach(again->nicks);
     std::vector<CountingMember> members;
     for (qsizetype position = 0; position < again->nicks.size(); ++position) {

@@ -30,7 +30,7 @@ void connectClient()
 {
     const FtpResult login = await([](FtpClient::Done done) {
         client->connectAndLogin({QStringLiteral("127.0.0.1"), server->port(), QStringLiteral("u"), QStringLiteral("p")},
-                                done);
+            done);
     });
     if (!login.ok)
         std::abort();

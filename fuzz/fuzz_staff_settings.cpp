@@ -10,8 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const StaffAccounts accounts = StaffAccounts::parse(bytes);
     const StaffAccounts again = StaffAccounts::parse(accounts.format());
     for (StaffRole role : {StaffRole::Moderator, StaffRole::Administrator})
-        FUZZ_CHECK(again.user(role) == accounts.user(role) || accounts.user(role).contains(u'\n') ||
-                   accounts.user(role).contains(u'\r'));
+        FUZZ_CHECK(again.user(role) == accounts.user(role) || accounts.user(role).contains(u'\n')
+                   || accounts.user(role).contains(u'\r'));
     try {
         StaffAccounts::load(fuzz::writeFile(QStringLiteral("staff.ini"), bytes));
     } catch (const Failure&) {

@@ -183,12 +183,12 @@ void CatalogueEditorTest::unequalFilesArePadded_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("values");
 
-    QTest::newRow("fewer values") << QByteArray("a\r\nb\r\nc\r\n") << QByteArray("1\r\n")
-                                  << QStringList{"a", "b", "c"} << QStringList{"1", "", ""};
-    QTest::newRow("fewer names") << QByteArray("a\r\n") << QByteArray("1\r\n2\r\n3\r\n")
-                                 << QStringList{"a", "", ""} << QStringList{"1", "2", "3"};
-    QTest::newRow("values file missing") << QByteArray("a\r\nb\r\n") << QByteArray()
-                                         << QStringList{"a", "b"} << QStringList{"", ""};
+    QTest::newRow("fewer values") << QByteArray("a\r\nb\r\nc\r\n") << QByteArray("1\r\n") << QStringList{"a", "b", "c"}
+                                  << QStringList{"1", "", ""};
+    QTest::newRow("fewer names") << QByteArray("a\r\n") << QByteArray("1\r\n2\r\n3\r\n") << QStringList{"a", "", ""}
+                                 << QStringList{"1", "2", "3"};
+    QTest::newRow("values file missing") << QByteArray("a\r\nb\r\n") << QByteArray() << QStringList{"a", "b"}
+                                         << QStringList{"", ""};
 }
 
 void CatalogueEditorTest::unequalFilesArePadded()
@@ -346,7 +346,8 @@ void CatalogueEditorTest::saveFailureLeavesBothOldFiles()
     QCOMPARE(editor.program.dialogs.boxes.size(), 1);
     const auto& box = editor.program.dialogs.last();
     QCOMPARE(box.icon, BoxIcon::Error);
-    const QString expected = QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(editor.program.path(ValuesFile)));
+    const QString expected =
+        QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(editor.program.path(ValuesFile)));
     QVERIFY2(box.text.startsWith(expected), qPrintable(box.text));
     // The new names never stand beside the old values.
     QCOMPARE(editor.program.readFile(NamesFile), QByteArray("Iron\r\n"));
@@ -362,7 +363,8 @@ void CatalogueEditorTest::saveWithoutDatabaseFolder()
     editor.add(QStringLiteral("Iron"), QStringLiteral("1"));
     editor.press("Button2");
     QCOMPARE(editor.program.dialogs.boxes.size(), 1);
-    const QString expected = QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(editor.program.path(NamesFile)));
+    const QString expected =
+        QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(editor.program.path(NamesFile)));
     QVERIFY2(editor.program.dialogs.last().text.startsWith(expected), qPrintable(editor.program.dialogs.last().text));
     QVERIFY(!editor.program.exists(ValuesFile));
 }
@@ -379,7 +381,7 @@ void CatalogueEditorTest::openFailureKeepsBothLists()
 
     QCOMPARE(editor.program.dialogs.boxes.size(), 1);
     QVERIFY2(editor.program.dialogs.last().text.startsWith(QStringLiteral("Cannot open file \"")),
-             qPrintable(editor.program.dialogs.last().text));
+        qPrintable(editor.program.dialogs.last().text));
     // Neither list is replaced, so the names never pair up with values of another catalogue.
     QCOMPARE(itemsOf(editor.names()), QStringList{"Iron"});
     QCOMPARE(itemsOf(editor.values()), QStringList{"1"});

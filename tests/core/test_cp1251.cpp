@@ -56,10 +56,14 @@ void Cp1251Test::encodesOneBytePerCodePoint_data()
             text += QChar(unit);
         return text;
     };
-    QTest::newRow("Cyrillic, no. sign, euro") << QStringLiteral("Ёжик №5 €") << QByteArray("\xA8\xE6\xE8\xEA \xB9" "5 \x88");
+    QTest::newRow("Cyrillic, no. sign, euro") << QStringLiteral("Ёжик №5 €")
+                                              << QByteArray("\xA8\xE6\xE8\xEA \xB9"
+                                                            "5 \x88");
     QTest::newRow("zero width space, CJK, byte 26") << units({0x200B, 0x4E00, 0x1A}) << QByteArray("??\x1A");
     QTest::newRow("byte order mark and word joiner") << units({u'a', 0xFEFF, 0x2060, u'b'}) << QByteArray("a??b");
-    QTest::newRow("soft hyphen is in the code page") << units({u'a', 0x00AD, u'b'}) << QByteArray("a\xAD" "b");
+    QTest::newRow("soft hyphen is in the code page") << units({u'a', 0x00AD, u'b'})
+                                                     << QByteArray("a\xAD"
+                                                                   "b");
     QTest::newRow("combining accent") << units({0x0435, 0x0301}) << QByteArray("\xE5?");
     QTest::newRow("controls kept") << units({0x00, 0x09, 0x1A, 0x7F, 0x98}) << QByteArray("\0\t\x1A\x7F\x98", 5);
     QTest::newRow("C1 control other than 0x98") << units({0x0081}) << QByteArray("?");

@@ -57,7 +57,9 @@ void FileFormatsTest::shortTextCutsAndKeepsTail()
     QCOMPARE(fromCp1251(record.mid(2, 5)), QStringLiteral("Приве"));
     QCOMPARE(record.mid(7), QByteArray("xxxxx"));
     writeShortText(record, 1, 5, QStringLiteral("ab"));
-    QCOMPARE(record.mid(1, 6), QByteArray("\x02" "ab") + toCp1251(u"иве"));
+    QCOMPARE(record.mid(1, 6), QByteArray("\x02"
+                                          "ab")
+                                   + toCp1251(u"иве"));
     QCOMPARE(readShortText(record, 1, 5), QStringLiteral("ab"));
 }
 
@@ -108,10 +110,11 @@ void FileFormatsTest::lineListErrors()
     QTemporaryDir dir;
     const QString missing = dir.filePath("missing.txt");
     QCOMPARE(failureOf([&] { loadLineList(missing); }),
-             QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(missing), missingFileText()));
+        QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(missing), missingFileText()));
     const QString inMissingFolder = dir.filePath("nofolder/list.txt");
-    QVERIFY(failureOf([&] { saveLineList(inMissingFolder, {"a"}); })
-                .startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(inMissingFolder))));
+    QVERIFY(failureOf([&] {
+        saveLineList(inMissingFolder, {"a"});
+    }).startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(QDir::toNativeSeparators(inMissingFolder))));
 }
 
 void FileFormatsTest::lineFile_data()
@@ -124,7 +127,9 @@ void FileFormatsTest::lineFile_data()
     QTest::newRow("LF only") << QByteArray("a\nb\n") << 2 << QStringList{"a", "b"} << true;
     QTest::newRow("no final line end") << QByteArray("a\r\nb") << 2 << QStringList{"a", "b"} << true;
     QTest::newRow("lines past the end are empty") << QByteArray("a\r\n") << 3 << QStringList{"a", "", ""} << true;
-    QTest::newRow("byte 26 ends the file") << QByteArray("a\r\nb\x1A" "c\r\n") << 3 << QStringList{"a", "b", ""} << true;
+    QTest::newRow("byte 26 ends the file") << QByteArray("a\r\nb\x1A"
+                                                         "c\r\n")
+                                           << 3 << QStringList{"a", "b", ""} << true;
     QTest::newRow("lone CR stays in the line") << QByteArray("a\rb\r\n") << 1 << QStringList{"a\rb"} << true;
     QTest::newRow("extra empty line") << QByteArray("a\r\n\r\n") << 1 << QStringList{"a"} << false;
     QTest::newRow("empty file") << QByteArray() << 1 << QStringList{""} << true;
@@ -153,7 +158,8 @@ void FileFormatsTest::lineFileWriteAndErrors()
     writeLineFile(path, {QStringLiteral("Ник"), QString()});
     QCOMPARE(readAll(path), QByteArray("\xCD\xE8\xEA\r\n\r\n"));
     QCOMPARE(failureOf([&] { LineFileReader reader(dir.filePath("missing.txt")); }), QStringLiteral("File not found"));
-    QCOMPARE(failureOf([&] { LineFileReader reader(dir.filePath("nofolder/x.txt")); }), QStringLiteral("Invalid filename"));
+    QCOMPARE(failureOf([&] { LineFileReader reader(dir.filePath("nofolder/x.txt")); }),
+        QStringLiteral("Invalid filename"));
     QCOMPARE(failureOf([&] { writeLineFile(dir.filePath("nofolder/x.txt"), {"a"}); }), QStringLiteral("Invalid filename"));
     QDir(dir.path()).mkdir("sub");
     QCOMPARE(failureOf([&] { writeLineFile(dir.filePath("sub"), {"a"}); }), QStringLiteral("File access denied"));

@@ -93,9 +93,9 @@ void FileNamesTest::folderRefusesWhatTheRuleRefuses()
 void FileNamesTest::everyFaultIsWorded()
 {
     QVERIFY(fileNameRuleText(FileNameFault::None).isEmpty());
-    for (FileNameFault fault : {FileNameFault::Empty, FileNameFault::DotName, FileNameFault::ForbiddenCharacter,
-                                FileNameFault::ControlCharacter, FileNameFault::ReservedName,
-                                FileNameFault::TrailingDotOrSpace, FileNameFault::OutsideCp1251})
+    for (FileNameFault fault :
+        {FileNameFault::Empty, FileNameFault::DotName, FileNameFault::ForbiddenCharacter, FileNameFault::ControlCharacter,
+            FileNameFault::ReservedName, FileNameFault::TrailingDotOrSpace, FileNameFault::OutsideCp1251})
         QVERIFY(!fileNameRuleText(fault).isEmpty());
 }
 

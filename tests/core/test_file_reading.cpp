@@ -47,9 +47,9 @@ const std::map<QString, Reader>& readers()
         {"order", [](const QString&, const QString& path) { OrderFile::read(path); }},
         {"staff settings", [](const QString&, const QString& path) { StaffAccounts::load(path); }},
         {"FTP settings",
-         [](const QString& folder, const QString&) { FtpSettingsFile(ProgramFolder(folder), store).load(); }},
+            [](const QString& folder, const QString&) { FtpSettingsFile(ProgramFolder(folder), store).load(); }},
         {"remembered sign-in",
-         [](const QString& folder, const QString&) { RememberedSignIn(ProgramFolder(folder), store).read(); }},
+            [](const QString& folder, const QString&) { RememberedSignIn(ProgramFolder(folder), store).read(); }},
     };
     return table;
 }
@@ -89,17 +89,28 @@ void FileReadingTest::folderInPlaceOfFile_data()
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<bool>("lineFileErrors");
 
-    QTest::newRow("line file") << "line file" << "zakaz.txt" << true;
-    QTest::newRow("line list") << "line list" << "resi.txt" << false;
-    QTest::newRow("memo text") << "memo text" << "news.txt" << false;
-    QTest::newRow("record file") << "record file" << "record" << false;
-    QTest::newRow("merit table") << "merit table" << "tableKP.txt" << false;
-    QTest::newRow("profile") << "profile" << "Ник.txt" << false;
-    QTest::newRow("collection") << "collection" << "сбор" << false;
-    QTest::newRow("order") << "order" << "01.02.2024Ник.txt" << true;
-    QTest::newRow("staff settings") << "staff settings" << "staff.ini" << false;
-    QTest::newRow("FTP settings") << "FTP settings" << "FTP.txt" << true;
-    QTest::newRow("remembered sign-in") << "remembered sign-in" << "log" << true;
+    QTest::newRow("line file") << "line file"
+                               << "zakaz.txt" << true;
+    QTest::newRow("line list") << "line list"
+                               << "resi.txt" << false;
+    QTest::newRow("memo text") << "memo text"
+                               << "news.txt" << false;
+    QTest::newRow("record file") << "record file"
+                                 << "record" << false;
+    QTest::newRow("merit table") << "merit table"
+                                 << "tableKP.txt" << false;
+    QTest::newRow("profile") << "profile"
+                             << "Ник.txt" << false;
+    QTest::newRow("collection") << "collection"
+                                << "сбор" << false;
+    QTest::newRow("order") << "order"
+                           << "01.02.2024Ник.txt" << true;
+    QTest::newRow("staff settings") << "staff settings"
+                                    << "staff.ini" << false;
+    QTest::newRow("FTP settings") << "FTP settings"
+                                  << "FTP.txt" << true;
+    QTest::newRow("remembered sign-in") << "remembered sign-in"
+                                        << "log" << true;
 }
 
 // A folder where the file should be is named as what it is, not as a missing file.
@@ -148,8 +159,8 @@ void FileReadingTest::bounds()
     QVERIFY(file.resize(bound + 1)); // sparse: the size costs no writing
     file.close();
     QCOMPARE(failureOf([&] { readers().at(reader)(dir.path(), path); }),
-             QStringLiteral("Файл \"%1\" слишком велик: больше %2. Файл не открыт.")
-                 .arg(QDir::toNativeSeparators(path), boundText));
+        QStringLiteral("Файл \"%1\" слишком велик: больше %2. Файл не открыт.")
+            .arg(QDir::toNativeSeparators(path), boundText));
 
     if (readAtBound) {
         QVERIFY(QFile::resize(path, bound));
@@ -161,10 +172,10 @@ void FileReadingTest::missingFileKeepsItsCause()
 {
     QTemporaryDir dir;
     QCOMPARE(failureOf([&] { loadLineList(dir.filePath("resi.txt")); }),
-             QStringLiteral("Cannot open file \"%1\". %2").arg(nativeIn(dir, "resi.txt"), missingFileText()));
+        QStringLiteral("Cannot open file \"%1\". %2").arg(nativeIn(dir, "resi.txt"), missingFileText()));
     QCOMPARE(failureOf([&] { LineFileReader reader(dir.filePath("zakaz.txt")); }), QStringLiteral("File not found"));
     QCOMPARE(failureOf([&] { LineFileReader reader(dir.filePath("missing/zakaz.txt")); }),
-             QStringLiteral("Invalid filename"));
+        QStringLiteral("Invalid filename"));
 }
 
 void FileReadingTest::noPlainFileIsRefused_data()
@@ -188,7 +199,7 @@ void FileReadingTest::noPlainFileIsRefused()
     QFETCH(QString, kind);
     QTemporaryDir dir;
     const QStringList names{"zakaz.txt", "resi.txt", "news.txt", "record", "tableKP.txt", "Ник.txt", "сбор",
-                            "01.02.2024Ник.txt", "staff.ini", "FTP.txt", "log"};
+        "01.02.2024Ник.txt", "staff.ini", "FTP.txt", "log"};
     for (const QString& name : names) {
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         if (kind == u"pipe")

@@ -92,7 +92,7 @@ void FolderListingTest::sweepRemovesOurTemporariesAndKeepsTheListing()
     FolderListings listings;
     recoverInterruptedSaves({root, absent}, listings);
     QCOMPARE(sorted(listEveryFolderEntry(root)),
-             (QStringList{"~tevrin-B1B2C3D4.tmp", "~tevrin-folder00.tmp", "Арагорн.txt"}));
+        (QStringList{"~tevrin-B1B2C3D4.tmp", "~tevrin-folder00.tmp", "Арагорн.txt"}));
 
     touch(root + QStringLiteral("/later"));
     {

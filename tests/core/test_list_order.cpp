@@ -32,8 +32,8 @@ void ListOrderTest::ntfsOrder_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("sorted");
     QTest::newRow("letter case ignored") << QStringList{"bob", "Alice", "carl"} << QStringList{"Alice", "bob", "carl"};
-    QTest::newRow("Cyrillic, upper-cased") << QStringList{"вася", "Ёж", "Алиса", "борис"}
-                                           << QStringList{"Ёж", "Алиса", "борис", "вася"}; // Ё is U+0401
+    QTest::newRow("Cyrillic, upper-cased")
+        << QStringList{"вася", "Ёж", "Алиса", "борис"} << QStringList{"Ёж", "Алиса", "борис", "вася"}; // Ё is U+0401
     // Upper-cased units compared by value: "_" (0x5F) sorts after the letters "A".."Z" (0x41..0x5A).
     QTest::newRow("underscore after letters") << QStringList{"_x", "b", "A"} << QStringList{"A", "b", "_x"};
     QTest::newRow("digits as text") << QStringList{"10", "9", "1"} << QStringList{"1", "10", "9"};
@@ -81,14 +81,13 @@ void ListOrderTest::collections_data()
     QTest::newRow("newest first across months and years")
         << QStringList{"01.12.2026.txt", "31.01.2027.txt", "15.06.2025.txt", "02.12.2026.txt"}
         << QStringList{"31.01.2027.txt", "02.12.2026.txt", "01.12.2026.txt", "15.06.2025.txt"};
-    QTest::newRow("other names after the dates")
-        << QStringList{"осень.txt", "01.01.2026.txt", "Итоги.txt"}
-        << QStringList{"01.01.2026.txt", "Итоги.txt", "осень.txt"};
+    QTest::newRow("other names after the dates") << QStringList{"осень.txt", "01.01.2026.txt", "Итоги.txt"}
+                                                 << QStringList{"01.01.2026.txt", "Итоги.txt", "осень.txt"};
     QTest::newRow("not a date: no such day, other shape")
         << QStringList{"31.02.2026.txt", "1.2.2026.txt", "05.05.2026 вечер.txt", "04.05.2026.txt"}
         << QStringList{"04.05.2026.txt", "05.05.2026 вечер.txt", "1.2.2026.txt", "31.02.2026.txt"};
-    QTest::newRow("without its extension, not a collection date") << QStringList{"01.01.2020", "02.01.2020.txt"}
-                                                  << QStringList{"02.01.2020.txt", "01.01.2020"};
+    QTest::newRow("without its extension, not a collection date")
+        << QStringList{"01.01.2020", "02.01.2020.txt"} << QStringList{"02.01.2020.txt", "01.01.2020"};
 }
 
 void ListOrderTest::collections()

@@ -23,10 +23,8 @@ class HeldOpen {
 public:
     explicit HeldOpen(const QString& path)
         : m_handle(CreateFileW(reinterpret_cast<LPCWSTR>(QDir::toNativeSeparators(path).utf16()), GENERIC_READ,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                               nullptr))
-    {
-    }
+            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {}
     ~HeldOpen() { letGo(); }
     bool isHeld() const { return m_handle != INVALID_HANDLE_VALUE; }
     void letGo()
@@ -86,8 +84,8 @@ void SafeWriteTest::fileHeldOpenElsewhereIsNotReplaced()
         else
             replaceFile(held, "new");
     });
-    QCOMPARE(message, QStringLiteral("Файл \"%1\" не сохранён: файл занят другой программой")
-                          .arg(QDir::toNativeSeparators(held)));
+    QCOMPARE(message,
+        QStringLiteral("Файл \"%1\" не сохранён: файл занят другой программой").arg(QDir::toNativeSeparators(held)));
     holder.letGo();
     QCOMPARE(readAll(held), QByteArray("old"));
     QCOMPARE(readAll(other), QByteArray("other old"));
@@ -148,9 +146,8 @@ void SafeWriteTest::fileThatCannotBeWrittenRefused()
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther));
     }
 
-    const QString message = failureOf([&] {
-        replaceFile(path, "new", lineFileErrors ? WriteErrors::LineFile : WriteErrors::Stream);
-    });
+    const QString message =
+        failureOf([&] { replaceFile(path, "new", lineFileErrors ? WriteErrors::LineFile : WriteErrors::Stream); });
     if (!folder) {
         QCOMPARE(readAll(path), QByteArray("old"));
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));

@@ -56,8 +56,7 @@ void TextConversionsTest::realToText_data()
     QTest::newRow("largest double") << comma << std::numeric_limits<double>::max() << "1,79769313486231E308";
     QTest::newRow("-largest double") << comma << -std::numeric_limits<double>::max() << "-1,79769313486231E308";
     QTest::newRow("rounds to the largest text") << comma << 1.79769313486231e308 << "1,79769313486231E308";
-    QTest::newRow("smallest subnormal") << comma << std::numeric_limits<double>::denorm_min()
-                                        << "4,94065645841247E-324";
+    QTest::newRow("smallest subnormal") << comma << std::numeric_limits<double>::denorm_min() << "4,94065645841247E-324";
 }
 
 void TextConversionsTest::realToText()
@@ -98,7 +97,7 @@ void TextConversionsTest::realToTextReadsBack()
     const ScopedRegional scope(regional);
     using Limits = std::numeric_limits<double>;
     std::vector<double> values = {Limits::max(), Limits::min(), Limits::denorm_min(), Limits::epsilon(),
-                                  1.797693134862315e308, 9.999999999999995e307, 1e308, 1e-308, 2.5e-320};
+        1.797693134862315e308, 9.999999999999995e307, 1e308, 1e-308, 2.5e-320};
     for (double below = Limits::max(), i = 0; i < 200; ++i) // the doubles just below the largest
         values.push_back(below = std::nextafter(below, 0.0));
     std::mt19937_64 random(1608);
@@ -221,8 +220,7 @@ void TextConversionsTest::textToInteger_data()
     QTest::newRow("-2^31") << "-2147483648" << true << -2147483648LL << true << -2147483648LL;
     QTest::newRow("32-bit hex pattern") << "$FFFFFFFF" << true << -1LL << true << 4294967295LL;
     QTest::newRow("2^63") << "9223372036854775808" << false << 0LL << false << 0LL;
-    QTest::newRow("-2^63") << "-9223372036854775808" << false << 0LL << true
-                           << std::numeric_limits<qint64>::min();
+    QTest::newRow("-2^63") << "-9223372036854775808" << false << 0LL << true << std::numeric_limits<qint64>::min();
     QTest::newRow("leading zeros") << "000123" << true << 123LL << true << 123LL;
     QTest::newRow("empty") << "" << false << 0LL << false << 0LL;
     QTest::newRow("sign only") << "-" << false << 0LL << false << 0LL;

@@ -40,7 +40,7 @@ public:
             close(displayPipe[0]);
             const std::string fd = std::to_string(displayPipe[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+                static_cast<char*>(nullptr));
             _exit(127);
         }
         close(displayPipe[1]);

@@ -113,9 +113,9 @@ static void killIfAsked(int action)
         kill(getpid(), SIGKILL);
 }
 
-#define REAL(name, ret, args)      \
-    static ret(*real) args = NULL; \
-    if (!real)                     \
+#define REAL(name, ret, args)                                                                                             \
+    static ret(*real) args = NULL;                                                                                        \
+    if (!real)                                                                                                            \
     real = (ret(*) args)dlsym(RTLD_NEXT, name)
 
 
@@ -132,49 +132,49 @@ static int countedOpen(const char* path)
     return under(path) ? decide(OPEN) : PASS;
 }
 
-#define DEFINE_OPEN(name)                                                                     \
-    int name(const char* path, int flags, ...)                                                \
-    {                                                                                         \
-        REAL(#name, int, (const char*, int, ...));                                                                  \
-        mode_t mode = 0;                                                                      \
-        if (flags & (O_CREAT | __O_TMPFILE)) {                                                \
-            va_list args;                                                                     \
-            va_start(args, flags);                                                            \
-            mode = va_arg(args, mode_t);                                                      \
-            va_end(args);                                                                     \
-        }                                                                                     \
-        const int action = countedOpen(path);                                       \
-        if (action == FAIL) {                                                                 \
-            errno = failWith;                                                                 \
-            return -1;                                                                        \
-        }                                                                                     \
-        const int fd = afterOpen(path, flags, real(path, flags, mode));                       \
-        killIfAsked(action);                                                                  \
-        return fd;                                                                            \
+#define DEFINE_OPEN(name)                                                                                                 \
+    int name(const char* path, int flags, ...)                                                                            \
+    {                                                                                                                     \
+        REAL(#name, int, (const char*, int, ...));                                                                        \
+        mode_t mode = 0;                                                                                                  \
+        if (flags & (O_CREAT | __O_TMPFILE)) {                                                                            \
+            va_list args;                                                                                                 \
+            va_start(args, flags);                                                                                        \
+            mode = va_arg(args, mode_t);                                                                                  \
+            va_end(args);                                                                                                 \
+        }                                                                                                                 \
+        const int action = countedOpen(path);                                                                             \
+        if (action == FAIL) {                                                                                             \
+            errno = failWith;                                                                                             \
+            return -1;                                                                                                    \
+        }                                                                                                                 \
+        const int fd = afterOpen(path, flags, real(path, flags, mode));                                                   \
+        killIfAsked(action);                                                                                              \
+        return fd;                                                                                                        \
     }
 
 DEFINE_OPEN(open)
 DEFINE_OPEN(open64)
 
-#define DEFINE_OPENAT(name)                                                                   \
-    int name(int dirfd, const char* path, int flags, ...)                                     \
-    {                                                                                         \
-        REAL(#name, int, (int, const char*, int, ...));                                                                \
-        mode_t mode = 0;                                                                      \
-        if (flags & (O_CREAT | __O_TMPFILE)) {                                                \
-            va_list args;                                                                     \
-            va_start(args, flags);                                                            \
-            mode = va_arg(args, mode_t);                                                      \
-            va_end(args);                                                                     \
-        }                                                                                     \
-        const int action = countedOpen(path);                                       \
-        if (action == FAIL) {                                                                 \
-            errno = failWith;                                                                 \
-            return -1;                                                                        \
-        }                                                                                     \
-        const int fd = afterOpen(path, flags, real(dirfd, path, flags, mode));                \
-        killIfAsked(action);                                                                  \
-        return fd;                                                                            \
+#define DEFINE_OPENAT(name)                                                                                               \
+    int name(int dirfd, const char* path, int flags, ...)                                                                 \
+    {                                                                                                                     \
+        REAL(#name, int, (int, const char*, int, ...));                                                                   \
+        mode_t mode = 0;                                                                                                  \
+        if (flags & (O_CREAT | __O_TMPFILE)) {                                                                            \
+            va_list args;                                                                                                 \
+            va_start(args, flags);                                                                                        \
+            mode = va_arg(args, mode_t);                                                                                  \
+            va_end(args);                                                                                                 \
+        }                                                                                                                 \
+        const int action = countedOpen(path);                                                                             \
+        if (action == FAIL) {                                                                                             \
+            errno = failWith;                                                                                             \
+            return -1;                                                                                                    \
+        }                                                                                                                 \
+        const int fd = afterOpen(path, flags, real(dirfd, path, flags, mode));                                            \
+        killIfAsked(action);                                                                                              \
+        return fd;                                                                                                        \
     }
 
 DEFINE_OPENAT(openat)
@@ -236,14 +236,14 @@ int close(int fd)
     return result;
 }
 
-#define PATH_CALL(call, path, expression)     \
-    const int action = under(path) ? decide(call) : PASS; \
-    if (action == FAIL) {                     \
-        errno = failWith;                     \
-        return -1;                            \
-    }                                         \
-    const int result = (expression);          \
-    killIfAsked(action);                      \
+#define PATH_CALL(call, path, expression)                                                                                 \
+    const int action = under(path) ? decide(call) : PASS;                                                                 \
+    if (action == FAIL) {                                                                                                 \
+        errno = failWith;                                                                                                 \
+        return -1;                                                                                                        \
+    }                                                                                                                     \
+    const int result = (expression);                                                                                      \
+    killIfAsked(action);                                                                                                  \
     return result
 
 int rename(const char* from, const char* to)

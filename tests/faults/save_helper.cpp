@@ -53,8 +53,14 @@ QByteArray profileOf(const QString& nick, qint64 password, const QString& about)
     return profile.bytes();
 }
 
-QByteArray catalogueNames() { return QByteArrayLiteral("\xCC\xE8\xF4\xF0\xE8\xEB\r\nAdamant\r\n"); } // "Мифрил"
-QByteArray catalogueValues() { return QByteArrayLiteral("50\r\n70\r\n"); }
+QByteArray catalogueNames()
+{
+    return QByteArrayLiteral("\xCC\xE8\xF4\xF0\xE8\xEB\r\nAdamant\r\n");
+} // "Мифрил"
+QByteArray catalogueValues()
+{
+    return QByteArrayLiteral("50\r\n70\r\n");
+}
 
 struct Program {
     explicit Program(const QString& folder)
@@ -126,15 +132,14 @@ std::map<QString, Kind> kinds()
     const QString order = QStringLiteral("zakazi/") + OrderFile::fileName(Today, QStringLiteral("Arven"));
     std::map<QString, Kind> all;
     all["merit"] = {{{"database/tableKP.txt", formatMeritTable({{QStringLiteral("Arven"), 10, QStringLiteral("x")},
-                                                                {QStringLiteral("Born"), 5.5, QString()}})}},
-                    [](Program& p) {
-                        p.click("Button10");
-                        p.form1()->findChild<StringGrid*>(QStringLiteral("StringGrid1"))->setCell(1, 1, QStringLiteral("99"));
-                        armFaults();
-                        p.click("Button12");
-                    }};
-    all["catalogue"] = {{{"database/resi.txt", catalogueNames()}, {"database/kp.txt", catalogueValues()}},
-                        [](Program& p) {
+                                                  {QStringLiteral("Born"), 5.5, QString()}})}},
+        [](Program& p) {
+            p.click("Button10");
+            p.form1()->findChild<StringGrid*>(QStringLiteral("StringGrid1"))->setCell(1, 1, QStringLiteral("99"));
+            armFaults();
+            p.click("Button12");
+        }};
+    all["catalogue"] = {{{"database/resi.txt", catalogueNames()}, {"database/kp.txt", catalogueValues()}}, [](Program& p) {
                             QWidget* editor = p.catalogueEditor();
                             p.click("Button1", editor);
                             p.find<QListWidget>("ListBox1", editor)->item(0)->setText(QStringLiteral("Mithril"));
@@ -142,18 +147,20 @@ std::map<QString, Kind> kinds()
                             armFaults();
                             p.click("Button2", editor);
                         }};
-    all["crafts"] = {{{"database/zakaz.txt", "01.12.2026\r\nArven\r\nsword\r\n5\r\n"}}, [](Program& p) {
-                         p.click("Button29");
-                         p.form1()->findChild<StringGrid*>(QStringLiteral("StringGrid3"))->setCell(3, 1, QStringLiteral("6"));
-                         armFaults();
-                         p.click("Button30");
-                     }};
-    all["loans"] = {{{"database/zaym.txt", "01.12.2026\r\nArven\r\n3\r\nore\r\nsoon\r\n"}}, [](Program& p) {
-                        p.click("Button35");
-                        p.form1()->findChild<StringGrid*>(QStringLiteral("StringGrid4"))->setCell(2, 1, QStringLiteral("4"));
-                        armFaults();
-                        p.click("Button36");
-                    }};
+    all["crafts"] = {{{"database/zakaz.txt", "01.12.2026\r\nArven\r\nsword\r\n5\r\n"}},
+        [](Program& p) {
+            p.click("Button29");
+            p.form1()->findChild<StringGrid*>(QStringLiteral("StringGrid3"))->setCell(3, 1, QStringLiteral("6"));
+            armFaults();
+            p.click("Button30");
+        }};
+    all["loans"] = {{{"database/zaym.txt", "01.12.2026\r\nArven\r\n3\r\nore\r\nsoon\r\n"}},
+        [](Program& p) {
+            p.click("Button35");
+            p.form1()->findChild<StringGrid*>(QStringLiteral("StringGrid4"))->setCell(2, 1, QStringLiteral("4"));
+            armFaults();
+            p.click("Button36");
+        }};
     all["news"] = {{{"database/news.txt", "old news"}}, [](Program& p) {
                        p.find<QPlainTextEdit>("Memo4")->setPlainText(QStringLiteral("new news\nsecond line"));
                        armFaults();
@@ -173,31 +180,31 @@ std::map<QString, Kind> kinds()
                         p.click("Button52");
                     }};
     all["profile"] = {{{"soklan/Arven.txt", profileOf(QStringLiteral("Arven"), 7, QStringLiteral("old"))}},
-                      [](Program& p) {
-                          p.signIn(QStringLiteral("Arven"), false);
-                          p.selectMember(QStringLiteral("Arven"));
-                          p.find<QPlainTextEdit>("Memo1")->setPlainText(QStringLiteral("new about"));
-                          p.dialogs.clear();
-                          armFaults();
-                          p.click("Button11");
-                      }};
-    all["nick"] = {{{"soklan/Arven.txt", profileOf(QStringLiteral("Arven"), 7, QStringLiteral("old"))},
-                    {"log", "Arven\r\n\r\n"}},
-                   [](Program& p) {
-                       p.signIn(QStringLiteral("Arven"), true);
-                       p.selectMember(QStringLiteral("Arven"));
-                       p.dialogs.inputAnswers.enqueue(QStringLiteral("Born"));
-                       p.click("Button4");
-                       p.dialogs.clear();
-                       armFaults();
-                       p.click("Button11");
-                   }};
-    all["log"] = {{{"soklan/Arven.txt", profileOf(QStringLiteral("Arven"), 7, QStringLiteral("old"))},
-                   {"log", "Born\r\n\r\n"}},
-                  [](Program& p) {
-                      armFaults();
-                      p.signIn(QStringLiteral("Arven"), true);
-                  }};
+        [](Program& p) {
+            p.signIn(QStringLiteral("Arven"), false);
+            p.selectMember(QStringLiteral("Arven"));
+            p.find<QPlainTextEdit>("Memo1")->setPlainText(QStringLiteral("new about"));
+            p.dialogs.clear();
+            armFaults();
+            p.click("Button11");
+        }};
+    all["nick"] = {
+        {{"soklan/Arven.txt", profileOf(QStringLiteral("Arven"), 7, QStringLiteral("old"))}, {"log", "Arven\r\n\r\n"}},
+        [](Program& p) {
+            p.signIn(QStringLiteral("Arven"), true);
+            p.selectMember(QStringLiteral("Arven"));
+            p.dialogs.inputAnswers.enqueue(QStringLiteral("Born"));
+            p.click("Button4");
+            p.dialogs.clear();
+            armFaults();
+            p.click("Button11");
+        }};
+    all["log"] = {
+        {{"soklan/Arven.txt", profileOf(QStringLiteral("Arven"), 7, QStringLiteral("old"))}, {"log", "Born\r\n\r\n"}},
+        [](Program& p) {
+            armFaults();
+            p.signIn(QStringLiteral("Arven"), true);
+        }};
     all["ftp"] = {{}, [](Program& p) {
                       p.find<QLineEdit>("Edit31")->setText(QStringLiteral("ftp.example.org"));
                       p.find<QLineEdit>("Edit32")->setText(QStringLiteral("clan"));
@@ -206,18 +213,17 @@ std::map<QString, Kind> kinds()
                       p.click("Button57");
                   }};
     all["download"] = {{{"database/tableKP.txt", formatMeritTable({{QStringLiteral("Arven"), 1, QString()}})}},
-                       [](Program& p) {
-                           p.download({{"/tevrin/database/tableKP.txt",
-                                        formatMeritTable({{QStringLiteral("Arven"), 2, QString()},
-                                                          {QStringLiteral("Born"), 3, QString()}})}},
-                                      "Button7");
-                       }};
+        [](Program& p) {
+            p.download({{"/tevrin/database/tableKP.txt", formatMeritTable({{QStringLiteral("Arven"), 2, QString()},
+                                                             {QStringLiteral("Born"), 3, QString()}})}},
+                "Button7");
+        }};
     all["catalogue-download"] = {{{"database/resi.txt", catalogueNames()}, {"database/kp.txt", catalogueValues()}},
-                                 [](Program& p) {
-                                     p.download({{"/tevrin/database/resi.txt", "Mithril\r\nAdamant\r\n"},
-                                                 {"/tevrin/database/kp.txt", "1\r\n2\r\n"}},
-                                                "Button3", p.catalogueEditor());
-                                 }};
+        [](Program& p) {
+            p.download(
+                {{"/tevrin/database/resi.txt", "Mithril\r\nAdamant\r\n"}, {"/tevrin/database/kp.txt", "1\r\n2\r\n"}},
+                "Button3", p.catalogueEditor());
+        }};
     for (auto& [name, kind] : all)
         kind.files.try_emplace("FTP.txt", ftpSettings);
     return all;

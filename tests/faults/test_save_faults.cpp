@@ -19,8 +19,8 @@ namespace {
 
 using Snapshot = std::map<QString, QByteArray>;
 
-const QStringList Kinds = {"merit", "catalogue", "crafts", "loans", "news", "tax", "order",
-                           "profile", "nick", "log", "ftp", "download", "catalogue-download"};
+const QStringList Kinds = {"merit", "catalogue", "crafts", "loans", "news", "tax", "order", "profile", "nick", "log",
+    "ftp", "download", "catalogue-download"};
 const QStringList Calls = {"open", "write", "fsync", "rename", "close", "link", "unlink"};
 
 struct Fault {
@@ -137,7 +137,7 @@ QProcessEnvironment faultEnvironment(const QString& folder, const Fault& fault, 
 }
 
 Run runProcess(const QString& program, const QStringList& arguments, const QString& folder, const Fault& fault,
-               const QByteArray& input = QByteArray(), const QStringList& extraEnvironment = {})
+    const QByteArray& input = QByteArray(), const QStringList& extraEnvironment = {})
 {
     QTemporaryDir reportFolder;
     const QString report = reportFolder.filePath("report");
@@ -177,9 +177,15 @@ bool namesCause(const QString& text, int error)
 {
     QStringList words;
     switch (error) {
-    case ENOSPC: words = {"диск заполнен", "No space left on device", "Disk full", "I/O error 28"}; break;
-    case EACCES: words = {"нет прав", "Permission denied", "File access denied"}; break;
-    default: words = {"ошибка ввода-вывода", "Input/output error", "I/O error 29"}; break;
+    case ENOSPC:
+        words = {"диск заполнен", "No space left on device", "Disk full", "I/O error 28"};
+        break;
+    case EACCES:
+        words = {"нет прав", "Permission denied", "File access denied"};
+        break;
+    default:
+        words = {"ошибка ввода-вывода", "Input/output error", "I/O error 29"};
+        break;
     }
     for (const QString& word : words)
         if (text.contains(word))
@@ -363,9 +369,9 @@ void SaveFaultsTest::killed()
         // A kill between taking the copy and replacing the file leaves one copy too many.
         const Snapshot after = snapshot(folder);
         QVERIFY2(withoutCopies(after) == withoutCopies(files.before) || withoutCopies(after) == withoutCopies(files.after),
-                 qPrintable(QStringLiteral("killed %1 call %2: %3").arg(when).arg(nth).arg(describe(after))));
+            qPrintable(QStringLiteral("killed %1 call %2: %3").arg(when).arg(nth).arg(describe(after))));
         QVERIFY2(copiesAreOldContent(after, files.before),
-                 qPrintable(QStringLiteral("killed %1 call %2: %3").arg(when).arg(nth).arg(describe(after))));
+            qPrintable(QStringLiteral("killed %1 call %2: %3").arg(when).arg(nth).arg(describe(after))));
     }
 }
 
@@ -379,7 +385,7 @@ bool SaveFaultsTest::mountFullDisk()
     process.start("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mount});
     if (!process.waitForFinished() || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         qInfo("A 64 KiB tmpfs cannot be mounted here (%s); the full-disk rows are skipped.",
-              qPrintable(QString::fromLocal8Bit(process.readAllStandardError()).trimmed()));
+            qPrintable(QString::fromLocal8Bit(process.readAllStandardError()).trimmed()));
         return false;
     }
     m_mount = mount;
@@ -394,8 +400,10 @@ void fillDisk(const QString& filler)
     QFile file(filler);
     file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     const QByteArray page(4096, 'x');
-    while (file.write(page) == page.size()) {}
-    while (file.write("x", 1) == 1) {}
+    while (file.write(page) == page.size()) {
+    }
+    while (file.write("x", 1) == 1) {
+    }
 }
 
 } // namespace

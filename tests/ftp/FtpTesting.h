@@ -19,7 +19,7 @@
 inline bool isFileStateQuery(const QString& line)
 {
     return line.startsWith(QStringLiteral("MDTM ")) || line.startsWith(QStringLiteral("SIZE "))
-        || line == QStringLiteral("MLSD");
+           || line == QStringLiteral("MLSD");
 }
 
 // The name probe's own commands in the root folder: its file stored there and removed.
@@ -52,7 +52,7 @@ public:
         form1()->ApplyAccessLevel(AccessLevels::Moderator);
         statuses.clear();
         QObject::connect(exchange(), &FtpExchange::statusShown, exchange(),
-                         [this](const QString& label, const QString& text) { statuses.append(label + u' ' + text); });
+            [this](const QString& label, const QString& text) { statuses.append(label + u' ' + text); });
     }
 
     FtpExchange* exchange() const { return form1()->IdFTP1; }

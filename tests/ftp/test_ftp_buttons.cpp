@@ -71,8 +71,8 @@ void FtpButtonsTest::buttons()
     QFETCH(bool, hintShown);
     FtpProgram program;
     program.start();
-    auto* found = inEditor ? program.findIn<QPushButton>(program.catalogueEditor(), button)
-                           : program.find<QPushButton>(button);
+    auto* found =
+        inEditor ? program.findIn<QPushButton>(program.catalogueEditor(), button) : program.find<QPushButton>(button);
     QVERIFY(found);
     QCOMPARE(found->text(), caption);
     QCOMPARE(hintOf(found), hint);
@@ -101,7 +101,7 @@ void FtpButtonsTest::statusLabels()
     QWidget* window = inEditor ? program.catalogueEditor() : nullptr;
     QCOMPARE(program.labelText(label, window), caption);
     QCOMPARE(hintOf(window ? program.findIn<QLabel>(window, label) : program.find<QLabel>(label)),
-             QStringLiteral("Статус FTP"));
+        QStringLiteral("Статус FTP"));
 }
 
 TEVRIN_TEST_MAIN(FtpButtonsTest)

@@ -85,13 +85,11 @@ void FtpDialogueTest::replyReader_data()
     QTest::newRow("single line") << QList<QByteArray>{"220 Ready\r\n"} << QStringList{"220|Ready"};
     QTest::newRow("two replies in one chunk")
         << QList<QByteArray>{"331 Password\r\n230 In\r\n"} << QStringList{"331|Password", "230|In"};
-    QTest::newRow("split across chunks")
-        << QList<QByteArray>{"22", "0 Rea", "dy\r", "\n"} << QStringList{"220|Ready"};
+    QTest::newRow("split across chunks") << QList<QByteArray>{"22", "0 Rea", "dy\r", "\n"} << QStringList{"220|Ready"};
     QTest::newRow("lone LF") << QList<QByteArray>{"200 OK\n"} << QStringList{"200|OK"};
     QTest::newRow("code only") << QList<QByteArray>{"200\r\n"} << QStringList{"200|"};
-    QTest::newRow("multi-line")
-        << QList<QByteArray>{"220-Welcome\r\n  to the clan\r\n220 Ready\r\n"}
-        << QStringList{"220|Welcome\n  to the clan\nReady"};
+    QTest::newRow("multi-line") << QList<QByteArray>{"220-Welcome\r\n  to the clan\r\n220 Ready\r\n"}
+                                << QStringList{"220|Welcome\n  to the clan\nReady"};
     // Inside a multi-line reply a line with another code is text; the reply's own code with a
     // hyphen, as many servers put on every line, is dropped.
     QTest::newRow("multi-line with coded inner lines")
@@ -111,15 +109,14 @@ void FtpDialogueTest::replyReader_data()
     };
     const auto [atBound, atBoundLines] = replyOf(FtpReplyReader::LongestReply);
     QTest::newRow("multi-line reply at its bound") << atBound << QStringList{"220|" + atBoundLines};
-    QTest::newRow("multi-line reply past its bound") << replyOf(FtpReplyReader::LongestReply + 1).first
-                                                     << QStringList{"!"};
+    QTest::newRow("multi-line reply past its bound")
+        << replyOf(FtpReplyReader::LongestReply + 1).first << QStringList{"!"};
     QTest::newRow("not yet complete") << QList<QByteArray>{"220-Welcome\r\n"} << QStringList{};
     QTest::newRow("longest line") << QList<QByteArray>{"220 " + longest.toLatin1() + "\r\n"}
                                   << QStringList{"220|" + longest};
     QTest::newRow("line one too long") << QList<QByteArray>{"220 " + tooLong.toLatin1().mid(4) + "x\r\n"}
                                        << QStringList{"!"};
-    QTest::newRow("too long before any line end") << QList<QByteArray>{"220 " + tooLong.toLatin1()}
-                                                  << QStringList{"!"};
+    QTest::newRow("too long before any line end") << QList<QByteArray>{"220 " + tooLong.toLatin1()} << QStringList{"!"};
     QTest::newRow("not a reply") << QList<QByteArray>{"hello\r\n"} << QStringList{"!"};
 }
 
@@ -158,7 +155,7 @@ void FtpDialogueTest::downloadSpeaksExactly()
 
     QCOMPARE(program->readFile(Local), serverTable());
     QCOMPARE(program->statusesOf(QStringLiteral("Label36")),
-             (QStringList{FtpStatus::Connecting, FtpStatus::Downloading, StatusTexts::Free}));
+        (QStringList{FtpStatus::Connecting, FtpStatus::Downloading, StatusTexts::Free}));
     QCOMPARE(program->labelText(QStringLiteral("Label36")), StatusTexts::Free);
     QVERIFY(program->dialogs.boxes.isEmpty());
     QVERIFY(!program->form1()->context().transferRunning);
@@ -177,7 +174,7 @@ void FtpDialogueTest::multiLineGreeting()
 
 void FtpDialogueTest::refusalStopsAtThatStep_data()
 {
-    QTest::addColumn<QString>("word");    // empty: the greeting
+    QTest::addColumn<QString>("word"); // empty: the greeting
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<QString>("message"); // as the error box shows it
     QTest::addColumn<QString>("label");
@@ -187,10 +184,9 @@ void FtpDialogueTest::refusalStopsAtThatStep_data()
                               << "Too many users, try later." << connecting;
     QTest::newRow("USER") << "USER" << QByteArray("530 User unknown\r\n") << "User unknown." << connecting;
     QTest::newRow("PASS") << "PASS" << QByteArray("530 Login incorrect.\r\n") << "Login incorrect." << connecting;
-    QTest::newRow("PASS wants an account") << "PASS" << QByteArray("332 Need account for login.\r\n")
-                                           << "Need account for login." << connecting;
-    QTest::newRow("TYPE") << "TYPE" << QByteArray("504 Type not supported\r\n") << "Type not supported."
-                          << connecting;
+    QTest::newRow("PASS wants an account")
+        << "PASS" << QByteArray("332 Need account for login.\r\n") << "Need account for login." << connecting;
+    QTest::newRow("TYPE") << "TYPE" << QByteArray("504 Type not supported\r\n") << "Type not supported." << connecting;
     QTest::newRow("CWD") << "CWD" << QByteArray("550 /tevrin/database: No such directory\r\n")
                          << "/tevrin/database: No such directory." << connecting;
     // Refused in both modes: the message says so, with the passive refusal as the last word.
@@ -266,7 +262,7 @@ void FtpDialogueTest::overlongReplyLine()
         return;
     }
     QCOMPARE(program->errorTexts(),
-             QStringList{QStringLiteral("Сервер FTP прислал строку ответа длиннее 16384 символов.")});
+        QStringList{QStringLiteral("Сервер FTP прислал строку ответа длиннее 16384 символов.")});
     QCOMPARE(program->readFile(Local), OldLocal);
     QTRY_COMPARE(server->closedSessions, 1);
 }
@@ -281,7 +277,7 @@ void FtpDialogueTest::abortAfterACleanCloseKeepsOldFile()
     QCOMPARE(program->errorTexts(), QStringList{QStringLiteral("Connection closed; transfer aborted.")});
     QCOMPARE(program->readFile(Local), OldLocal);
     QTRY_COMPARE(QDir(program->path(QStringLiteral("\\database"))).entryList(QDir::Files),
-                 QStringList{QStringLiteral("tableKP.txt")});
+        QStringList{QStringLiteral("tableKP.txt")});
     QTRY_COMPARE(server->closedSessions, 1);
 }
 
@@ -295,7 +291,7 @@ void FtpDialogueTest::droppedDownloadKeepsOldFile()
     QCOMPARE(program->labelText(QStringLiteral("Label36")), FtpStatus::Downloading);
     // No half file is left beside it.
     QTRY_COMPARE(QDir(program->path(QStringLiteral("\\database"))).entryList(QDir::Files),
-                 QStringList{QStringLiteral("tableKP.txt")});
+        QStringList{QStringLiteral("tableKP.txt")});
 }
 
 void FtpDialogueTest::unsafeNamesNeverReachTheWire_data()
@@ -308,8 +304,8 @@ void FtpDialogueTest::unsafeNamesNeverReachTheWire_data()
     QTest::newRow("line break in the password")
         << "secret\r\nDELE tableKP.txt" << QString()
         << "Логин или пароль FTP содержит перевод строки; исправьте настройки FTP." << 0;
-    QTest::newRow("line break in a local order name")
-        << "secret1" << "a\rDELE b.txt" << QString() << 1;
+    QTest::newRow("line break in a local order name") << "secret1"
+                                                      << "a\rDELE b.txt" << QString() << 1;
 }
 
 void FtpDialogueTest::unsafeNamesNeverReachTheWire()
@@ -363,13 +359,13 @@ void FtpDialogueTest::serverNamesThatAreNoPlainFilesAreSkipped()
     QCOMPARE(program->labelText(QStringLiteral("Label55")), StatusTexts::Free);
     // Told once, naming both; "." and ".." are no entries and go unmentioned.
     QCOMPARE(program->errorTexts(),
-             QStringList{QStringLiteral("Сервер FTP прислал имена, которые не могут быть именами файлов в папке "
-                                        "программы: «../escaped.txt», «CON.txt». Эти файлы не загружены, остальные "
-                                        "загружены.")});
+        QStringList{QStringLiteral("Сервер FTP прислал имена, которые не могут быть именами файлов в папке "
+                                   "программы: «../escaped.txt», «CON.txt». Эти файлы не загружены, остальные "
+                                   "загружены.")});
     for (const QString& command : server->commands)
         QVERIFY2(!command.startsWith(QStringLiteral("RETR ")) || command == QStringLiteral("RETR first.txt")
                      || command == QStringLiteral("RETR last.txt"),
-                 qPrintable(command));
+            qPrintable(command));
 }
 
 void FtpDialogueTest::windowStaysAliveAndRefusesSecondExchange()
@@ -438,7 +434,7 @@ void FtpDialogueTest::closingTheProgramMidDownloadLeavesNoHalfFile()
 
     QCOMPARE(program->readFile(Local), OldLocal);
     QCOMPARE(QDir(program->path(QStringLiteral("\\database"))).entryList(QDir::Files),
-             QStringList{QStringLiteral("tableKP.txt")});
+        QStringList{QStringLiteral("tableKP.txt")});
 }
 
 TEVRIN_TEST_MAIN(FtpDialogueTest)

@@ -88,7 +88,7 @@ void FtpLimitsTest::expectOldFileAndNextTransferWorks()
 {
     QCOMPARE(program->readFile(Local), OldLocal);
     QTRY_COMPARE(QDir(program->path(QStringLiteral("\\database"))).entryList(QDir::Files),
-                 QStringList{QStringLiteral("tableKP.txt")});
+        QStringList{QStringLiteral("tableKP.txt")});
     QTRY_COMPARE(server->closedSessions, server->sessions);
     QVERIFY(!program->form1()->context().transferRunning);
 
@@ -163,13 +163,14 @@ void FtpLimitsTest::endlessOrOversizedAnswersStop_data()
     QTest::newRow("endless file") << Script([](ScriptedFtpServer& s) { s.retrData = Data::Endless; }) << Download
                                   << "Файл «tableKP.txt» на сервере FTP больше 64 КБ; загрузка остановлена, файл на "
                                      "компьютере не изменён.";
-    QTest::newRow("file one byte too large") << Script([](ScriptedFtpServer& s) {
-        s.files.insert(QStringLiteral("tableKP.txt"), QByteArray(64 * 1024 + 1, 'x'));
-    }) << Download << "Файл «tableKP.txt» на сервере FTP больше 64 КБ; загрузка остановлена, файл на компьютере не "
-                      "изменён.";
-    QTest::newRow("endless multi-line greeting") << Script([](ScriptedFtpServer& s) {
-        s.endlessLine = "220-welcome\r\n";
-    }) << Download << "Сервер FTP прислал ответ длиннее 64 КБ.";
+    QTest::newRow("file one byte too large")
+        << Script(
+               [](ScriptedFtpServer& s) { s.files.insert(QStringLiteral("tableKP.txt"), QByteArray(64 * 1024 + 1, 'x')); })
+        << Download
+        << "Файл «tableKP.txt» на сервере FTP больше 64 КБ; загрузка остановлена, файл на компьютере не "
+           "изменён.";
+    QTest::newRow("endless multi-line greeting") << Script([](ScriptedFtpServer& s) { s.endlessLine = "220-welcome\r\n"; })
+                                                 << Download << "Сервер FTP прислал ответ длиннее 64 КБ.";
     QTest::newRow("endless multi-line reply") << Script([](ScriptedFtpServer& s) {
         s.endlessLine = "250-still changing\r\n";
         s.endlessAfter = QStringLiteral("CWD");
@@ -242,9 +243,9 @@ void FtpLimitsTest::shownReplyText_data()
 
     QTest::newRow("control characters and NUL")
         << QByteArray("550 No\0such\x07 fol\x1b[31mder\x7f\r\n", 27) << "No?such? fol?[31mder?.";
-    QTest::newRow("middle codes dropped")
-        << QByteArray("550-Folder missing\r\n550-Ask the admin\r\n550 Run the set-up\r\n")
-        << "Folder missing\nAsk the admin\nRun the set-up.";
+    QTest::newRow("middle codes dropped") << QByteArray(
+        "550-Folder missing\r\n550-Ask the admin\r\n550 Run the set-up\r\n")
+                                          << "Folder missing\nAsk the admin\nRun the set-up.";
     QByteArray many;
     QStringList lastTen;
     for (int i = 1; i <= 500; ++i) {
@@ -254,8 +255,8 @@ void FtpLimitsTest::shownReplyText_data()
             lastTen.append(QString::fromLatin1(line));
     }
     QTest::newRow("only the last ten lines") << many << lastTen.join(u'\n') + u'.';
-    QTest::newRow("only the last characters")
-        << "550 " + QByteArray(1500, 'a') + QByteArray(999, 'z') + "\r\n" << QStringLiteral("…") + QString(999, u'z') + u'.';
+    QTest::newRow("only the last characters") << "550 " + QByteArray(1500, 'a') + QByteArray(999, 'z') + "\r\n"
+                                              << QStringLiteral("…") + QString(999, u'z') + u'.';
 }
 
 void FtpLimitsTest::shownReplyText()

@@ -69,8 +69,8 @@ void FtpListingsTest::dotEntriesAreNoFiles()
     QCOMPARE(program->readFile("\\zakazi\\a.txt"), QByteArray("one"));
     QCOMPARE(program->readFile("\\zakazi\\b.txt"), QByteArray("two"));
     QCOMPARE(withoutPort(server->commands), (QStringList{"CWD /tevrin/zakazi", "NLST", "RETR a.txt", "RETR b.txt"}));
-    QCOMPARE(program->statusesOf(Label), (QStringList{FtpStatus::Connecting, "Статус: загружаю 1 из 2",
-                                                      "Статус: загружаю 2 из 2", StatusTexts::Free}));
+    QCOMPARE(program->statusesOf(Label),
+        (QStringList{FtpStatus::Connecting, "Статус: загружаю 1 из 2", "Статус: загружаю 2 из 2", StatusTexts::Free}));
     QVERIFY(program->dialogs.boxes.isEmpty());
 
     // The set-up on such a server: the two entries are no folders of its own.
@@ -125,7 +125,7 @@ void FtpListingsTest::nameWithControlCharactersIsShownVisibly()
 
     QCOMPARE(program->errorTexts().size(), 1);
     QVERIFY2(program->errorTexts().first().contains(QStringLiteral("«a??[2Jb.txt»")),
-             qPrintable(program->errorTexts().first()));
+        qPrintable(program->errorTexts().first()));
 }
 
 void FtpListingsTest::cancelFolderDownload()
@@ -152,8 +152,8 @@ void FtpListingsTest::cancelFolderDownload()
     QCOMPARE(program->readFile("\\zakazi\\a.txt"), QByteArray("new a.txt"));
     QCOMPARE(program->readFile("\\zakazi\\b.txt"), QByteArray("old b"));
     QVERIFY(!program->exists("\\zakazi\\c.txt"));
-    QCOMPARE(program->statusesOf(Label), (QStringList{FtpStatus::Connecting, "Статус: загружаю 1 из 3",
-                                                      "Статус: загружаю 2 из 3", FtpStatus::Cancelled}));
+    QCOMPARE(program->statusesOf(Label),
+        (QStringList{FtpStatus::Connecting, "Статус: загружаю 1 из 3", "Статус: загружаю 2 из 3", FtpStatus::Cancelled}));
     QStringList listed = itemsOf(program->find<QListWidget>(QStringLiteral("ListBox3")));
     listed.sort();
     QCOMPARE(listed, (QStringList{QStringLiteral("a.txt"), QStringLiteral("b.txt")}));

@@ -170,7 +170,7 @@ void FtpOverwriteTest::folderDownloadWithoutListedFactsAsksEachFile()
     program.startFor(scripted.port(), QStringLiteral("user1"), QStringLiteral("secret1"));
     QCOMPARE(program.press(FolderDownload), std::optional<bool>(true));
     QCOMPARE(scripted.commands.filter(QStringLiteral("MDTM ")),
-             (QStringList{QStringLiteral("MDTM a.txt"), QStringLiteral("MDTM b.txt")}));
+        (QStringList{QStringLiteral("MDTM a.txt"), QStringLiteral("MDTM b.txt")}));
 
     scripted.replies.insert(QStringLiteral("MDTM"), laterTime);
     program.writeFile(QStringLiteral("\\zakazi\\a.txt"), "mine a");
@@ -212,10 +212,9 @@ void FtpOverwriteTest::folderUploadAsksOnceForAll()
     // Whichever of the two a connection checks first; several go at once.
     QVERIFY2(questions.first().text == warningFor(QStringLiteral("a.txt"))
                  || questions.first().text == warningFor(QStringLiteral("c.txt")),
-             qPrintable(questions.first().text));
-    QCOMPARE(questions.first().buttons,
-             (QStringList{QStringLiteral("Да"), QStringLiteral("Да для всех"), QStringLiteral("Нет"),
-                          QStringLiteral("Нет для всех")}));
+        qPrintable(questions.first().text));
+    QCOMPARE(questions.first().buttons, (QStringList{QStringLiteral("Да"), QStringLiteral("Да для всех"),
+                                            QStringLiteral("Нет"), QStringLiteral("Нет для всех")}));
     const QByteArray changed = overwritten ? "order, mine" : "order, theirs";
     QCOMPARE(server->readFile(QStringLiteral("/tevrin/zakazi/a.txt")), changed);
     QCOMPARE(server->readFile(QStringLiteral("/tevrin/zakazi/b.txt")), QByteArray("order, mine"));

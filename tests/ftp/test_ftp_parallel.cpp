@@ -67,16 +67,17 @@ int checkedSessions(const PyFtpServer& server, const QString& folder, QStringLis
             continue;
         ++loggedIn;
         const QStringList start{QStringLiteral("+"), QStringLiteral("USER ") + PyFtpServer::User,
-                                QStringLiteral("PASS ") + PyFtpServer::Password, QStringLiteral("TYPE I"),
-                                QStringLiteral("SYST"), QStringLiteral("CWD ") + folder};
+            QStringLiteral("PASS ") + PyFtpServer::Password, QStringLiteral("TYPE I"), QStringLiteral("SYST"),
+            QStringLiteral("CWD ") + folder};
         if (session.mid(0, start.size()) != start)
             wrong.append(session.join(u'|'));
         QString previous; // the last command other than PORT and EPSV
         for (const QString& line : session.mid(start.size())) {
             if (isProbeStep(line, folder))
                 continue;
-            const bool asked = (line == u"MLSD" && previous == u"NLST")
-                               || (line.startsWith(QStringLiteral("MDTM ")) && previous == QStringLiteral("STOR ") + line.mid(5));
+            const bool asked =
+                (line == u"MLSD" && previous == u"NLST")
+                || (line.startsWith(QStringLiteral("MDTM ")) && previous == QStringLiteral("STOR ") + line.mid(5));
             if (!isDataCommand(line) && !line.startsWith(QStringLiteral("RETR "))
                 && !line.startsWith(QStringLiteral("STOR ")) && line != u"NLST" && line != u"-" && !asked)
                 wrong.append(line);
@@ -317,8 +318,9 @@ void FtpParallelTest::uploadChecksOnTheConnectionCarryingTheFile()
                 continue;
             // The server's copy was asked about on this connection, just before it is replaced.
             const QString name = lines[at].mid(5);
-            QVERIFY2(at >= 2 && lines[at - 2] == QStringLiteral("MDTM ") + name && lines[at - 1] == QStringLiteral("SIZE ") + name,
-                     qPrintable(session.join(u'|')));
+            QVERIFY2(at >= 2 && lines[at - 2] == QStringLiteral("MDTM ") + name
+                         && lines[at - 1] == QStringLiteral("SIZE ") + name,
+                qPrintable(session.join(u'|')));
             ++checked;
         }
     }
@@ -414,7 +416,7 @@ void FtpParallelTest::lastConnectionLost()
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first() == QStringLiteral("Сервер FTP разорвал соединение.")
                  || errors.first().startsWith(QStringLiteral("Сервер FTP не принял соединение для данных:")),
-             qPrintable(errors.first()));
+        qPrintable(errors.first()));
     if (download) {
         checkEveryFileWhole(Count, "older copy");
         QCOMPARE(program->readFile(Local + nameOf(Lost)), QByteArray("older copy"));

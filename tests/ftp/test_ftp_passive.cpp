@@ -127,7 +127,8 @@ void FtpPassiveTest::passiveReplyNamingAnotherHostIsNotFollowed()
     QCOMPARE(program->press(Download), std::optional<bool>(true));
 
     QCOMPARE(program->readFile("\\database\\tableKP.txt"), QByteArray("server table"));
-    QCOMPARE(transferCommands(server.commands()), (QStringList{"CWD /tevrin/database", "EPSV", "PASV", "RETR tableKP.txt"}));
+    QCOMPARE(transferCommands(server.commands()),
+        (QStringList{"CWD /tevrin/database", "EPSV", "PASV", "RETR tableKP.txt"}));
     QVERIFY(program->dialogs.boxes.isEmpty());
 }
 
@@ -144,7 +145,7 @@ void FtpPassiveTest::serverThatCannotConnectFallsBack()
 
     QCOMPARE(program.readFile("\\database\\tableKP.txt"), QByteArray("server table"));
     QCOMPARE(transferCommands(server.commands),
-             (QStringList{"CWD /tevrin/database", "PORT", "RETR tableKP.txt", "EPSV", "RETR tableKP.txt"}));
+        (QStringList{"CWD /tevrin/database", "PORT", "RETR tableKP.txt", "EPSV", "RETR tableKP.txt"}));
     QVERIFY(program.exchange()->settings().passive);
 }
 

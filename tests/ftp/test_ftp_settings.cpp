@@ -59,8 +59,8 @@ void FtpSettingsTest::loadAtStart_data()
         << QStringList{"host", "user", "old pass"};
     QTest::newRow("one line") << std::optional<QByteArray>("host") << std::optional<QString>("p")
                               << QStringList{"host", "", "p"};
-    QTest::newRow("empty file, empty store") << std::optional<QByteArray>("") << std::optional<QString>()
-                                             << QStringList{"", "", ""};
+    QTest::newRow("empty file, empty store")
+        << std::optional<QByteArray>("") << std::optional<QString>() << QStringList{"", "", ""};
     QTest::newRow("code page 1251") << std::optional<QByteArray>("\xF1\xE5\xF0\xE2\xE5\xF0\n\xEB\xEE\xE3\xE8\xED\n")
                                     << std::optional<QString>() << QStringList{"сервер", "логин", ""};
 }
@@ -78,9 +78,9 @@ void FtpSettingsTest::loadAtStart()
         program.credentials.secrets.insert(passwordKey(program), *stored);
     program.start();
 
-    QCOMPARE((QStringList{edit(program, "Edit31")->text(), edit(program, "Edit32")->text(),
-                          edit(program, "Edit33")->text()}),
-             expected);
+    QCOMPARE(
+        (QStringList{edit(program, "Edit31")->text(), edit(program, "Edit32")->text(), edit(program, "Edit33")->text()}),
+        expected);
     const FtpSettings& client = program.exchange()->settings();
     QCOMPARE((QStringList{client.host, client.login, client.password}), expected);
     QCOMPARE(edit(program, "Edit33")->echoMode(), QLineEdit::Password);
@@ -96,8 +96,7 @@ void FtpSettingsTest::saveMovesPasswordToStore_data()
     QTest::newRow("all three") << QStringList{"ftp.klan.example", "клан", "pass word"} << false
                                << QByteArray("ftp.klan.example\r\n\xEA\xEB\xE0\xED\r\n\r\n");
     QTest::newRow("all empty") << QStringList{"", "", ""} << false << QByteArray("\r\n\r\n\r\n");
-    QTest::newRow("passive") << QStringList{"host", "user", "pw"} << true
-                             << QByteArray("host\r\nuser\r\n\r\npassive\r\n");
+    QTest::newRow("passive") << QStringList{"host", "user", "pw"} << true << QByteArray("host\r\nuser\r\n\r\npassive\r\n");
 }
 
 void FtpSettingsTest::saveMovesPasswordToStore()
@@ -229,12 +228,9 @@ void FtpSettingsTest::serverSetUp_data()
 {
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QStringList>("made");
-    QTest::newRow("empty account") << QStringList{}
-                                   << QStringList{"tevrin", "database", "nalogi", "soklan", "zakazi"};
-    QTest::newRow("some folders") << QStringList{"/tevrin/nalogi", "/tevrin/zakazi"}
-                                  << QStringList{"database", "soklan"};
-    QTest::newRow("set up before") << QStringList{"/tevrin/database", "/tevrin/nalogi", "/tevrin/soklan",
-                                                  "/tevrin/zakazi"}
+    QTest::newRow("empty account") << QStringList{} << QStringList{"tevrin", "database", "nalogi", "soklan", "zakazi"};
+    QTest::newRow("some folders") << QStringList{"/tevrin/nalogi", "/tevrin/zakazi"} << QStringList{"database", "soklan"};
+    QTest::newRow("set up before") << QStringList{"/tevrin/database", "/tevrin/nalogi", "/tevrin/soklan", "/tevrin/zakazi"}
                                    << QStringList{};
 }
 
@@ -271,7 +267,7 @@ void FtpSettingsTest::serverSetUp()
     // The root's listing, the folder's, and the one that shows the probe file kept its name.
     QCOMPARE(commands.count(QStringLiteral("NLST")), 3);
     QCOMPARE(commands.mid(commands.size() - 3),
-             (QStringList{"STOR " + ServerNameProbe::FileName, "NLST", "DELE " + ServerNameProbe::FileName}));
+        (QStringList{"STOR " + ServerNameProbe::FileName, "NLST", "DELE " + ServerNameProbe::FileName}));
     QCOMPARE(server.entries(QStringLiteral("/tevrin")).size(), 4);
 
     QCOMPARE(program.dialogs.boxes.size(), 1);
@@ -295,8 +291,7 @@ void FtpSettingsTest::serverSetUpStopsAtRefusal()
     QCOMPARE(program.dialogs.boxes.size(), 1);
     QCOMPARE(program.dialogs.last().icon, BoxIcon::Error);
     QCOMPARE(program.dialogs.last().caption, applicationTitle());
-    QVERIFY2(program.dialogs.last().text.contains(QStringLiteral("directory")),
-             qPrintable(program.dialogs.last().text));
+    QVERIFY2(program.dialogs.last().text.contains(QStringLiteral("directory")), qPrintable(program.dialogs.last().text));
     QVERIFY(!server.commands().join(u'|').contains(QStringLiteral("MKD")));
 }
 

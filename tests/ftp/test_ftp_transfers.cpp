@@ -79,7 +79,8 @@ void FtpTransfersTest::startProgram()
 QStringList FtpTransfersTest::commandsWithoutPort()
 {
     QStringList commands = server->commands();
-    commands.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("PORT ")) || isFileStateQuery(line); });
+    commands.removeIf(
+        [](const QString& line) { return line.startsWith(QStringLiteral("PORT ")) || isFileStateQuery(line); });
     return commands;
 }
 
@@ -115,18 +116,18 @@ void FtpTransfersTest::singleFileTransfers_data()
     QTest::newRow("TForm4 Button3") << "Button3" << true << "Label3" << true << db << ldb
                                     << QStringList{"resi.txt", "kp.txt"}
                                     << QStringList{connecting, "Статус: загружаю resi.txt...",
-                                                   "Статус: загружаю kp.txt...", free};
+                                           "Статус: загружаю kp.txt...", free};
     QTest::newRow("TForm4 Button4") << "Button4" << true << "Label3" << false << db << ldb
                                     << QStringList{"resi.txt", "kp.txt"}
                                     << QStringList{connecting, "Статус: выгружаю resi.txt...",
-                                                   "Статус: выгружаю kp.txt...", free};
+                                           "Статус: выгружаю kp.txt...", free};
     // The own profile, under a nick in code page 1251; the label keeps "connecting" until the end.
-    QTest::newRow("Button13") << "Button13" << false << "Label40" << false << "/tevrin/soklan" << "\\soklan"
-                              << QStringList{"Воин Света.txt"} << QStringList{connecting, free};
-    QTest::newRow("Button49") << "Button49" << false << "Label37" << false << "/tevrin/nalogi" << "\\nalogi"
-                              << QStringList{"сбор 01.txt"} << up;
-    QTest::newRow("Button51") << "Button51" << false << "Label55" << false << "/tevrin/zakazi" << "\\zakazi"
-                              << QStringList{"22.12.2026Воин.txt"} << up;
+    QTest::newRow("Button13") << "Button13" << false << "Label40" << false << "/tevrin/soklan"
+                              << "\\soklan" << QStringList{"Воин Света.txt"} << QStringList{connecting, free};
+    QTest::newRow("Button49") << "Button49" << false << "Label37" << false << "/tevrin/nalogi"
+                              << "\\nalogi" << QStringList{"сбор 01.txt"} << up;
+    QTest::newRow("Button51") << "Button51" << false << "Label55" << false << "/tevrin/zakazi"
+                              << "\\zakazi" << QStringList{"22.12.2026Воин.txt"} << up;
 }
 
 void FtpTransfersTest::singleFileTransfers()
@@ -177,8 +178,8 @@ void FtpTransfersTest::singleFileTransfers()
     QVERIFY2(program->dialogs.boxes.isEmpty(), qPrintable(program->dialogs.messageTexts().join(u'|')));
 
     QStringList expectedCommands{QStringLiteral("USER ") + PyFtpServer::User,
-                                 QStringLiteral("PASS ") + PyFtpServer::Password, QStringLiteral("TYPE I"),
-                                 QStringLiteral("SYST"), QStringLiteral("CWD ") + serverFolder};
+        QStringLiteral("PASS ") + PyFtpServer::Password, QStringLiteral("TYPE I"), QStringLiteral("SYST"),
+        QStringLiteral("CWD ") + serverFolder};
     for (const QString& name : names)
         expectedCommands.append((download ? QStringLiteral("RETR ") : QStringLiteral("STOR ")) + name);
     QCOMPARE(commandsWithoutPort(), expectedCommands);
@@ -190,9 +191,15 @@ void FtpTransfersTest::folderDownloads_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("folder");
     QTest::addColumn<bool>("refreshes");
-    QTest::newRow("Button8 profiles") << "Button8" << "Label40" << "soklan" << true;
-    QTest::newRow("Button40 collections") << "Button40" << "Label37" << "nalogi" << false;
-    QTest::newRow("Button50 orders") << "Button50" << "Label55" << "zakazi" << true;
+    QTest::newRow("Button8 profiles") << "Button8"
+                                      << "Label40"
+                                      << "soklan" << true;
+    QTest::newRow("Button40 collections") << "Button40"
+                                          << "Label37"
+                                          << "nalogi" << false;
+    QTest::newRow("Button50 orders") << "Button50"
+                                     << "Label55"
+                                     << "zakazi" << true;
 }
 
 void FtpTransfersTest::folderDownloads()
@@ -215,9 +222,8 @@ void FtpTransfersTest::folderDownloads()
     for (const QString& name : names)
         QCOMPARE(program->readFile(local + name), awkwardBytes(name.toUtf8()));
     QCOMPARE(program->readFile(local + "only here.txt"), QByteArray("kept"));
-    QCOMPARE(program->statusesOf(label),
-             (QStringList{FtpStatus::Connecting, "Статус: загружаю 1 из 3", "Статус: загружаю 2 из 3",
-                          "Статус: загружаю 3 из 3", StatusTexts::Free}));
+    QCOMPARE(program->statusesOf(label), (QStringList{FtpStatus::Connecting, "Статус: загружаю 1 из 3",
+                                             "Статус: загружаю 2 из 3", "Статус: загружаю 3 из 3", StatusTexts::Free}));
     QVERIFY(program->dialogs.boxes.isEmpty());
 
     // The lists: members without ".txt", orders whole; the collection list waits for "Обновить".
@@ -237,8 +243,12 @@ void FtpTransfersTest::folderUploads_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("folder");
-    QTest::newRow("Button26 collections") << "Button26" << "Label37" << "nalogi";
-    QTest::newRow("Button54 orders") << "Button54" << "Label55" << "zakazi";
+    QTest::newRow("Button26 collections") << "Button26"
+                                          << "Label37"
+                                          << "nalogi";
+    QTest::newRow("Button54 orders") << "Button54"
+                                     << "Label55"
+                                     << "zakazi";
 }
 
 void FtpTransfersTest::folderUploads()
@@ -262,8 +272,8 @@ void FtpTransfersTest::folderUploads()
     QCOMPARE(server->readFile(remote + "two.txt"), awkwardBytes("two"));
     QCOMPARE(server->readFile(remote + "server only.txt"), QByteArray("untouched"));
     QVERIFY(!server->exists(remote + "added later.txt"));
-    QCOMPARE(program->statusesOf(label), (QStringList{FtpStatus::Connecting, "Статус: выгружаю 1 из 2",
-                                                      "Статус: выгружаю 2 из 2", StatusTexts::Free}));
+    QCOMPARE(program->statusesOf(label),
+        (QStringList{FtpStatus::Connecting, "Статус: выгружаю 1 из 2", "Статус: выгружаю 2 из 2", StatusTexts::Free}));
     QVERIFY(program->dialogs.boxes.isEmpty());
 }
 
@@ -271,8 +281,10 @@ void FtpTransfersTest::emptyFolderOperations_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("label");
-    QTest::newRow("download of an empty folder") << "Button50" << "Label55";
-    QTest::newRow("upload of an empty list") << "Button54" << "Label55";
+    QTest::newRow("download of an empty folder") << "Button50"
+                                                 << "Label55";
+    QTest::newRow("upload of an empty list") << "Button54"
+                                             << "Label55";
 }
 
 void FtpTransfersTest::emptyFolderOperations()
@@ -309,7 +321,7 @@ void FtpTransfersTest::folderDownloadStopsAtSubfolder()
     QCOMPARE(program->labelText(QStringLiteral("Label55")), QStringLiteral("Статус: загружаю 2 из 3"));
     QCOMPARE(program->errorTexts().size(), 1);
     QVERIFY2(program->errorTexts().first().contains(QStringLiteral("directory")),
-             qPrintable(program->errorTexts().first()));
+        qPrintable(program->errorTexts().first()));
     // The follow-up is skipped with the rest.
     QVERIFY(itemsOf(program->find<QListWidget>(QStringLiteral("ListBox3"))).isEmpty());
 }
@@ -332,7 +344,7 @@ void FtpTransfersTest::orderDelete()
     QVERIFY(server->exists("/tevrin/zakazi/first.txt"));
     QCOMPARE(itemsOf(orders), QStringList{QStringLiteral("first.txt")});
     QCOMPARE(program->statusesOf(QStringLiteral("Label55")),
-             (QStringList{FtpStatus::Connecting, FtpStatus::Deleting, StatusTexts::Free}));
+        (QStringList{FtpStatus::Connecting, FtpStatus::Deleting, StatusTexts::Free}));
     QVERIFY(commandsWithoutPort().endsWith(QStringLiteral("DELE second.txt")));
 }
 

@@ -34,26 +34,11 @@ struct TableTab {
 
 const TableTab& tableTab(const QString& name)
 {
-    static const TableTab crafts{"StringGrid3",
-                                 "\\database\\zakaz.txt",
-                                 "Button27",
-                                 "Button28",
-                                 "Button29",
-                                 "Button30",
-                                 "DateTimePicker1",
-                                 "ComboBox2",
-                                 {"Edit3", "Edit27"},
-                                 {"Дата", "Ник", "Описание заказа", "Количество КП"}};
-    static const TableTab loans{"StringGrid4",
-                                "\\database\\zaym.txt",
-                                "Button33",
-                                "Button34",
-                                "Button35",
-                                "Button36",
-                                "DateTimePicker2",
-                                "ComboBox3",
-                                {"Edit22", "Edit23", "Edit24"},
-                                {"Дата", "Ник", "Количество", "Еденица", "Коммент"}};
+    static const TableTab crafts{"StringGrid3", "\\database\\zakaz.txt", "Button27", "Button28", "Button29", "Button30",
+        "DateTimePicker1", "ComboBox2", {"Edit3", "Edit27"}, {"Дата", "Ник", "Описание заказа", "Количество КП"}};
+    static const TableTab loans{"StringGrid4", "\\database\\zaym.txt", "Button33", "Button34", "Button35", "Button36",
+        "DateTimePicker2", "ComboBox3", {"Edit22", "Edit23", "Edit24"},
+        {"Дата", "Ник", "Количество", "Еденица", "Коммент"}};
     return name == QLatin1String("crafts") ? crafts : loans;
 }
 
@@ -182,8 +167,8 @@ void CraftsAndLoansTest::roundTripWithEmptyCells()
     QCOMPARE(fixture.program.find<QLineEdit>(tab.edits[0])->text(), QStringLiteral("Меч «Кровь»"));
 
     const QStringList first = entry(tab, {"05.03.2026"});
-    const QStringList second = entry(tab, QStringList{"31.12.2026", "Ветер", "Меч «Кровь»", "12,5", "за квест"}
-                                              .mid(0, tab.columns()));
+    const QStringList second =
+        entry(tab, QStringList{"31.12.2026", "Ветер", "Меч «Кровь»", "12,5", "за квест"}.mid(0, tab.columns()));
     QCOMPARE(gridRows(fixture.grid()), withEmptyLastRow(tab, {first, second}));
 
     fixture.press(tab.saveButton);
@@ -256,8 +241,8 @@ void CraftsAndLoansTest::openReadsFile_data()
             << table << fileOf(one + two.mid(0, 2)) << withEmptyLastRow(tab, {one, entry(tab, two.mid(0, 2))});
         QTest::newRow(name + ": last line without line end")
             << table << fileOf(one).chopped(2) << withEmptyLastRow(tab, {one});
-        QTest::newRow(name + ": an extra empty line")
-            << table << fileOf(one) + "\r\n" << withEmptyLastRow(tab, {one, QStringList(n, QString())});
+        QTest::newRow(name + ": an extra empty line") << table << fileOf(one) + "\r\n"
+                                                      << withEmptyLastRow(tab, {one, QStringList(n, QString())});
     }
 }
 
@@ -306,8 +291,7 @@ void CraftsAndLoansTest::deleteRow_data()
         QTest::newRow(name + ": middle of three")
             << key << QStringList{"A", "B", "C"} << QList<int>{2} << QString() << QStringList{"A", "C", ""};
         QTest::newRow(name + ": the empty last row, then an entry")
-            << key << QStringList{"A", "B"} << QList<int>{0} << QStringLiteral("C")
-            << QStringList{"A", "B", "C", ""};
+            << key << QStringList{"A", "B"} << QList<int>{0} << QStringLiteral("C") << QStringList{"A", "B", "C", ""};
     }
 }
 
@@ -356,10 +340,10 @@ void CraftsAndLoansTest::saveFailureShowsNoSuccess_data()
     QTest::addColumn<QString>("message");
     for (const char* table : {"crafts", "loans"}) {
         const QByteArray name(table);
-        QTest::newRow(name + ": folder database missing")
-            << QString::fromLatin1(table) << "no folder" << "Invalid filename.";
-        QTest::newRow(name + ": a folder in the file's place")
-            << QString::fromLatin1(table) << "folder" << "File access denied.";
+        QTest::newRow(name + ": folder database missing") << QString::fromLatin1(table) << "no folder"
+                                                          << "Invalid filename.";
+        QTest::newRow(name + ": a folder in the file's place") << QString::fromLatin1(table) << "folder"
+                                                               << "File access denied.";
     }
 }
 
@@ -412,9 +396,9 @@ void CraftsAndLoansTest::saveStopsAtALineBreakAndShowsItsCell()
     QCOMPARE(fixture.program.dialogs.boxes.size(), 1);
     QCOMPARE(fixture.program.dialogs.last().icon, BoxIcon::Error);
     QCOMPARE(fixture.program.dialogs.last().text,
-             QStringLiteral("В ячейке \"%1\" строки 2001 есть перевод строки: в файле он разорвал бы запись. Уберите "
-                            "его и сохраните ещё раз; файл не изменён.")
-                 .arg(fixture.tab.headings[2]));
+        QStringLiteral("В ячейке \"%1\" строки 2001 есть перевод строки: в файле он разорвал бы запись. Уберите "
+                       "его и сохраните ещё раз; файл не изменён.")
+            .arg(fixture.tab.headings[2]));
     QCOMPARE(currentAtBox.row() + 1, 2001);
     QCOMPARE(currentAtBox.column(), 2);
     QVERIFY(visibleAtBox);

@@ -221,8 +221,8 @@ void MeritTableTest::rowsWithoutNickAreDropped()
 // The grid's rows with the heading, which is no entry: the failure points at the grid's own row.
 void MeritTableTest::badPointsNameTheirCell()
 {
-    std::vector<QStringList> grid = {
-        {"Ник", "Количество КП", "Описание заказа"}, {"Ann", "1", ""}, {"", "abc", ""}, {"Bob", "x", ""}};
+    std::vector<QStringList> grid = {{"Ник", "Количество КП", "Описание заказа"}, {"Ann", "1", ""}, {"", "abc", ""},
+        {"Bob", "x", ""}};
     try {
         meritEntriesFromGrid(grid);
         QFAIL("the bad row converted");

@@ -34,7 +34,7 @@ QByteArray record(const QByteArray& nick, const QByteArray& pointsLittleEndian, 
 QByteArray twoRecords()
 {
     return record(toCp1251(u"Ёжик"), QByteArray::fromHex("0000000000002940"), toCp1251(u"за крафт"))
-         + record("Bob", QByteArray::fromHex("0000000000000ac0"), QByteArray());
+           + record("Bob", QByteArray::fromHex("0000000000000ac0"), QByteArray());
 }
 
 QList<QStringList> rowsOf(const StringGrid* grid)
@@ -123,7 +123,7 @@ void MeritTableTabTest::controls()
         bool enabled;
     } buttons[] = {
         {"Button5", "Добавить строку", "Добавление новой строки в таблицу, находящуюся с права от данной кнопки", false,
-         false},
+            false},
         {"Button6", "Удалить строку", "Удаление сроки из таблицы", false, false},
         {"Button10", "Открыть таблицу", "Переоткрыть файл с данными для этой таблицы (обновить из файла)", true, true},
         {"Button12", "Сохранить", "Сохранить данные в этой таблице на ваш комп", true, false},
@@ -142,10 +142,8 @@ void MeritTableTabTest::controls()
 void MeritTableTabTest::openAtStartShowsRecords()
 {
     Ledger ledger(twoRecords());
-    QCOMPARE(rowsOf(ledger.grid()), (QList<QStringList>{Headings,
-                                                        {"Ёжик", "12,5", "за крафт"},
-                                                        {"Bob", "-3,25", ""},
-                                                        EmptyRow}));
+    QCOMPARE(rowsOf(ledger.grid()),
+        (QList<QStringList>{Headings, {"Ёжик", "12,5", "за крафт"}, {"Bob", "-3,25", ""}, EmptyRow}));
     QVERIFY(ledger.program.dialogs.boxes.isEmpty());
 }
 
@@ -173,8 +171,8 @@ void MeritTableTabTest::open_data()
     QTest::newRow("0 bytes") << QByteArray() << QList<QStringList>{Headings, EmptyRow} << QStringList();
     QTest::newRow("one record") << record("Ann", QByteArray::fromHex("000000000000f83f"), "d")
                                 << QList<QStringList>{Headings, {"Ann", "1,5", "d"}, EmptyRow} << QStringList();
-    QTest::newRow("shorter than a record") << QByteArray(215, 'x') << QList<QStringList>{Headings, EmptyRow}
-                                           << QStringList{"Stream read error."};
+    QTest::newRow("shorter than a record")
+        << QByteArray(215, 'x') << QList<QStringList>{Headings, EmptyRow} << QStringList{"Stream read error."};
     QTest::newRow("two records and a tail")
         << twoRecords() + QByteArray(1, '\0')
         << QList<QStringList>{Headings, {"Ёжик", "12,5", "за крафт"}, {"Bob", "-3,25", ""}, EmptyRow}
@@ -229,12 +227,10 @@ void MeritTableTabTest::saveThenOpen_data()
     QTest::newRow("points in regional form")
         << QList<QStringList>{{"Ann", "1,50", ""}, {"Bob", "007", "x"}, {"Cid", "0", ""}}
         << QList<QStringList>{Headings, {"Ann", "1,5", ""}, {"Bob", "7", "x"}, {"Cid", "0", ""}, EmptyRow};
-    QTest::newRow("row without nick is not stored")
-        << QList<QStringList>{{"", "5", "lost"}, {"Ann", "1", ""}}
-        << QList<QStringList>{Headings, {"Ann", "1", ""}, EmptyRow};
-    QTest::newRow("120-character nick")
-        << QList<QStringList>{{QString(120, u'н'), "2", QString(101, u'd')}}
-        << QList<QStringList>{Headings, {QString(100, u'н'), "2", QString(100, u'd')}, EmptyRow};
+    QTest::newRow("row without nick is not stored") << QList<QStringList>{{"", "5", "lost"}, {"Ann", "1", ""}}
+                                                    << QList<QStringList>{Headings, {"Ann", "1", ""}, EmptyRow};
+    QTest::newRow("120-character nick") << QList<QStringList>{{QString(120, u'н'), "2",
+        QString(101, u'd')}} << QList<QStringList>{Headings, {QString(100, u'н'), "2", QString(100, u'd')}, EmptyRow};
     QTest::newRow("no entries") << QList<QStringList>{{"", "", ""}} << QList<QStringList>{Headings, EmptyRow};
 }
 
@@ -266,7 +262,7 @@ void MeritTableTabTest::badPointsStopSave()
     ledger.press("Button12");
 
     QCOMPARE(ledger.program.dialogs.messageTexts(),
-             QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(points)});
+        QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(points)});
     QCOMPARE(ledger.program.readFile(TableFile), twoRecords());
     QCOMPARE(rowsOf(ledger.grid()).mid(1), typed);
     QCOMPARE(ledger.grid()->currentIndex().row() + 1, 2);
@@ -299,16 +295,12 @@ void MeritTableTabTest::saveShowsTheCellItStoppedAt()
 void MeritTableTabTest::rowsWithoutNumberOpenAndAreNamed()
 {
     const QByteArray file = record("Ann", QByteArray::fromHex("000000000000f03f"), "")
-                          + record(toCp1251(u"Боб"), QByteArray::fromHex("000000000000f87f"), "nan")
-                          + record("Cid", QByteArray::fromHex("000000000000f07f"), "")
-                          + record("Dan", QByteArray::fromHex("000000000000f0ff"), "");
+                            + record(toCp1251(u"Боб"), QByteArray::fromHex("000000000000f87f"), "nan")
+                            + record("Cid", QByteArray::fromHex("000000000000f07f"), "")
+                            + record("Dan", QByteArray::fromHex("000000000000f0ff"), "");
     Ledger ledger(file);
-    QCOMPARE(rowsOf(ledger.grid()), (QList<QStringList>{Headings,
-                                                        {"Ann", "1", ""},
-                                                        {"Боб", "NAN", "nan"},
-                                                        {"Cid", "INF", ""},
-                                                        {"Dan", "-INF", ""},
-                                                        EmptyRow}));
+    QCOMPARE(rowsOf(ledger.grid()), (QList<QStringList>{Headings, {"Ann", "1", ""}, {"Боб", "NAN", "nan"},
+                                        {"Cid", "INF", ""}, {"Dan", "-INF", ""}, EmptyRow}));
     QCOMPARE(ledger.program.dialogs.boxes.size(), 1);
     const RecordingDialogs::Box& box = ledger.program.dialogs.last();
     QCOMPARE(box.caption, QStringLiteral("Таблица КП"));
@@ -366,8 +358,7 @@ void MeritTableTabTest::deleteRow_data()
                                      << QList<QStringList>{Headings, a, c, EmptyRow};
     QTest::newRow("first of three") << QList<QStringList>{a, b, c, EmptyRow} << 1
                                     << QList<QStringList>{Headings, b, c, EmptyRow};
-    QTest::newRow("the empty last row") << QList<QStringList>{a, b, EmptyRow} << 3
-                                        << QList<QStringList>{Headings, a, b};
+    QTest::newRow("the empty last row") << QList<QStringList>{a, b, EmptyRow} << 3 << QList<QStringList>{Headings, a, b};
 }
 
 void MeritTableTabTest::deleteRow()

@@ -26,9 +26,8 @@ private slots:
 namespace {
 
 const std::vector<MeritEntry> Entries = {{QStringLiteral("Боб"), 5.0, QStringLiteral("шлем")},
-                                         {QStringLiteral("алиса"), 12.5, QString()},
-                                         {QStringLiteral("Вася"), -3.0, QStringLiteral("долг")},
-                                         {QStringLiteral("Ёж"), 100.0, QString()}};
+    {QStringLiteral("алиса"), 12.5, QString()}, {QStringLiteral("Вася"), -3.0, QStringLiteral("долг")},
+    {QStringLiteral("Ёж"), 100.0, QString()}};
 
 struct Program : TestProgram {
     Program()
@@ -49,7 +48,7 @@ struct Program : TestProgram {
     {
         QHeaderView* header = grid()->horizontalHeader();
         const QPoint middle(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                            header->height() / 2);
+            header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, middle);
     }
     // Column 0 of every row as the user sees it, top to bottom.

@@ -72,18 +72,17 @@ void NewsTest::openThenSave_data()
     QTest::addColumn<QByteArray>("saved");
 
     QTest::newRow("LF line ends come back as CR LF") << QByteArray("one\ntwo\n") << "one\ntwo\n"
-                                                      << QByteArray("one\r\ntwo\r\n");
+                                                     << QByteArray("one\r\ntwo\r\n");
     QTest::newRow("lone CR") << QByteArray("one\rtwo") << "one\ntwo" << QByteArray("one\r\ntwo");
     QTest::newRow("two lines, no final break") << QByteArray("one\r\ntwo") << "one\ntwo" << QByteArray("one\r\ntwo");
     QTest::newRow("two lines, final CR LF kept") << QByteArray("one\r\ntwo\r\n") << "one\ntwo\n"
                                                  << QByteArray("one\r\ntwo\r\n");
-    QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n\r\n") << "\n\nx\n\n"
-                                      << QByteArray("\r\n\r\nx\r\n\r\n");
+    QTest::newRow("empty lines kept") << QByteArray("\r\n\r\nx\r\n\r\n") << "\n\nx\n\n" << QByteArray("\r\n\r\nx\r\n\r\n");
     QTest::newRow("0-byte file empties the box") << QByteArray() << QString() << QByteArray();
     // Cyrillic and a no-break space in code page 1251.
     QTest::newRow("code page 1251, no-break space kept")
-        << QByteArray("\xcd\xee\xe2\xee\xf1\xf2\xe8\xa0\xea\xeb\xe0\xed\xe0")
-        << QStringLiteral("Новости\u00a0клана") << QByteArray("\xcd\xee\xe2\xee\xf1\xf2\xe8\xa0\xea\xeb\xe0\xed\xe0");
+        << QByteArray("\xcd\xee\xe2\xee\xf1\xf2\xe8\xa0\xea\xeb\xe0\xed\xe0") << QStringLiteral("Новости\u00a0клана")
+        << QByteArray("\xcd\xee\xe2\xee\xf1\xf2\xe8\xa0\xea\xeb\xe0\xed\xe0");
     QTest::newRow("NUL ends the text") << QByteArray("ab\0cd", 5) << "ab" << QByteArray("ab");
 }
 
@@ -203,7 +202,7 @@ void NewsTest::saveWithoutFolderKeepsNothing()
     const QString path = QDir::toNativeSeparators(fixture.program.path(NewsFile));
     QCOMPARE(fixture.program.dialogs.boxes.size(), 1);
     QVERIFY2(fixture.program.dialogs.last().text.startsWith("Cannot create file \"" + path + "\". "),
-             qPrintable(fixture.program.dialogs.last().text));
+        qPrintable(fixture.program.dialogs.last().text));
     QVERIFY(!fixture.program.exists("\\database"));
 }
 

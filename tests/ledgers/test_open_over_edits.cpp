@@ -41,10 +41,14 @@ struct Program : FtpProgram {
     QWidget* page(Table table) const
     {
         switch (table) {
-        case Merit: return form1()->TabSheet2;
-        case Crafts: return form1()->TabSheet4();
-        case Loans: return form1()->TabSheet5();
-        case News: return form1()->TabSheet6();
+        case Merit:
+            return form1()->TabSheet2;
+        case Crafts:
+            return form1()->TabSheet4();
+        case Loans:
+            return form1()->TabSheet5();
+        case News:
+            return form1()->TabSheet6();
         }
         return nullptr;
     }
@@ -71,7 +75,9 @@ struct Program : FtpProgram {
             form1()->TabSheet5()->Edit23->setText(word);
             click(QStringLiteral("Button33"));
             break;
-        case News: form1()->TabSheet6()->Memo4->setPlainText(word); break;
+        case News:
+            form1()->TabSheet6()->Memo4->setPlainText(word);
+            break;
         }
     }
     void save(Table table) const { click(buttonOf(table, true)); }
@@ -81,17 +87,21 @@ struct Program : FtpProgram {
     QStringList shown(Table table) const
     {
         switch (table) {
-        case Merit: return {form1()->TabSheet2->StringGrid1->cell(0, 1)};
-        case Crafts: return wordsIn(form1()->TabSheet4()->StringGrid3, 2);
-        case Loans: return wordsIn(form1()->TabSheet5()->StringGrid4, 3);
-        case News: return {form1()->TabSheet6()->Memo4->toPlainText()};
+        case Merit:
+            return {form1()->TabSheet2->StringGrid1->cell(0, 1)};
+        case Crafts:
+            return wordsIn(form1()->TabSheet4()->StringGrid3, 2);
+        case Loans:
+            return wordsIn(form1()->TabSheet5()->StringGrid4, 3);
+        case News:
+            return {form1()->TabSheet6()->Memo4->toPlainText()};
         }
         return {};
     }
     static QString fileOf(Table table)
     {
         static const QStringList files = {"\\database\\tableKP.txt", "\\database\\zakaz.txt", "\\database\\zaym.txt",
-                                          "\\database\\news.txt"};
+            "\\database\\news.txt"};
         return files[table];
     }
 
@@ -99,10 +109,14 @@ private:
     static QString buttonOf(Table table, bool save)
     {
         switch (table) {
-        case Merit: return save ? QStringLiteral("Button12") : QStringLiteral("Button10");
-        case Crafts: return save ? QStringLiteral("Button30") : QStringLiteral("Button29");
-        case Loans: return save ? QStringLiteral("Button36") : QStringLiteral("Button35");
-        case News: return save ? QStringLiteral("Button48") : QStringLiteral("Button47");
+        case Merit:
+            return save ? QStringLiteral("Button12") : QStringLiteral("Button10");
+        case Crafts:
+            return save ? QStringLiteral("Button30") : QStringLiteral("Button29");
+        case Loans:
+            return save ? QStringLiteral("Button36") : QStringLiteral("Button35");
+        case News:
+            return save ? QStringLiteral("Button48") : QStringLiteral("Button47");
         }
         return {};
     }
@@ -223,7 +237,8 @@ void OpenOverEditsTest::failedSaveKeepsTheEdits()
 
     program.open(Merit);
 
-    QCOMPARE(program.dialogs.messageTexts(), QStringList({QStringLiteral("'много' is not a valid floating point value.")}));
+    QCOMPARE(program.dialogs.messageTexts(),
+        QStringList({QStringLiteral("'много' is not a valid floating point value.")}));
     QCOMPARE(program.readFile(Program::fileOf(Merit)), before);
     QCOMPARE(grid->cell(1, 1), QStringLiteral("много"));
     QVERIFY(program.marked(Merit));

@@ -23,15 +23,14 @@ struct MembersFixture {
 
     // A profile file as another copy of the program would have written it.
     void addMember(const QString& nick, qint64 password, const std::function<void(MemberProfile&)>& fill = {},
-                   const QString& fileNick = QString()) const
+        const QString& fileNick = QString()) const
     {
         MemberProfile profile;
         profile.setNick(nick);
         profile.setPasswordNumber(password);
         if (fill)
             fill(profile);
-        program.writeFile(QStringLiteral("\\soklan\\") + (fileNick.isNull() ? nick : fileNick) + ".txt",
-                          profile.bytes());
+        program.writeFile(QStringLiteral("\\soklan\\") + (fileNick.isNull() ? nick : fileNick) + ".txt", profile.bytes());
     }
 
     void start()

@@ -83,7 +83,7 @@ void MembersTabTest::controlsCaptionsAndHints()
     QCOMPARE(hintOf(f.control("Edit12")), QStringLiteral("после того, как вы успешно зайдёте в программу, вы сможете "
                                                          "редактировать эти поля заносив туда свои данные"));
     QCOMPARE(hintOf(f.control("Edit4")),
-             QStringLiteral("Вы сможете изменить это поле только полсле того, как войдёте в программу"));
+        QStringLiteral("Вы сможете изменить это поле только полсле того, как войдёте в программу"));
     QVERIFY(!hintOf(signInButton).isEmpty());
     QVERIFY(!hintOf(f.control<QCheckBox>("CheckBox1")).isEmpty());
     // Labels lead keyboard users to their fields.
@@ -161,11 +161,14 @@ void MembersTabTest::createAccountRefusals_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not a number") << "Ёжик" << "12a" << false << "'12a' is not a valid integer value.";
-    QTest::newRow("profile exists") << "Ёжик" << "5" << true
+    QTest::newRow("not a number") << "Ёжик"
+                                  << "12a" << false << "'12a' is not a valid integer value.";
+    QTest::newRow("profile exists") << "Ёжик"
+                                    << "5" << true
                                     << "Аккаунт \"Ёжик\" уже есть на этом компьютере. Ничего не создано: выберите "
                                        "другой ник или войдите под этим.";
-    QTest::newRow("path in the nick") << "../Ёжик" << "5" << false
+    QTest::newRow("path in the nick") << "../Ёжик"
+                                      << "5" << false
                                       << "Ник становится именем файла профиля и поэтому не может содержать символы "
                                          "\\ / : * ? \" < > |.";
 }
@@ -214,8 +217,8 @@ void MembersTabTest::nickInOtherLetterCaseIsTheSameFileOnWindows()
     f.program.clickIn(form2, "Button1");
 
     QCOMPARE(f.program.dialogs.messageTexts(),
-             QStringList{QStringLiteral("Аккаунт \"ВАСЯ\" уже есть на этом компьютере. Ничего не создано: выберите "
-                                        "другой ник или войдите под этим.")});
+        QStringList{QStringLiteral("Аккаунт \"ВАСЯ\" уже есть на этом компьютере. Ничего не создано: выберите "
+                                   "другой ник или войдите под этим.")});
     QCOMPARE(QDir(f.program.path(QStringLiteral("\\soklan"))).entryList(QDir::Files), QStringList{"Вася.txt"});
     QCOMPARE(f.storedBytes(QStringLiteral("Вася")), before);
     QCOMPARE(f.members(), QStringList{"Вася"});
@@ -226,17 +229,25 @@ void MembersTabTest::nickRuleAtCreateAndRename_data()
 {
     QTest::addColumn<QString>("nick");
     QTest::addColumn<QString>("refusal"); // a part of the message; empty when the nick is taken
-    QTest::newRow("empty") << "" << "Ник не может быть пустым.";
+    QTest::newRow("empty") << ""
+                           << "Ник не может быть пустым.";
     QTest::newRow("100 bytes") << QString(100, u'Я') << "";
     QTest::newRow("101 bytes") << QString(101, u'Я') << "Ник длиннее 100 символов (в нём 101)";
-    QTest::newRow("one character outside 1251") << "Ёжик中" << "Windows-1251: «中»";
+    QTest::newRow("one character outside 1251") << "Ёжик中"
+                                                << "Windows-1251: «中»";
     QTest::newRow("emoji") << QStringLiteral("Ёжик\U0001F994") << QStringLiteral("«\U0001F994»");
-    QTest::newRow("reserved name") << "CON" << "зарезервированным именем Windows";
-    QTest::newRow("reserved name with extension") << "lpt1.Ёж" << "зарезервированным именем Windows";
-    QTest::newRow("trailing dot") << "Ёжик." << "не может заканчиваться точкой или пробелом";
-    QTest::newRow("trailing space") << "Ёжик " << "не может заканчиваться точкой или пробелом";
-    QTest::newRow("colon") << "Ёж:ик" << "не может содержать символы";
-    QTest::newRow("line feed") << "Ёж\nик" << "управляющие символы";
+    QTest::newRow("reserved name") << "CON"
+                                   << "зарезервированным именем Windows";
+    QTest::newRow("reserved name with extension") << "lpt1.Ёж"
+                                                  << "зарезервированным именем Windows";
+    QTest::newRow("trailing dot") << "Ёжик."
+                                  << "не может заканчиваться точкой или пробелом";
+    QTest::newRow("trailing space") << "Ёжик "
+                                    << "не может заканчиваться точкой или пробелом";
+    QTest::newRow("colon") << "Ёж:ик"
+                           << "не может содержать символы";
+    QTest::newRow("line feed") << "Ёж\nик"
+                               << "управляющие символы";
 }
 
 // Every nick refused here could never sign in or could not be a profile file on Windows.
@@ -295,16 +306,31 @@ void MembersTabTest::signIn_data()
     hedgehog.setNick(QStringLiteral("Ёжик"));
     hedgehog.setPasswordNumber(42);
     const QByteArray bytes = hedgehog.bytes();
-    QTest::newRow("right") << "Ёжик" << bytes << "Ёжик" << "42" << "Вы успешно вошли!" << true;
-    QTest::newRow("leading zeros") << "Ёжик" << bytes << "Ёжик" << "0042" << "Вы успешно вошли!" << true;
-    QTest::newRow("wrong number") << "Ёжик" << bytes << "Ёжик" << "43" << "Не верный пароль!" << false;
+    QTest::newRow("right") << "Ёжик" << bytes << "Ёжик"
+                           << "42"
+                           << "Вы успешно вошли!" << true;
+    QTest::newRow("leading zeros") << "Ёжик" << bytes << "Ёжик"
+                                   << "0042"
+                                   << "Вы успешно вошли!" << true;
+    QTest::newRow("wrong number") << "Ёжик" << bytes << "Ёжик"
+                                  << "43"
+                                  << "Не верный пароль!" << false;
     // As a file system that ignores letter case finds it: the nick inside still has to match.
-    QTest::newRow("other letter case") << "ёжик" << bytes << "ёжик" << "42" << "Не верный пароль!" << false;
-    QTest::newRow("not a number") << "Ёжик" << bytes << "Ёжик" << "4x2" << "'4x2' is not a valid integer value."
-                                  << false;
-    QTest::newRow("missing file") << "Ёжик" << bytes << "Никто" << "42" << "missing" << false;
-    QTest::newRow("short file") << "Ёжик" << bytes.left(3000) << "Ёжик" << "42" << "Stream read error." << false;
-    QTest::newRow("path in the nick") << "Ёжик" << bytes << "../soklan/Ёжик" << "42" << "outside" << false;
+    QTest::newRow("other letter case") << "ёжик" << bytes << "ёжик"
+                                       << "42"
+                                       << "Не верный пароль!" << false;
+    QTest::newRow("not a number") << "Ёжик" << bytes << "Ёжик"
+                                  << "4x2"
+                                  << "'4x2' is not a valid integer value." << false;
+    QTest::newRow("missing file") << "Ёжик" << bytes << "Никто"
+                                  << "42"
+                                  << "missing" << false;
+    QTest::newRow("short file") << "Ёжик" << bytes.left(3000) << "Ёжик"
+                                << "42"
+                                << "Stream read error." << false;
+    QTest::newRow("path in the nick") << "Ёжик" << bytes << "../soklan/Ёжик"
+                                      << "42"
+                                      << "outside" << false;
 }
 
 void MembersTabTest::signIn()
@@ -399,7 +425,7 @@ void MembersTabTest::viewOfAVanishedFile()
     QFile::remove(f.program.path(QStringLiteral("\\soklan\\Ёжик.txt")));
     f.select(QStringLiteral("Ёжик"));
     QCOMPARE(f.program.dialogs.messageTexts(),
-             QStringList{openError(f.program.path(QStringLiteral("\\soklan\\Ёжик.txt")))});
+        QStringList{openError(f.program.path(QStringLiteral("\\soklan\\Ёжик.txt")))});
     QCOMPARE(f.control("Edit1")->text(), QStringLiteral("Ёжик"));
     QCOMPARE(f.control("Edit6")->text(), QString());
 }
@@ -595,7 +621,7 @@ void MembersTabTest::hiddenBytesSurviveAViewAndASave()
     MembersFixture f;
     f.addMember(QStringLiteral("Ёжик"), 1, fillEverything);
     QByteArray bytes = f.storedBytes(QStringLiteral("Ёжик"));
-    bytes[2125] = 0x55; // the alignment gap, as another copy may leave it
+    bytes[2125] = 0x55;                 // the alignment gap, as another copy may leave it
     bytes.append(QByteArray(832, 'x')); // a 4000-byte file
     f.program.writeFile(QStringLiteral("\\soklan\\Ёжик.txt"), bytes);
     f.start();
@@ -619,7 +645,7 @@ void MembersTabTest::saveWithoutSelection()
     f.press("Button11");
     f.press("Button3");
     QCOMPARE(f.program.dialogs.messageTexts(),
-             QStringList({QStringLiteral("Сохранение удачно."), QStringLiteral("List index out of bounds (-1)")}));
+        QStringList({QStringLiteral("Сохранение удачно."), QStringLiteral("List index out of bounds (-1)")}));
     QCOMPARE(f.stored(QStringLiteral("Ёжик")).equipment(0), QStringLiteral("Шлем"));
     QCOMPARE(f.stored(QStringLiteral("Лиса")).equipment(0), QString());
     QVERIFY(f.program.exists(QStringLiteral("\\soklan\\Ёжик.txt")));
@@ -637,7 +663,7 @@ void MembersTabTest::deleteAsksFirst()
     QCOMPARE(f.program.dialogs.last().kind, RecordingDialogs::Kind::Question);
     QCOMPARE(f.program.dialogs.last().caption, QStringLiteral("Удаление профиля"));
     QCOMPARE(f.program.dialogs.last().text,
-             QStringLiteral("Удалить профиль соклановца Лиса с этого компьютера? Копия на сервере останется."));
+        QStringLiteral("Удалить профиль соклановца Лиса с этого компьютера? Копия на сервере останется."));
     QVERIFY(f.program.exists(QStringLiteral("\\soklan\\Лиса.txt")));
     QCOMPARE(f.members(), QStringList{QStringLiteral("Лиса")});
 }

@@ -155,7 +155,7 @@ void ProfileRecordTest::readErrors()
 {
     const QString missing = memberProfilePathForReading(*m_folder, QStringLiteral("Нет"));
     QCOMPARE(failureOf([&] { readMemberProfile(missing); }),
-             QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(missing), missingFileText()));
+        QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(missing), missingFileText()));
     const QString shortFile = m_dir->path() + "/soklan/Short.txt";
     QVERIFY(writeAll(shortFile, QByteArray(3167, '\0')));
     QCOMPARE(failureOf([&] { readMemberProfile(shortFile); }), QStringLiteral("Stream read error"));

@@ -24,7 +24,7 @@ void ProfileRightsTest::rule_data()
                 for (const char* operation : {"nick", "password", "save"}) {
                     const bool allowed = level == 1 || (signedIn && own);
                     QTest::addRow("level %d, %s, %s, %s", level, signedIn ? "signed in" : "no sign-in",
-                                  own ? "own" : "another", operation)
+                        own ? "own" : "another", operation)
                         << level << signedIn << own << QString::fromLatin1(operation) << allowed;
                 }
             }

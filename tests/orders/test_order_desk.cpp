@@ -66,10 +66,13 @@ public:
     QStringList shownOrder() const
     {
         return {program.find<QLabel>("Label57")->text(), program.find<QLabel>("Label59")->text(),
-                program.find<QLabel>("Label61")->text(), program.find<QPlainTextEdit>("Memo5")->toPlainText()};
+            program.find<QLabel>("Label61")->text(), program.find<QPlainTextEdit>("Memo5")->toPlainText()};
     }
 
-    QStringList zakazi() const { return QDir(program.path("\\zakazi")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries); }
+    QStringList zakazi() const
+    {
+        return QDir(program.path("\\zakazi")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+    }
 
     TestProgram program;
 };
@@ -206,9 +209,11 @@ void OrderDeskTest::deleteFailure_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("message");
-    QTest::newRow("nothing selected") << "none" << "List index out of bounds (-1)";
+    QTest::newRow("nothing selected") << "none"
+                                      << "List index out of bounds (-1)";
     QTest::newRow("the file is already gone") << "gone" << QString();
-    QTest::newRow("an entry that cannot be deleted") << "folder" << "Не удалось удалить файл";
+    QTest::newRow("an entry that cannot be deleted") << "folder"
+                                                     << "Не удалось удалить файл";
 }
 
 void OrderDeskTest::deleteFailure()
@@ -246,9 +251,12 @@ void OrderDeskTest::nameThatCannotBeAFileName_data()
 {
     QTest::addColumn<QString>("dateFormat");
     QTest::addColumn<QString>("nick");
-    QTest::newRow("a slash in the date format") << "dd/MM/yyyy" << "Ветер";
-    QTest::newRow("a backslash in the nick") << "dd.MM.yyyy" << "..\\..\\database\\news";
-    QTest::newRow("a line break in the nick") << "dd.MM.yyyy" << "Ве\nтер";
+    QTest::newRow("a slash in the date format") << "dd/MM/yyyy"
+                                                << "Ветер";
+    QTest::newRow("a backslash in the nick") << "dd.MM.yyyy"
+                                             << "..\\..\\database\\news";
+    QTest::newRow("a line break in the nick") << "dd.MM.yyyy"
+                                              << "Ве\nтер";
 }
 
 void OrderDeskTest::nameThatCannotBeAFileName()
@@ -284,7 +292,7 @@ void OrderDeskTest::fileChangesRefusedWhileTransferRuns()
 
     QCOMPARE(desk.zakazi(), QStringList{"a.txt"});
     QCOMPARE(desk.program.dialogs.messageTexts(),
-             (QStringList{QString::fromUtf8(TransferRunningText), QString::fromUtf8(TransferRunningText)}));
+        (QStringList{QString::fromUtf8(TransferRunningText), QString::fromUtf8(TransferRunningText)}));
 }
 
 TEVRIN_TEST_MAIN(OrderDeskTest)

@@ -202,7 +202,7 @@ void AccessLevelsTest::states()
         QVERIFY2(widget, control.name);
         const bool expected = after(control, levels) == On;
         QVERIFY2(isOn(widget) == expected,
-                 qPrintable(QStringLiteral("%1 %2 should be %3").arg(owner, control.name, expected ? "on" : "off")));
+            qPrintable(QStringLiteral("%1 %2 should be %3").arg(owner, control.name, expected ? "on" : "off")));
     }
 
     QStringList shown;
@@ -214,9 +214,9 @@ void AccessLevelsTest::states()
     QCOMPARE(int(program.windows->context.state.accessLevel), accessLevel);
     if (!captions.isEmpty())
         QCOMPARE(program.dialogs.boxes.first().text,
-                 captions.first() == ModeratorCaption
-                     ? QStringLiteral("Вы вошли как Модератор, теперь вам доступны абсолютно все опции.")
-                     : QStringLiteral("Вы вошли как Администратор, теперь вам доступны все необходимые вам опции."));
+            captions.first() == ModeratorCaption
+                ? QStringLiteral("Вы вошли как Модератор, теперь вам доступны абсолютно все опции.")
+                : QStringLiteral("Вы вошли как Администратор, теперь вам доступны все необходимые вам опции."));
     // The user stays typed; the password goes with every attempt, so the next person at the
     // computer cannot press "Ок" with it.
     QCOMPARE(program.find<QLineEdit>("Edit21")->text(), QString());

@@ -83,10 +83,10 @@ void BackupsTest::restoreVersion(int fileRow, int versionRow)
     QVERIFY(window);
     QVERIFY(window->isVisible());
     QTest::mouseClick(window->BackupFiles->viewport(), Qt::LeftButton, {},
-                      window->BackupFiles->visualItemRect(window->BackupFiles->item(fileRow)).center());
+        window->BackupFiles->visualItemRect(window->BackupFiles->item(fileRow)).center());
     QVERIFY(window->BackupVersions->count() > versionRow);
     QTest::mouseClick(window->BackupVersions->viewport(), Qt::LeftButton, {},
-                      window->BackupVersions->visualItemRect(window->BackupVersions->item(versionRow)).center());
+        window->BackupVersions->visualItemRect(window->BackupVersions->item(versionRow)).center());
     program->dialogs.questionAnswers.enqueue(true);
     QTest::mouseClick(window->RestoreButton, Qt::LeftButton);
 }
@@ -100,9 +100,9 @@ void BackupsTest::newestCopiesAreKept()
     QCOMPARE(copies.size(), SharedFileBackups::DefaultKept);
     // Names sort by time: the oldest kept is version 5, the newest the one before the file.
     QCOMPARE(contentOf(copiesFolder(*program, QStringLiteral("\\database\\tableKP.txt")) + u'/' + copies.first()),
-             QByteArray("5"));
+        QByteArray("5"));
     QCOMPARE(contentOf(copiesFolder(*program, QStringLiteral("\\database\\tableKP.txt")) + u'/' + copies.last()),
-             QByteArray("24"));
+        QByteArray("24"));
     QCOMPARE(program->readFile(QStringLiteral("\\database\\tableKP.txt")), QByteArray("25"));
 }
 
@@ -133,7 +133,7 @@ void BackupsTest::savingTheTableKeepsTheOldOne()
     const QStringList copies = copiesOf(*program, QStringLiteral("\\database\\tableKP.txt"));
     QCOMPARE(copies.size(), 1);
     QCOMPARE(contentOf(copiesFolder(*program, QStringLiteral("\\database\\tableKP.txt")) + u'/' + copies.first()),
-             QByteArray());
+        QByteArray());
     QVERIFY(!program->readFile(QStringLiteral("\\database\\tableKP.txt")).isEmpty());
 }
 
@@ -152,8 +152,7 @@ void BackupsTest::restoreOfEachKind_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
     for (const char* file : {"\\database\\tableKP.txt", "\\database\\zakaz.txt", "\\database\\zaym.txt",
-                             "\\database\\news.txt", "\\soklan\\Ник1.txt", "\\nalogi\\сбор 1.txt",
-                             "\\zakazi\\22.12.2026Ник1.txt"}) {
+             "\\database\\news.txt", "\\soklan\\Ник1.txt", "\\nalogi\\сбор 1.txt", "\\zakazi\\22.12.2026Ник1.txt"}) {
         const QString path = QString::fromUtf8(file);
         QTest::newRow(file) << path << path.mid(1);
     }
@@ -167,7 +166,7 @@ void BackupsTest::restoreOfEachKind()
     replaceFile(program->path(file), "new");
     restoreVersion(0, 0);
     QVERIFY2(program->dialogs.last().text.startsWith(QStringLiteral("«%1» возвращён к копии от ").arg(title)),
-             qPrintable(program->dialogs.last().text));
+        qPrintable(program->dialogs.last().text));
     QCOMPARE(program->readFile(file), QByteArray("old"));
     // The file replaced by the restore is a copy itself, the newest one.
     const QStringList copies = copiesOf(*program, file);
@@ -188,12 +187,12 @@ void BackupsTest::catalogueIsRestoredAsAPair()
     BackupsWindow* window = openWindow();
     QCOMPARE(window->BackupFiles->item(0)->text(), QStringLiteral("database\\resi.txt + kp.txt"));
     QCOMPARE(window->BackupFiles->count(), 2); // the pair, and the news
-    restoreVersion(0, 1); // newest first: the first of the pair's two versions
+    restoreVersion(0, 1);                      // newest first: the first of the pair's two versions
     QCOMPARE(program->readFile(QStringLiteral("\\database\\resi.txt")), QByteArray("Adamant\r\n"));
     QCOMPARE(program->readFile(QStringLiteral("\\database\\kp.txt")), QByteArray("70\r\n"));
     QCOMPARE(window->BackupFiles->item(0)->text(), QStringLiteral("database\\resi.txt + kp.txt"));
     QCOMPARE(copiesOf(*program, QStringLiteral("\\database\\resi.txt")),
-             copiesOf(*program, QStringLiteral("\\database\\kp.txt")));
+        copiesOf(*program, QStringLiteral("\\database\\kp.txt")));
     QCOMPARE(copiesOf(*program, QStringLiteral("\\database\\kp.txt")).size(), 3);
 }
 
@@ -206,9 +205,9 @@ void BackupsTest::restoreNeedsAPickAndAYes()
     QCOMPARE(program->dialogs.last().text, QStringLiteral("Выберите файл и его копию."));
     // "Нет" to the question changes nothing.
     QTest::mouseClick(window->BackupFiles->viewport(), Qt::LeftButton, {},
-                      window->BackupFiles->visualItemRect(window->BackupFiles->item(0)).center());
+        window->BackupFiles->visualItemRect(window->BackupFiles->item(0)).center());
     QTest::mouseClick(window->BackupVersions->viewport(), Qt::LeftButton, {},
-                      window->BackupVersions->visualItemRect(window->BackupVersions->item(0)).center());
+        window->BackupVersions->visualItemRect(window->BackupVersions->item(0)).center());
     QTest::mouseClick(window->RestoreButton, Qt::LeftButton);
     QCOMPARE(program->dialogs.last().kind, RecordingDialogs::Kind::Question);
     QCOMPARE(program->readFile(QStringLiteral("\\database\\news.txt")), QByteArray("new"));

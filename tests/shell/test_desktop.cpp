@@ -50,10 +50,14 @@ void DesktopTest::passwordsShowStars_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("edit");
-    QTest::newRow("member sign-in") << "TForm1" << "Edit2";
-    QTest::newRow("staff sign-in") << "TForm1" << "Edit21";
-    QTest::newRow("FTP password") << "TForm1" << "Edit33";
-    QTest::newRow("new account") << "TForm2" << "Edit2";
+    QTest::newRow("member sign-in") << "TForm1"
+                                    << "Edit2";
+    QTest::newRow("staff sign-in") << "TForm1"
+                                   << "Edit21";
+    QTest::newRow("FTP password") << "TForm1"
+                                  << "Edit33";
+    QTest::newRow("new account") << "TForm2"
+                                 << "Edit2";
 }
 
 void DesktopTest::passwordsShowStars()
@@ -62,8 +66,7 @@ void DesktopTest::passwordsShowStars()
     QFETCH(QString, edit);
     TestProgram program;
     program.start();
-    QWidget* owner = window == QLatin1String("TForm1") ? static_cast<QWidget*>(program.form1())
-                                                       : program.windows->form2;
+    QWidget* owner = window == QLatin1String("TForm1") ? static_cast<QWidget*>(program.form1()) : program.windows->form2;
     auto* field = owner->findChild<QLineEdit*>(edit);
     QVERIFY(field);
     QTest::keyClicks(field, QStringLiteral("1234"));
@@ -103,7 +106,8 @@ void DesktopTest::everyControlInsideAt800x600()
         QCoreApplication::processEvents();
         QCOMPARE(form1->size(), QSize(800, 600));
         const QStringList outside = controlsOutside(form1);
-        QVERIFY2(outside.isEmpty(), qPrintable(pages->tabText(page) + QStringLiteral(": ") + outside.join(QStringLiteral(", "))));
+        QVERIFY2(outside.isEmpty(),
+            qPrintable(pages->tabText(page) + QStringLiteral(": ") + outside.join(QStringLiteral(", "))));
         // every tab is whole on the bar, one click away
         const QTabBar* bar = pages->tabBar();
         QVERIFY2(bar->rect().contains(bar->tabRect(page)), qPrintable(pages->tabText(page)));
@@ -129,7 +133,8 @@ void DesktopTest::longNicksInListsKeepWidth()
     TestProgram program;
     program.makeFolders();
     for (const QChar letter : QStringLiteral("ЖШЩ"))
-        program.writeFile(QStringLiteral("\\soklan\\") + QString(100, letter) + QStringLiteral(".txt"), QByteArray(3168, '\0'));
+        program.writeFile(QStringLiteral("\\soklan\\") + QString(100, letter) + QStringLiteral(".txt"),
+            QByteArray(3168, '\0'));
     program.start();
     MainWindow* form1 = program.form1();
     form1->resize(800, 600);
@@ -141,7 +146,8 @@ void DesktopTest::longNicksInListsKeepWidth()
         QCoreApplication::processEvents();
         QCOMPARE(form1->size(), QSize(800, 600));
         const QStringList outside = controlsOutside(form1);
-        QVERIFY2(outside.isEmpty(), qPrintable(pages->tabText(page) + QStringLiteral(": ") + outside.join(QStringLiteral(", "))));
+        QVERIFY2(outside.isEmpty(),
+            qPrintable(pages->tabText(page) + QStringLiteral(": ") + outside.join(QStringLiteral(", "))));
     }
 }
 
@@ -149,11 +155,16 @@ void DesktopTest::secondaryWindowsOwnedAndCentred_data()
 {
     QTest::addColumn<QString>("button"); // what opens it
     QTest::addColumn<QString>("window");
-    QTest::newRow("picker") << "Button19" << "TForm3";
-    QTest::newRow("unmatched resources") << "Button56" << "TForm5";
-    QTest::newRow("catalogue editor") << "Button41" << "TForm4";
-    QTest::newRow("create account") << "Button2" << "TForm2";
-    QTest::newRow("backups") << "BackupsButton" << "BackupsWindow";
+    QTest::newRow("picker") << "Button19"
+                            << "TForm3";
+    QTest::newRow("unmatched resources") << "Button56"
+                                         << "TForm5";
+    QTest::newRow("catalogue editor") << "Button41"
+                                      << "TForm4";
+    QTest::newRow("create account") << "Button2"
+                                    << "TForm2";
+    QTest::newRow("backups") << "BackupsButton"
+                             << "BackupsWindow";
 }
 
 void DesktopTest::secondaryWindowsOwnedAndCentred()

@@ -52,31 +52,26 @@ void selectOrder(TestProgram& program, int row)
 const std::map<QString, View>& views()
 {
     static const std::map<QString, View> table = {
-        {"crafts",
-         {"\\database\\zakaz.txt", formatLineFile({"01.02.2024", "Ник", "Меч", "5"}), FileBounds::LineFile,
-          [](TestProgram& p) { p.click("Button29"); },
-          [](TestProgram& p) { return gridText(p.find<StringGrid>("StringGrid3")); }}},
-        {"loans",
-         {"\\database\\zaym.txt", formatLineFile({"01.02.2024", "Ник", "10", "адена", ""}), FileBounds::LineFile,
-          [](TestProgram& p) { p.click("Button35"); },
-          [](TestProgram& p) { return gridText(p.find<StringGrid>("StringGrid4")); }}},
-        {"merit table",
-         {"\\database\\tableKP.txt", MeritEntry{"Ник", 12.5, "за сбор"}.toRecord(), FileBounds::MeritTable,
-          [](TestProgram& p) { p.click("Button10"); },
-          [](TestProgram& p) { return gridText(p.find<StringGrid>("StringGrid1")); }}},
-        {"news",
-         {"\\database\\news.txt", "Сбор в субботу", NewsFileBound, [](TestProgram& p) { p.click("Button47"); },
-          [](TestProgram& p) { return p.find<QPlainTextEdit>("Memo4")->toPlainText(); }}},
-        {"catalogue editor",
-         {"\\database\\resi.txt", "Кожа\r\nРуда\r\n", FileBounds::LineList,
-          [](TestProgram& p) { p.clickIn(p.windows->form4, "Button1"); },
-          [](TestProgram& p) {
-              QStringList items;
-              auto* list = p.findIn<QListWidget>(p.windows->form4, "ListBox1");
-              for (int i = 0; i < list->count(); ++i)
-                  items.append(list->item(i)->text());
-              return items.join(u'|');
-          }}},
+        {"crafts", {"\\database\\zakaz.txt", formatLineFile({"01.02.2024", "Ник", "Меч", "5"}), FileBounds::LineFile,
+                       [](TestProgram& p) { p.click("Button29"); },
+                       [](TestProgram& p) { return gridText(p.find<StringGrid>("StringGrid3")); }}},
+        {"loans", {"\\database\\zaym.txt", formatLineFile({"01.02.2024", "Ник", "10", "адена", ""}), FileBounds::LineFile,
+                      [](TestProgram& p) { p.click("Button35"); },
+                      [](TestProgram& p) { return gridText(p.find<StringGrid>("StringGrid4")); }}},
+        {"merit table", {"\\database\\tableKP.txt", MeritEntry{"Ник", 12.5, "за сбор"}.toRecord(), FileBounds::MeritTable,
+                            [](TestProgram& p) { p.click("Button10"); },
+                            [](TestProgram& p) { return gridText(p.find<StringGrid>("StringGrid1")); }}},
+        {"news", {"\\database\\news.txt", "Сбор в субботу", NewsFileBound, [](TestProgram& p) { p.click("Button47"); },
+                     [](TestProgram& p) { return p.find<QPlainTextEdit>("Memo4")->toPlainText(); }}},
+        {"catalogue editor", {"\\database\\resi.txt", "Кожа\r\nРуда\r\n", FileBounds::LineList,
+                                 [](TestProgram& p) { p.clickIn(p.windows->form4, "Button1"); },
+                                 [](TestProgram& p) {
+                                     QStringList items;
+                                     auto* list = p.findIn<QListWidget>(p.windows->form4, "ListBox1");
+                                     for (int i = 0; i < list->count(); ++i)
+                                         items.append(list->item(i)->text());
+                                     return items.join(u'|');
+                                 }}},
     };
     return table;
 }
@@ -101,11 +96,16 @@ void FileBoundsTest::oversizedFileLeavesScreen_data()
 {
     QTest::addColumn<QString>("view");
     QTest::addColumn<QString>("boundText");
-    QTest::newRow("crafts") << "crafts" << "16 МБ";
-    QTest::newRow("loans") << "loans" << "16 МБ";
-    QTest::newRow("merit table") << "merit table" << "64 МБ";
-    QTest::newRow("news") << "news" << "2000000 байт";
-    QTest::newRow("catalogue editor") << "catalogue editor" << "16 МБ";
+    QTest::newRow("crafts") << "crafts"
+                            << "16 МБ";
+    QTest::newRow("loans") << "loans"
+                           << "16 МБ";
+    QTest::newRow("merit table") << "merit table"
+                                 << "64 МБ";
+    QTest::newRow("news") << "news"
+                          << "2000000 байт";
+    QTest::newRow("catalogue editor") << "catalogue editor"
+                                      << "16 МБ";
 }
 
 void FileBoundsTest::oversizedFileLeavesScreen()

@@ -48,7 +48,7 @@ QStringList tabCycle(QWidget* start, bool backwards)
     QStringList visited{controlName(QApplication::focusWidget())};
     for (int step = 0; step < 80; ++step) {
         QTest::keyClick(QApplication::focusWidget(), backwards ? Qt::Key_Backtab : Qt::Key_Tab,
-                        backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            backwards ? Qt::ShiftModifier : Qt::NoModifier);
         const QString name = controlName(QApplication::focusWidget());
         if (name == visited.first())
             return visited;
@@ -86,44 +86,41 @@ void KeyboardTest::tabFollowsTheLayout_data()
     QTest::addColumn<QStringList>("order"); // every control in layout order; the disabled ones are passed by
 
     const QString tabs = QStringLiteral("PageControl1");
-    QStringList members{tabs, "Edit1", "CheckBox1", "Edit2", "Button1", "Button2", "Button3", "Button4",
-                        "Button15", "ListBox1", "Button9", "Button8", "Button13", "Edit4", "Button11"};
+    QStringList members{tabs, "Edit1", "CheckBox1", "Edit2", "Button1", "Button2", "Button3", "Button4", "Button15",
+        "ListBox1", "Button9", "Button8", "Button13", "Edit4", "Button11"};
     QTest::newRow("Соклановцы") << "TForm1" << 0 << members;
     QTest::newRow("Таблица КП") << "TForm1" << 1
-                                << QStringList{tabs, "Button5", "Button6", "Button10", "Button12", "Button7",
-                                               "Button14", "Button62", "Edit34", "StringGrid1"};
+                                << QStringList{tabs, "Button5", "Button6", "Button10", "Button12", "Button7", "Button14",
+                                       "Button62", "Edit34", "StringGrid1"};
     QTest::newRow("Сбор налога") << "TForm1" << 2
                                  << QStringList{tabs, "ComboBox1", "Button18", "Button16", "Edit19", "ListBox2",
-                                                "Button23", "Button25", "ComboBox5", "Button59", "Button17",
-                                                "Button40", "Button49",
-                                                "StringGrid2", "Button19", "Button20", "Button21", "Button22",
-                                                "Button24", "Button60", "Button61", "Button26"};
+                                        "Button23", "Button25", "ComboBox5", "Button59", "Button17", "Button40",
+                                        "Button49", "StringGrid2", "Button19", "Button20", "Button21", "Button22",
+                                        "Button24", "Button60", "Button61", "Button26"};
     QTest::newRow("Выполненный крафт") << "TForm1" << 3
                                        << QStringList{tabs, "StringGrid3", "DateTimePicker1", "ComboBox2", "Edit3",
-                                                      "Edit27", "Button27", "Button28", "Button29", "Button30",
-                                                      "Button31", "Button32"};
+                                              "Edit27", "Button27", "Button28", "Button29", "Button30", "Button31",
+                                              "Button32"};
     QTest::newRow("Займ") << "TForm1" << 4
-                          << QStringList{tabs, "StringGrid4", "ComboBox3", "DateTimePicker2", "Edit22", "Edit23",
-                                         "Edit24", "Button33", "Button34", "Button35", "Button36", "Button37",
-                                         "Button38"};
+                          << QStringList{tabs, "StringGrid4", "ComboBox3", "DateTimePicker2", "Edit22", "Edit23", "Edit24",
+                                 "Button33", "Button34", "Button35", "Button36", "Button37", "Button38"};
     QTest::newRow("Новости") << "TForm1" << 5
                              << QStringList{tabs, "Memo4", "Button47", "Button48", "Button45", "Button46"};
     QTest::newRow("Стол заказов") << "TForm1" << 6
-                                  << QStringList{tabs, "ComboBox4", "Edit29", "Edit30", "Button52", "ListBox3",
-                                                 "Button53", "Button50", "Button51", "Button54", "Button55"};
+                                  << QStringList{tabs, "ComboBox4", "Edit29", "Edit30", "Button52", "ListBox3", "Button53",
+                                         "Button50", "Button51", "Button54", "Button55"};
     QTest::newRow("Настройки") << "TForm1" << 7
-                               << QStringList{tabs, "Edit20", "Edit21", "Button39", "Button41", "Button56", "BackupsButton",
-                                              "Edit31", "Edit32", "Edit33", "CheckBox2", "SpinEdit1", "Button57", "Button58"};
-    QTest::newRow("Создать аккаунт") << "TForm2" << -1
-                                     << QStringList{"Edit1", "Edit2", "Edit3", "Memo1", "Button1"};
+                               << QStringList{tabs, "Edit20", "Edit21", "Button39", "Button41", "Button56",
+                                      "BackupsButton", "Edit31", "Edit32", "Edit33", "CheckBox2", "SpinEdit1", "Button57",
+                                      "Button58"};
+    QTest::newRow("Создать аккаунт") << "TForm2" << -1 << QStringList{"Edit1", "Edit2", "Edit3", "Memo1", "Button1"};
     QTest::newRow("Ресы") << "TForm3" << -1 << QStringList{"ListBox1", "Edit1", "Button1", "Button2"};
     QTest::newRow("Список ресов") << "TForm4" << -1
-                                  << QStringList{"Edit1", "Edit2", "Button5", "Button6", "Button7", "Button1",
-                                                 "Button2", "Button3", "Button4", "ListBox1"};
+                                  << QStringList{"Edit1", "Edit2", "Button5", "Button6", "Button7", "Button1", "Button2",
+                                         "Button3", "Button4", "ListBox1"};
     QTest::newRow("Ресурсы, которых нет") << "TForm5" << -1 << QStringList{"StringGrid1", "Button1", "Button2"};
     QTest::newRow("Предпросмотр подсчёта") << "TForm6" << -1 << QStringList{"StringGrid1", "StringGrid2"};
-    QTest::newRow("История начислений") << "TForm7" << -1
-                                        << QStringList{"Edit1", "Button1", "StringGrid1", "StringGrid2"};
+    QTest::newRow("История начислений") << "TForm7" << -1 << QStringList{"Edit1", "Button1", "StringGrid1", "StringGrid2"};
 }
 
 void KeyboardTest::tabFollowsTheLayout()
@@ -187,7 +184,7 @@ void KeyboardTest::ctrlTabSwitchesPagesFromInside()
         visited << pages->currentIndex();
     }
     QCOMPARE(visited, QList<int>({(page + 1) % 8, (page + 2) % 8, (page + 3) % 8, (page + 4) % 8, (page + 5) % 8,
-                                  (page + 6) % 8, (page + 7) % 8, page}));
+                          (page + 6) % 8, (page + 7) % 8, page}));
     program.find<QWidget>(control)->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(pages->currentIndex(), (page + 7) % 8);
@@ -201,12 +198,18 @@ void KeyboardTest::enterPresses_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("focused");
     QTest::addColumn<QString>("button");
-    QTest::newRow("member sign-in, last field") << "TForm1" << 0 << "Edit2" << "Button1";
-    QTest::newRow("staff sign-in, last field") << "TForm1" << 7 << "Edit21" << "Button39";
-    QTest::newRow("picker, quantity") << "TForm3" << -1 << "Edit1" << "Button1";
-    QTest::newRow("history, nick") << "TForm7" << -1 << "Edit1" << "Button1";
-    QTest::newRow("a focused button") << "TForm1" << 0 << "Button9" << "Button9";
-    QTest::newRow("a focused button, secondary window") << "TForm4" << -1 << "Button1" << "Button1";
+    QTest::newRow("member sign-in, last field") << "TForm1" << 0 << "Edit2"
+                                                << "Button1";
+    QTest::newRow("staff sign-in, last field") << "TForm1" << 7 << "Edit21"
+                                               << "Button39";
+    QTest::newRow("picker, quantity") << "TForm3" << -1 << "Edit1"
+                                      << "Button1";
+    QTest::newRow("history, nick") << "TForm7" << -1 << "Edit1"
+                                   << "Button1";
+    QTest::newRow("a focused button") << "TForm1" << 0 << "Button9"
+                                      << "Button9";
+    QTest::newRow("a focused button, secondary window") << "TForm4" << -1 << "Button1"
+                                                        << "Button1";
 }
 
 void KeyboardTest::enterPresses()
@@ -238,12 +241,18 @@ void KeyboardTest::escapeClosesSecondaryWindows_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("Создать аккаунт") << "TForm2" << "Memo1";
-    QTest::newRow("Ресы") << "TForm3" << "ListBox1";
-    QTest::newRow("Список ресов") << "TForm4" << "Edit1";
-    QTest::newRow("Ресурсы, которых нет, from its grid") << "TForm5" << "StringGrid1";
-    QTest::newRow("Предпросмотр подсчёта, from its grid") << "TForm6" << "StringGrid2";
-    QTest::newRow("История начислений") << "TForm7" << "Edit1";
+    QTest::newRow("Создать аккаунт") << "TForm2"
+                                     << "Memo1";
+    QTest::newRow("Ресы") << "TForm3"
+                          << "ListBox1";
+    QTest::newRow("Список ресов") << "TForm4"
+                                  << "Edit1";
+    QTest::newRow("Ресурсы, которых нет, from its grid") << "TForm5"
+                                                         << "StringGrid1";
+    QTest::newRow("Предпросмотр подсчёта, from its grid") << "TForm6"
+                                                          << "StringGrid2";
+    QTest::newRow("История начислений") << "TForm7"
+                                        << "Edit1";
 }
 
 void KeyboardTest::escapeClosesSecondaryWindows()
@@ -269,8 +278,10 @@ void KeyboardTest::tabInMultiLineTextMovesOn_data()
     QTest::addColumn<int>("page");
     QTest::addColumn<QString>("memo");
     QTest::addColumn<QString>("next");
-    QTest::newRow("О себе, new account") << "TForm2" << -1 << "Memo1" << "Button1";
-    QTest::newRow("news") << "TForm1" << 5 << "Memo4" << "Button47";
+    QTest::newRow("О себе, new account") << "TForm2" << -1 << "Memo1"
+                                         << "Button1";
+    QTest::newRow("news") << "TForm1" << 5 << "Memo4"
+                          << "Button47";
 }
 
 void KeyboardTest::tabInMultiLineTextMovesOn()

@@ -45,20 +45,28 @@ struct Lists {
     QWidget* windowOf(Probe probe) const
     {
         switch (probe) {
-        case Probe::EditorName: return program.windows->form4;
-        case Probe::PickerValue: return program.windows->form3;
-        default: return program.form1();
+        case Probe::EditorName:
+            return program.windows->form4;
+        case Probe::PickerValue:
+            return program.windows->form3;
+        default:
+            return program.form1();
         }
     }
 
     ListBox* list(Probe probe) const
     {
         switch (probe) {
-        case Probe::MemberNick: return program.find<ListBox>(QStringLiteral("ListBox1"));
-        case Probe::TaxGrid: return program.find<ListBox>(QStringLiteral("ListBox2"));
-        case Probe::OrderNick: return program.find<ListBox>(QStringLiteral("ListBox3"));
-        case Probe::EditorName: return program.windows->form4->ListBox1;
-        case Probe::PickerValue: return program.windows->form3->ListBox1;
+        case Probe::MemberNick:
+            return program.find<ListBox>(QStringLiteral("ListBox1"));
+        case Probe::TaxGrid:
+            return program.find<ListBox>(QStringLiteral("ListBox2"));
+        case Probe::OrderNick:
+            return program.find<ListBox>(QStringLiteral("ListBox3"));
+        case Probe::EditorName:
+            return program.windows->form4->ListBox1;
+        case Probe::PickerValue:
+            return program.windows->form3->ListBox1;
         }
         return nullptr;
     }
@@ -80,22 +88,37 @@ struct Lists {
     void setProbe(Probe probe, const QString& text) const
     {
         switch (probe) {
-        case Probe::MemberNick: program.find<QLineEdit>(QStringLiteral("Edit1"))->setText(text); break;
-        case Probe::TaxGrid: program.find<StringGrid>(QStringLiteral("StringGrid2"))->setCell(0, 1, text); break;
-        case Probe::OrderNick: program.find<QLabel>(QStringLiteral("Label57"))->setText(text); break;
-        case Probe::EditorName: program.windows->form4->Edit1->setText(text); break;
-        case Probe::PickerValue: program.windows->form3->Label2->setText(text); break;
+        case Probe::MemberNick:
+            program.find<QLineEdit>(QStringLiteral("Edit1"))->setText(text);
+            break;
+        case Probe::TaxGrid:
+            program.find<StringGrid>(QStringLiteral("StringGrid2"))->setCell(0, 1, text);
+            break;
+        case Probe::OrderNick:
+            program.find<QLabel>(QStringLiteral("Label57"))->setText(text);
+            break;
+        case Probe::EditorName:
+            program.windows->form4->Edit1->setText(text);
+            break;
+        case Probe::PickerValue:
+            program.windows->form3->Label2->setText(text);
+            break;
         }
     }
 
     QString probe(Probe probe) const
     {
         switch (probe) {
-        case Probe::MemberNick: return program.find<QLineEdit>(QStringLiteral("Edit1"))->text();
-        case Probe::TaxGrid: return program.find<StringGrid>(QStringLiteral("StringGrid2"))->cell(0, 1);
-        case Probe::OrderNick: return program.find<QLabel>(QStringLiteral("Label57"))->text();
-        case Probe::EditorName: return program.windows->form4->Edit1->text();
-        case Probe::PickerValue: return program.windows->form3->Label2->text();
+        case Probe::MemberNick:
+            return program.find<QLineEdit>(QStringLiteral("Edit1"))->text();
+        case Probe::TaxGrid:
+            return program.find<StringGrid>(QStringLiteral("StringGrid2"))->cell(0, 1);
+        case Probe::OrderNick:
+            return program.find<QLabel>(QStringLiteral("Label57"))->text();
+        case Probe::EditorName:
+            return program.windows->form4->Edit1->text();
+        case Probe::PickerValue:
+            return program.windows->form3->Label2->text();
         }
         return QString();
     }

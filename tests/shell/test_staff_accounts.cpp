@@ -113,7 +113,8 @@ void StaffAccountsTest::signIn_data()
     QTest::newRow("password in other letter case") << AdministratorName << AdministratorPassword.toUpper() << 3;
     QTest::newRow("user name with a space") << ModeratorName + " " << ModeratorPassword << 3;
     QTest::newRow("the other role's password") << ModeratorName << AdministratorPassword << 3;
-    QTest::newRow("empty") << "" << "" << 3;
+    QTest::newRow("empty") << ""
+                           << "" << 3;
 }
 
 void StaffAccountsTest::signIn()
@@ -178,9 +179,11 @@ void StaffAccountsTest::noWayBackToLevelThree_data()
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
     QTest::newRow("moderator, wrong password") << 1 << ModeratorName << "не тот";
-    QTest::newRow("moderator, empty") << 1 << "" << "";
+    QTest::newRow("moderator, empty") << 1 << ""
+                                      << "";
     QTest::newRow("administrator, wrong user") << 2 << "кто-то" << AdministratorPassword;
-    QTest::newRow("administrator, empty") << 2 << "" << "";
+    QTest::newRow("administrator, empty") << 2 << ""
+                                          << "";
 }
 
 void StaffAccountsTest::noWayBackToLevelThree()
@@ -277,8 +280,8 @@ void StaffAccountsTest::otherHashLengthRefusedAtOnce()
     TestProgram program;
     QStringList parts = hashStaffPassword(ModeratorPassword).split(u'$');
     parts[3] = QString::fromLatin1(QByteArray(hashBytes, 'h').toBase64());
-    program.writeFile("\\staff.ini", ("[Staff]\r\nModeratorUser=" + ModeratorName + "\r\nModeratorPassword=" +
-                                       parts.join(u'$') + "\r\n").toUtf8());
+    program.writeFile("\\staff.ini",
+        ("[Staff]\r\nModeratorUser=" + ModeratorName + "\r\nModeratorPassword=" + parts.join(u'$') + "\r\n").toUtf8());
     program.start();
     program.show();
     program.find<QLineEdit>("Edit20")->setText(ModeratorName);
@@ -286,9 +289,9 @@ void StaffAccountsTest::otherHashLengthRefusedAtOnce()
     program.click(QStringLiteral("Button39"));
     QVERIFY(!program.form1()->staffSignInRunning());
     QCOMPARE(program.dialogs.messageTexts(),
-             QStringList{QStringLiteral("Файл учётных записей администрации \"%1\" повреждён. Задайте учётные записи "
-                                        "заново программой tevrin-staff.")
-                             .arg(QDir::toNativeSeparators(program.path("\\staff.ini")))});
+        QStringList{QStringLiteral("Файл учётных записей администрации \"%1\" повреждён. Задайте учётные записи "
+                                   "заново программой tevrin-staff.")
+                        .arg(QDir::toNativeSeparators(program.path("\\staff.ini")))});
     QCOMPARE(int(program.windows->context.state.accessLevel), 3);
 }
 

@@ -72,10 +72,10 @@ void StartupTest::windowsAndTabs()
     TestProgram program;
     program.start();
     auto* pages = program.find<QTabWidget>("PageControl1");
-    const QStringList names = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4",
-                               "TabSheet5", "TabSheet6", "TabSheet8", "TabSheet7"};
-    const QStringList captions = {"Соклановцы", "Таблица КП", "Сбор налога и подсчёт КП", "Выполненный крафт",
-                                  "Займ", "Новости", "Стол заказов", "Настройки"};
+    const QStringList names = {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5", "TabSheet6", "TabSheet8",
+        "TabSheet7"};
+    const QStringList captions = {"Соклановцы", "Таблица КП", "Сбор налога и подсчёт КП", "Выполненный крафт", "Займ",
+        "Новости", "Стол заказов", "Настройки"};
     QCOMPARE(pages->count(), 8);
     for (int i = 0; i < pages->count(); ++i) {
         QCOMPARE(pages->widget(i)->objectName(), names[i]);
@@ -86,7 +86,7 @@ void StartupTest::windowsAndTabs()
     QCOMPARE(program.windows->form4->windowTitle(), QStringLiteral("Список ресов"));
     QCOMPARE(program.windows->form5->windowTitle(), QStringLiteral("Ресурсы, которые я не нашла в списке"));
     for (QWidget* window : {static_cast<QWidget*>(program.windows->form2), static_cast<QWidget*>(program.windows->form3),
-                            static_cast<QWidget*>(program.windows->form4), static_cast<QWidget*>(program.windows->form5)})
+             static_cast<QWidget*>(program.windows->form4), static_cast<QWidget*>(program.windows->form5)})
         QVERIFY(!window->isVisible());
 
     auto* about = program.find<QGroupBox>("GroupBox4");
@@ -110,14 +110,24 @@ void StartupTest::statusLabels_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("caption");
     const QString free = QStringLiteral("Статус: свободен");
-    QTest::newRow("members") << "TForm1" << "Label40" << free;
-    QTest::newRow("merit") << "TForm1" << "Label36" << free;
-    QTest::newRow("tax") << "TForm1" << "Label37" << free;
-    QTest::newRow("crafts") << "TForm1" << "Label38" << free;
-    QTest::newRow("loans") << "TForm1" << "Label39" << free;
-    QTest::newRow("news") << "TForm1" << "Label49" << "Статус";
-    QTest::newRow("orders") << "TForm1" << "Label55" << "Статус";
-    QTest::newRow("catalogue editor") << "TForm4" << "Label3" << free;
+    QTest::newRow("members") << "TForm1"
+                             << "Label40" << free;
+    QTest::newRow("merit") << "TForm1"
+                           << "Label36" << free;
+    QTest::newRow("tax") << "TForm1"
+                         << "Label37" << free;
+    QTest::newRow("crafts") << "TForm1"
+                            << "Label38" << free;
+    QTest::newRow("loans") << "TForm1"
+                           << "Label39" << free;
+    QTest::newRow("news") << "TForm1"
+                          << "Label49"
+                          << "Статус";
+    QTest::newRow("orders") << "TForm1"
+                            << "Label55"
+                            << "Статус";
+    QTest::newRow("catalogue editor") << "TForm4"
+                                      << "Label3" << free;
 }
 
 void StartupTest::statusLabels()
@@ -127,7 +137,8 @@ void StartupTest::statusLabels()
     QFETCH(QString, caption);
     TestProgram program;
     program.start();
-    auto* status = window == "TForm4" ? program.findIn<QLabel>(program.windows->form4, label) : program.find<QLabel>(label);
+    auto* status =
+        window == "TForm4" ? program.findIn<QLabel>(program.windows->form4, label) : program.find<QLabel>(label);
     QVERIFY(status);
     QCOMPARE(status->text(), caption);
     QCOMPARE(status->toolTip(), QStringLiteral("Статус FTP"));
@@ -186,10 +197,10 @@ void StartupTest::leftoversOfSavesRemovedAtStartAndNeverListed()
     TestProgram program;
     program.makeFolders();
     const QStringList leftovers = {"\\~tevrin-0a1b2c3d.tmp", "\\soklan\\~tevrin-zzzzzzzz.tmp",
-                                   "\\nalogi\\~tevrin-12345678.tmp", "\\zakazi\\~tevrin-abcdefgh.tmp"};
+        "\\nalogi\\~tevrin-12345678.tmp", "\\zakazi\\~tevrin-abcdefgh.tmp"};
     // Names that only look alike are the user's.
     const QStringList kept = {"\\soklan\\~tevrin-Abcdefgh.tmp.txt", "\\zakazi\\~tevrin-abc.tmp",
-                              "\\nalogi\\x~tevrin-abcdefgh.tmp"};
+        "\\nalogi\\x~tevrin-abcdefgh.tmp"};
     for (const QString& name : leftovers + kept)
         program.writeFile(name, "x");
     program.start();
@@ -262,11 +273,11 @@ void StartupTest::refreshWritesHeadingsOnly()
     crafts->setCell(0, 0, QString());
     program.form1()->RefreshLists();
     QCOMPARE(headingsOf(program.find<StringGrid>("StringGrid1")),
-             (QStringList{"Ник", "Количество КП", "Описание заказа"}));
+        (QStringList{"Ник", "Количество КП", "Описание заказа"}));
     QCOMPARE(headingsOf(program.find<StringGrid>("StringGrid2")), (QStringList{"Название ресурса", "Количество"}));
     QCOMPARE(headingsOf(crafts), (QStringList{"Дата", "Ник", "Описание заказа", "Количество КП"}));
     QCOMPARE(headingsOf(program.find<StringGrid>("StringGrid4")),
-             (QStringList{"Дата", "Ник", "Количество", "Еденица", "Коммент"}));
+        (QStringList{"Дата", "Ник", "Количество", "Еденица", "Коммент"}));
     QCOMPARE(crafts->rowCells(1), (QStringList{"01.01.2026", "A", "B", "C"}));
 }
 

@@ -72,12 +72,18 @@ struct Program : TestProgram {
     QWidget* page(Kind kind) const
     {
         switch (kind) {
-        case Merit: return form1()->TabSheet2;
-        case Crafts: return form1()->TabSheet4();
-        case Loans: return form1()->TabSheet5();
-        case News: return form1()->TabSheet6();
-        case Collection: return form1()->TabSheet3;
-        case Profile: return form1()->TabSheet1;
+        case Merit:
+            return form1()->TabSheet2;
+        case Crafts:
+            return form1()->TabSheet4();
+        case Loans:
+            return form1()->TabSheet5();
+        case News:
+            return form1()->TabSheet6();
+        case Collection:
+            return form1()->TabSheet3;
+        case Profile:
+            return form1()->TabSheet1;
         }
         return nullptr;
     }
@@ -138,14 +144,19 @@ struct Program : TestProgram {
     bool stored(Kind kind) const
     {
         switch (kind) {
-        case Merit: return readFile(QStringLiteral("\\database\\tableKP.txt")).size() == 216;
-        case Crafts: return readFile(QStringLiteral("\\database\\zakaz.txt")).contains("\xCB\xF3\xEA"); // "Лук"
-        case Loans: return exists(QStringLiteral("\\database\\zaym.txt"));
-        case News: return exists(QStringLiteral("\\database\\news.txt"));
-        case Collection: return readFile(QStringLiteral("\\nalogi\\сбор.txt")).size() == 256 + 22904;
+        case Merit:
+            return readFile(QStringLiteral("\\database\\tableKP.txt")).size() == 216;
+        case Crafts:
+            return readFile(QStringLiteral("\\database\\zakaz.txt")).contains("\xCB\xF3\xEA"); // "Лук"
+        case Loans:
+            return exists(QStringLiteral("\\database\\zaym.txt"));
+        case News:
+            return exists(QStringLiteral("\\database\\news.txt"));
+        case Collection:
+            return readFile(QStringLiteral("\\nalogi\\сбор.txt")).size() == 256 + 22904;
         case Profile:
             return MemberProfile::fromBytes(readFile(QStringLiteral("\\soklan\\Ёжик.txt"))).equipment(0)
-                == QStringLiteral("Шлем");
+                   == QStringLiteral("Шлем");
         }
         return false;
     }
@@ -161,18 +172,23 @@ void UnsavedWorkTest::closingAsksForEachKind_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("statusLabel"); // says the file is stored; empty where a box says it
     QTest::addColumn<QString>("savedText");
-    QTest::newRow("merit table") << int(Merit) << "Таблица КП изменена и не сохранена." << "Label36"
+    QTest::newRow("merit table") << int(Merit) << "Таблица КП изменена и не сохранена."
+                                 << "Label36"
                                  << "Статус: файл tableKP.txt сохранён";
-    QTest::newRow("crafts") << int(Crafts) << "Таблица выполненного крафта изменена и не сохранена." << "Label38"
+    QTest::newRow("crafts") << int(Crafts) << "Таблица выполненного крафта изменена и не сохранена."
+                            << "Label38"
                             << "Статус: файл zakaz.txt сохранён";
-    QTest::newRow("loans") << int(Loans) << "Таблица займов изменена и не сохранена." << "Label39"
+    QTest::newRow("loans") << int(Loans) << "Таблица займов изменена и не сохранена."
+                           << "Label39"
                            << "Статус: файл zaym.txt сохранён";
-    QTest::newRow("news") << int(News) << "Текст новостей изменён и не сохранён." << "Label49"
+    QTest::newRow("news") << int(News) << "Текст новостей изменён и не сохранён."
+                          << "Label49"
                           << "Статус: файл news.txt сохранён";
-    QTest::newRow("collection") << int(Collection)
-                                << "Сбор налога на вкладке \"Сбор налога и подсчёт КП\" не сохранён." << "Label37"
+    QTest::newRow("collection") << int(Collection) << "Сбор налога на вкладке \"Сбор налога и подсчёт КП\" не сохранён."
+                                << "Label37"
                                 << "Статус: файл сбор.txt сохранён";
-    QTest::newRow("profile") << int(Profile) << "Профиль на вкладке \"Соклановцы\" изменён и не сохранён." << ""
+    QTest::newRow("profile") << int(Profile) << "Профиль на вкладке \"Соклановцы\" изменён и не сохранён."
+                             << ""
                              << "";
 }
 
@@ -273,7 +289,8 @@ void UnsavedWorkTest::refusedSaveKeepsTheWindowOpen()
     Program::typeCell(program.form1()->TabSheet2->StringGrid1, 0, 1, QStringLiteral("много"));
     program.dialogs.saveAnswers.enqueue(SaveAnswer::Save);
     QVERIFY(!program.form1()->close());
-    QCOMPARE(program.dialogs.messageTexts(), QStringList({QStringLiteral("'много' is not a valid floating point value.")}));
+    QCOMPARE(program.dialogs.messageTexts(),
+        QStringList({QStringLiteral("'много' is not a valid floating point value.")}));
     QVERIFY(!program.exists(QStringLiteral("\\database\\tableKP.txt")));
 }
 

@@ -49,7 +49,8 @@ struct Saving {
             program.find<StringGrid>(QStringLiteral("StringGrid3"))->setRowCells(1, {"22.12.2026", "Ёжик", text, "5"});
             break;
         case Save::Loans:
-            program.find<StringGrid>(QStringLiteral("StringGrid4"))->setRowCells(1, {"22.12.2026", "Ёжик", "1", "шт", text});
+            program.find<StringGrid>(QStringLiteral("StringGrid4"))
+                ->setRowCells(1, {"22.12.2026", "Ёжик", "1", "шт", text});
             program.find<QPushButton>(QStringLiteral("Button36"))->setEnabled(true);
             break;
         case Save::MeritTable:
@@ -87,30 +88,48 @@ struct Saving {
     void press(Save save) const
     {
         switch (save) {
-        case Save::News: return program.click(QStringLiteral("Button48"));
-        case Save::Crafts: return program.click(QStringLiteral("Button30"));
-        case Save::Loans: return program.click(QStringLiteral("Button36"));
-        case Save::MeritTable: return program.click(QStringLiteral("Button12"));
-        case Save::Order: return program.click(QStringLiteral("Button52"));
-        case Save::Profile: return program.click(QStringLiteral("Button11"));
-        case Save::NewAccount: return program.clickIn(program.windows->form2, QStringLiteral("Button1"));
-        case Save::CollectionComment: return program.click(QStringLiteral("Button17"));
-        case Save::Catalogue: return program.clickIn(program.windows->form4, QStringLiteral("Button2"));
+        case Save::News:
+            return program.click(QStringLiteral("Button48"));
+        case Save::Crafts:
+            return program.click(QStringLiteral("Button30"));
+        case Save::Loans:
+            return program.click(QStringLiteral("Button36"));
+        case Save::MeritTable:
+            return program.click(QStringLiteral("Button12"));
+        case Save::Order:
+            return program.click(QStringLiteral("Button52"));
+        case Save::Profile:
+            return program.click(QStringLiteral("Button11"));
+        case Save::NewAccount:
+            return program.clickIn(program.windows->form2, QStringLiteral("Button1"));
+        case Save::CollectionComment:
+            return program.click(QStringLiteral("Button17"));
+        case Save::Catalogue:
+            return program.clickIn(program.windows->form4, QStringLiteral("Button2"));
         }
     }
 
     static QString fileOf(Save save)
     {
         switch (save) {
-        case Save::News: return QStringLiteral("\\database\\news.txt");
-        case Save::Crafts: return QStringLiteral("\\database\\zakaz.txt");
-        case Save::Loans: return QStringLiteral("\\database\\zaym.txt");
-        case Save::MeritTable: return QStringLiteral("\\database\\tableKP.txt");
-        case Save::Order: return QStringLiteral("\\zakazi\\") + OrderFile::fileName(QDate(2026, 12, 22), "Ёжик");
-        case Save::Profile: return QStringLiteral("\\soklan\\Ёжик.txt");
-        case Save::NewAccount: return QStringLiteral("\\soklan\\Новичок.txt");
-        case Save::CollectionComment: return QStringLiteral("\\nalogi\\сбор.txt");
-        case Save::Catalogue: return QStringLiteral("\\database\\resi.txt");
+        case Save::News:
+            return QStringLiteral("\\database\\news.txt");
+        case Save::Crafts:
+            return QStringLiteral("\\database\\zakaz.txt");
+        case Save::Loans:
+            return QStringLiteral("\\database\\zaym.txt");
+        case Save::MeritTable:
+            return QStringLiteral("\\database\\tableKP.txt");
+        case Save::Order:
+            return QStringLiteral("\\zakazi\\") + OrderFile::fileName(QDate(2026, 12, 22), "Ёжик");
+        case Save::Profile:
+            return QStringLiteral("\\soklan\\Ёжик.txt");
+        case Save::NewAccount:
+            return QStringLiteral("\\soklan\\Новичок.txt");
+        case Save::CollectionComment:
+            return QStringLiteral("\\nalogi\\сбор.txt");
+        case Save::Catalogue:
+            return QStringLiteral("\\database\\resi.txt");
         }
         return QString();
     }
@@ -132,9 +151,8 @@ void UnstorableTextTest::everySaveAsksFirst_data()
 {
     QTest::addColumn<Save>("save");
     QTest::addColumn<bool>("answer");
-    const QList<QPair<const char*, Save>> saves = {
-        {"news", Save::News},           {"crafts", Save::Crafts},         {"loans", Save::Loans},
-        {"merit table", Save::MeritTable}, {"order", Save::Order},        {"profile", Save::Profile},
+    const QList<QPair<const char*, Save>> saves = {{"news", Save::News}, {"crafts", Save::Crafts}, {"loans", Save::Loans},
+        {"merit table", Save::MeritTable}, {"order", Save::Order}, {"profile", Save::Profile},
         {"new account", Save::NewAccount}, {"collection comment", Save::CollectionComment},
         {"catalogue", Save::Catalogue}};
     for (const auto& [name, save] : saves) {

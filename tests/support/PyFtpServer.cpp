@@ -203,11 +203,9 @@ PyFtpServer::PyFtpServer(const Options& options)
     QDir().mkpath(root());
     m_process.setProgram(QStringLiteral("/usr/bin/python3"));
     m_process.setArguments({QStringLiteral("-u"), serverPath(script), serverPath(root()), User, Password,
-                            serverPath(m_work.path()), flag(options.refusePort),
-                            flag(options.refuseEpsv), options.pasvAddress, QString::number(options.replyDelayMs),
-                            QString::number(options.mostSessions), QString::number(options.mostLogins),
-                            options.dropOnFile, QString::number(options.dropTimes),
-                            flag(options.namesAsUtf8)});
+        serverPath(m_work.path()), flag(options.refusePort), flag(options.refuseEpsv), options.pasvAddress,
+        QString::number(options.replyDelayMs), QString::number(options.mostSessions), QString::number(options.mostLogins),
+        options.dropOnFile, QString::number(options.dropTimes), flag(options.namesAsUtf8)});
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {

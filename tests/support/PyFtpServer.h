@@ -15,12 +15,12 @@ public:
 
     // Ways real servers and their networks differ.
     struct Options {
-        bool refusePort = false;  // "PORT" refused, as when the server cannot reach the client
-        bool refuseEpsv = false;  // only "PASV" for passive mode
-        QString pasvAddress;      // the address PASV announces instead of its own
-        int replyDelayMs = 0;     // the greeting and every reply that late, as across the internet
-        int mostSessions = 0;     // more connections get "421" as their greeting; 0: no limit
-        int mostLogins = 0;       // more sessions logged in at once get "530" for PASS; 0: no limit
+        bool refusePort = false; // "PORT" refused, as when the server cannot reach the client
+        bool refuseEpsv = false; // only "PASV" for passive mode
+        QString pasvAddress;     // the address PASV announces instead of its own
+        int replyDelayMs = 0;    // the greeting and every reply that late, as across the internet
+        int mostSessions = 0;    // more connections get "421" as their greeting; 0: no limit
+        int mostLogins = 0;      // more sessions logged in at once get "530" for PASS; 0: no limit
         // A session that asks for this file (RETR or STOR) is dropped at once, unanswered, as
         // by a server or a network that loses it; the first `dropTimes` such sessions, or
         // every one when 0.

@@ -23,7 +23,7 @@ bool RecordingDialogs::question(QWidget* owner, const QString& caption, const QS
 }
 
 int RecordingDialogs::choose(QWidget* owner, const QString& caption, const QString& text, const QStringList& buttons,
-                             int defaultIndex)
+    int defaultIndex)
 {
     boxes.append({Kind::Choice, caption, text, BoxIcon::Question, {}, false, nameOf(owner), buttons});
     return choiceAnswers.isEmpty() ? defaultIndex : choiceAnswers.dequeue();
@@ -36,7 +36,7 @@ SaveAnswer RecordingDialogs::askToSave(QWidget* owner, const QString& caption, c
 }
 
 std::optional<QString> RecordingDialogs::inputText(QWidget* owner, const QString& caption, const QString& prompt,
-                                                   const QString& initial, bool masked)
+    const QString& initial, bool masked)
 {
     boxes.append({Kind::Input, caption, prompt, BoxIcon::None, initial, masked, nameOf(owner), {}});
     return inputAnswers.isEmpty() ? std::nullopt : inputAnswers.dequeue();

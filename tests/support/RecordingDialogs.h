@@ -18,7 +18,7 @@ public:
     struct Box {
         Kind kind;
         QString caption;
-        QString text;   // message text, or the prompt of an input box, or the dialog's name
+        QString text; // message text, or the prompt of an input box, or the dialog's name
         BoxIcon icon = BoxIcon::None;
         QString initial; // pre-filled answer of an input box
         bool masked = false;
@@ -30,10 +30,10 @@ public:
     bool question(QWidget* owner, const QString& caption, const QString& text) override;
     // Answers from `choiceAnswers`, else the default button.
     int choose(QWidget* owner, const QString& caption, const QString& text, const QStringList& buttons,
-               int defaultIndex) override;
+        int defaultIndex) override;
     SaveAnswer askToSave(QWidget* owner, const QString& caption, const QString& text) override;
-    std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt,
-                                     const QString& initial, bool masked) override;
+    std::optional<QString> inputText(QWidget* owner, const QString& caption, const QString& prompt, const QString& initial,
+        bool masked) override;
     QString openFileName(QWidget* owner, const QString& dialogName) override;
     QString saveFileName(QWidget* owner, const QString& dialogName) override;
 

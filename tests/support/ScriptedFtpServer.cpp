@@ -136,8 +136,8 @@ void ScriptedFtpServer::answer(const QByteArray& line)
     }
     if (word == u"EPSV") {
         listenPassive();
-        return send("229 Entering Extended Passive Mode (|||" + QByteArray::number(m_passiveListener.serverPort())
-                    + "|)\r\n");
+        return send(
+            "229 Entering Extended Passive Mode (|||" + QByteArray::number(m_passiveListener.serverPort()) + "|)\r\n");
     }
     if (word == u"PASV") {
         listenPassive();
@@ -205,8 +205,7 @@ void ScriptedFtpServer::pump(QTcpSocket* socket, const QByteArray& chunk)
     refill();
 }
 
-void ScriptedFtpServer::sendData(const QByteArray& bytes, const QByteArray& finalReply, qsizetype dropAfter,
-                                 Data mode)
+void ScriptedFtpServer::sendData(const QByteArray& bytes, const QByteArray& finalReply, qsizetype dropAfter, Data mode)
 {
     send("150 Opening data connection\r\n");
     if (mode == Data::NeverOpened)

@@ -20,8 +20,7 @@ void makeEveryPart(ProgramWindows& windows)
 TestProgram::TestProgram()
     : regional(u',', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22)),
       regionalScope(std::make_unique<ScopedRegional>(regional))
-{
-}
+{}
 
 TestProgram::~TestProgram()
 {

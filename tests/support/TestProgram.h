@@ -51,7 +51,7 @@ public:
     {
         return window->findChild<T*>(name);
     }
-    void click(const QString& buttonName) const;                 // a button of the main window
+    void click(const QString& buttonName) const; // a button of the main window
     void clickIn(QWidget* window, const QString& buttonName) const;
     // Waits until a staff sign-in started by "Ок" has been applied.
     void waitForStaffSignIn() const;

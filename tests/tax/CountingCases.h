@@ -75,7 +75,7 @@ public:
         const int tableRows = upTo(size.tableRows);
         for (int t = 0; t < tableRows; ++t)
             made.meritRows.push_back({faults ? pick(nicks) : pick(cleanNicks), pick(faults ? anyNumbers : goodNumbers),
-                                      QStringLiteral("d%1").arg(t)});
+                QStringLiteral("d%1").arg(t)});
         made.emptyLastRowDeleted = count(0, 4) == 0;
 
         const int memberCount = upTo(size.members);
@@ -106,10 +106,7 @@ private:
         return clean;
     }
     int count(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
-    const QString& pick(const QStringList& pool)
-    {
-        return pool[count(0, static_cast<int>(pool.size()) - 1)];
-    }
+    const QString& pick(const QStringList& pool) { return pool[count(0, static_cast<int>(pool.size()) - 1)]; }
 
     std::mt19937 m_random;
 };

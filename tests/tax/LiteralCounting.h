@@ -12,9 +12,8 @@
 #include <vector>
 
 inline void literalCounting(const QStringList& members,
-                            const std::function<std::vector<TaxEntry>(int position)>& showMember,
-                            const QStringList& names, const QStringList& values, StringGrid& meritGrid,
-                            const std::function<void(const UnmatchedResource&)>& onUnmatched)
+    const std::function<std::vector<TaxEntry>(int position)>& showMember, const QStringList& names,
+    const QStringList& values, StringGrid& meritGrid, const std::function<void(const UnmatchedResource&)>& onUnmatched)
 {
     for (const QString& member : members) {
         bool found = false;

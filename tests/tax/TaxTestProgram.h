@@ -55,13 +55,13 @@ public:
 
     // A collection file in "\nalogi" holding `blocks` in order.
     void writeCollection(const QString& fileName, const std::vector<TaxMemberBlock>& blocks, quint8 marker = 0,
-                         const QString& comment = QString()) const
+        const QString& comment = QString()) const
     {
         std::vector<const TaxMemberBlock*> pointers;
         for (const TaxMemberBlock& block : blocks)
             pointers.push_back(&block);
         writeFile(QStringLiteral("\\nalogi\\") + fileName,
-                  TaxCollectionFile::format(TaxCollectionFile::emptyHeader(), marker, comment, pointers));
+            TaxCollectionFile::format(TaxCollectionFile::emptyHeader(), marker, comment, pointers));
     }
 
     // Every file under the program folder with its bytes.

@@ -73,7 +73,8 @@ void CollectionFileTest::workedLayout()
 {
     TaxTestProgram program;
     program.startShown();
-    program.makeCollection(QStringLiteral("22.12.2026"), {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("10")}}}});
+    program.makeCollection(QStringLiteral("22.12.2026"),
+        {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("10")}}}});
     program.tab()->Edit19->setText(QStringLiteral("abc"));
     program.typeCollectionName(QStringLiteral("22.12.2026"));
     program.click(QStringLiteral("Button17"));
@@ -238,11 +239,10 @@ void CollectionFileTest::loadingBAfterA()
 {
     TaxTestProgram program;
     program.writeFile(QStringLiteral("\\nalogi\\A.txt"),
-                      garbageHeader(0, "A") + garbageBlock(cp("Алиса"), {{cp("Руда"), 1}}, '\x01')
-                          + garbageBlock(cp("Боб"), {{cp("Кожа"), 2}, {cp("Нить"), 3}}, '\x02'));
+        garbageHeader(0, "A") + garbageBlock(cp("Алиса"), {{cp("Руда"), 1}}, '\x01')
+            + garbageBlock(cp("Боб"), {{cp("Кожа"), 2}, {cp("Нить"), 3}}, '\x02'));
     program.writeFile(QStringLiteral("\\nalogi\\B.txt"),
-                      garbageHeader(0, "B") + garbageBlock(cp("Боб"), {{cp("Шёлк"), 7}}, '\x03')
-                          + garbageBlock(cp("Вера"), {}, '\x04'));
+        garbageHeader(0, "B") + garbageBlock(cp("Боб"), {{cp("Шёлк"), 7}}, '\x03') + garbageBlock(cp("Вера"), {}, '\x04'));
     program.startShown();
     program.pickCollection(QStringLiteral("A.txt"));
     program.pickCollection(QStringLiteral("B.txt"));
@@ -258,15 +258,15 @@ void CollectionFileTest::loadingBAfterA()
 void CollectionFileTest::loadingSmallerBAfterA()
 {
     TaxTestProgram program;
-    program.writeCatalogue({QStringLiteral("Руда"), QStringLiteral("Кожа"), QStringLiteral("Нить"),
-                            QStringLiteral("Шёлк")},
-                           {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")});
+    program.writeCatalogue(
+        {QStringLiteral("Руда"), QStringLiteral("Кожа"), QStringLiteral("Нить"), QStringLiteral("Шёлк")},
+        {QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")});
     program.writeFile(QStringLiteral("\\nalogi\\A.txt"),
-                      garbageHeader(0, "A") + garbageBlock(cp("Алиса"), {{cp("Руда"), 1}}, '\x01')
-                          + garbageBlock(cp("Боб"), {{cp("Кожа"), 2}, {cp("Нить"), 3}}, '\x02')
-                          + garbageBlock(cp("Вера"), {{cp("Руда"), 4}}, '\x03'));
+        garbageHeader(0, "A") + garbageBlock(cp("Алиса"), {{cp("Руда"), 1}}, '\x01')
+            + garbageBlock(cp("Боб"), {{cp("Кожа"), 2}, {cp("Нить"), 3}}, '\x02')
+            + garbageBlock(cp("Вера"), {{cp("Руда"), 4}}, '\x03'));
     program.writeFile(QStringLiteral("\\nalogi\\B.txt"),
-                      garbageHeader(0, "B") + garbageBlock(cp("Боб"), {{cp("Шёлк"), 7}}, '\x04'));
+        garbageHeader(0, "B") + garbageBlock(cp("Боб"), {{cp("Шёлк"), 7}}, '\x04'));
     program.startShown();
     program.pickCollection(QStringLiteral("A.txt"));
     program.selectMember(1);
@@ -286,7 +286,7 @@ void CollectionFileTest::markerDescribesTheCollectionOnScreen()
     TaxTestProgram program;
     program.writeCatalogue({QStringLiteral("Руда")}, {QStringLiteral("2")});
     program.writeFile(QStringLiteral("\\nalogi\\A.txt"),
-                      garbageHeader(0, "A") + garbageBlock(cp("Алиса"), {{cp("Руда"), 5}}, '\x01'));
+        garbageHeader(0, "A") + garbageBlock(cp("Алиса"), {{cp("Руда"), 5}}, '\x01'));
     program.writeFile(QStringLiteral("\\nalogi\\counted.txt"), garbageHeader(1, "C"));
     program.startShown();
     program.tab()->Button24->setEnabled(true);
@@ -296,7 +296,8 @@ void CollectionFileTest::markerDescribesTheCollectionOnScreen()
 
     program.click(QStringLiteral("Button16"));
     QCOMPARE(program.tab()->countedMarker(), quint8(0));
-    program.makeCollection(QStringLiteral("B"), {{QStringLiteral("Боб"), {{QStringLiteral("Руда"), QStringLiteral("3")}}}});
+    program.makeCollection(QStringLiteral("B"),
+        {{QStringLiteral("Боб"), {{QStringLiteral("Руда"), QStringLiteral("3")}}}});
     program.click(QStringLiteral("Button17"));
     QCOMPARE(program.readFile(QStringLiteral("\\nalogi\\B.txt")).at(0), '\0');
 
@@ -306,7 +307,7 @@ void CollectionFileTest::markerDescribesTheCollectionOnScreen()
     for (const RecordingDialogs::Box& box : program.dialogs.boxes)
         QVERIFY(box.kind != RecordingDialogs::Kind::Question);
     QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()),
-             QStringList({QStringLiteral("Алиса|10|"), QStringLiteral("Боб|6|"), QStringLiteral("||")}));
+        QStringList({QStringLiteral("Алиса|10|"), QStringLiteral("Боб|6|"), QStringLiteral("||")}));
 
     // Picking shows each collection's own stored marker.
     program.pickCollection(QStringLiteral("A.txt"));
@@ -344,7 +345,8 @@ void CollectionFileTest::damagedFiles()
     TaxTestProgram program;
     program.writeFile(QStringLiteral("\\nalogi\\d.txt"), file);
     program.startShown();
-    program.makeCollection(QStringLiteral("before"), {{QStringLiteral("Старый"), {{QStringLiteral("Руда"), QStringLiteral("1")}}}});
+    program.makeCollection(QStringLiteral("before"),
+        {{QStringLiteral("Старый"), {{QStringLiteral("Руда"), QStringLiteral("1")}}}});
     program.dialogs.clear();
     program.dialogs.saveAnswers.enqueue(SaveAnswer::Discard); // "before" was never saved
 
@@ -367,7 +369,8 @@ void CollectionFileTest::pickedNameWithoutFile()
     program.startShown();
     program.pickCollection(QStringLiteral("gone.txt"));
     QCOMPARE(program.tab()->countedMarker(), quint8(1));
-    program.makeCollection(QStringLiteral("n"), {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("2")}}}});
+    program.makeCollection(QStringLiteral("n"),
+        {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("2")}}}});
     program.tab()->Edit19->setText(QStringLiteral("оставить"));
     QFile::remove(program.path(QStringLiteral("\\nalogi\\gone.txt")));
     program.tab()->ComboBox1->addItem(QStringLiteral("gone.txt"));

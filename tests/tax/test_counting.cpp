@@ -41,7 +41,7 @@ void writeCollection(const TaxTestProgram& program, const QString& name, const Q
     for (const TaxMemberBlock& block : blocks)
         pointers.push_back(&block);
     program.writeFile(QStringLiteral("\\nalogi\\") + name,
-                      TaxCollectionFile::format(TaxCollectionFile::emptyHeader(), 0, QString(), pointers));
+        TaxCollectionFile::format(TaxCollectionFile::emptyHeader(), 0, QString(), pointers));
 }
 
 std::vector<QStringList> splitRows(const QStringList& rows)
@@ -125,9 +125,9 @@ void CountingTest::counting_data()
     QTest::newRow("member without entries")
         << QStringList{"Руда"} << QStringList{"2"} << QStringList{"Алиса|10|"} << QStringList{"Боб:"}
         << QStringList{"Алиса|10|", "Боб|0|"} << QStringList{} << QString();
-    QTest::newRow("empty member list")
-        << QStringList{"Руда"} << QStringList{"1"} << QStringList{"Алиса|1|"} << QStringList{}
-        << QStringList{"Алиса|1|"} << QStringList{} << "List index out of bounds (-1)";
+    QTest::newRow("empty member list") << QStringList{"Руда"} << QStringList{"1"} << QStringList{"Алиса|1|"}
+                                       << QStringList{} << QStringList{"Алиса|1|"} << QStringList{}
+                                       << "List index out of bounds (-1)";
 }
 
 void CountingTest::counting()
@@ -191,9 +191,9 @@ void CountingTest::failedCountingChangesNothing_data()
     QTest::newRow("empty nick with entries")
         << names << values << points << QStringList{"Алиса:Руда=1;Мех=4", "Боб:Руда=1", ":Руда=3", "Вера:Руда=1"}
         << "Соклановец на месте 3 в списке сбора без ника, но со сданными ресурсами." + Unchanged;
-    QTest::newRow("repeated nick")
-        << names << values << points << QStringList{"Алиса:Руда=1;Мех=4", "Боб:Руда=1", "Дима:Кожа=2", "Боб:Кожа=9"}
-        << "Соклановец \"Боб\" записан в сборе дважды (места 2 и 4 в списке)." + Unchanged;
+    QTest::newRow("repeated nick") << names << values << points
+                                   << QStringList{"Алиса:Руда=1;Мех=4", "Боб:Руда=1", "Дима:Кожа=2", "Боб:Кожа=9"}
+                                   << "Соклановец \"Боб\" записан в сборе дважды (места 2 и 4 в списке)." + Unchanged;
     QTest::newRow("quantity: an empty catalogue name meets the grid's empty row")
         << QStringList{"Руда", "Кожа", ""} << QStringList{"2", "3", "1"} << points << plain
         << "Соклановец \"Алиса\", ресурс \"\": количество \"\" не число." + Unchanged;
@@ -222,11 +222,13 @@ void CountingTest::failedCountingChangesNothing_data()
     QTest::newRow("product beyond a double")
         << QStringList{"Руда", "Кожа"} << QStringList{"2", "1E308"} << points << plain
         << "Соклановец \"Дима\", ресурс \"Кожа\": в таблице КП в новой строке сумма КП выходит за пределы чисел, "
-           "которые можно сохранить." + Unchanged;
+           "которые можно сохранить."
+               + Unchanged;
     QTest::newRow("sum beyond a double")
         << QStringList{"Руда", "Кожа"} << QStringList{"1,7E308", "3"} << QList<double>{10, 20, 1.7e308} << plain
         << "Соклановец \"Вера\", ресурс \"Руда\": в таблице КП в строке 3 сумма КП выходит за пределы чисел, "
-           "которые можно сохранить." + Unchanged;
+           "которые можно сохранить."
+               + Unchanged;
 }
 
 void CountingTest::failedCountingChangesNothing()
@@ -240,8 +242,8 @@ void CountingTest::failedCountingChangesNothing()
     TaxTestProgram program;
     program.writeCatalogue(names, values);
     writeCollection(program, QStringLiteral("c.txt"), collection);
-    const QByteArray table = formatMeritTable({{"Алиса", points[0], "a"}, {"Боб", points[1], ""},
-                                              {"Вера", points[2], "v"}, {"Гена", 5, ""}});
+    const QByteArray table =
+        formatMeritTable({{"Алиса", points[0], "a"}, {"Боб", points[1], ""}, {"Вера", points[2], "v"}, {"Гена", 5, ""}});
     program.writeFile(QStringLiteral("\\database\\tableKP.txt"), table);
     program.startShown();
     program.unmatched()->appendRows({{"Старый", "Мех", "1"}});
@@ -302,8 +304,7 @@ void CountingTest::planHoldsBeforeAddedAfter()
     StringGrid grid(QStringLiteral("copy"), 3);
     grid.setEntries({rows[0], rows[1]});
     applyToMeritGrid(plan, grid.gridModel());
-    QCOMPARE(cellsOf(grid).mid(1),
-             QStringList({"Алиса|4,5|a", "Гена|7|", "Боб|10|", "||"}));
+    QCOMPARE(cellsOf(grid).mid(1), QStringList({"Алиса|4,5|a", "Гена|7|", "Боб|10|", "||"}));
 
     // Values are kept read for the next counting, but only under the separator they were read with.
     const FixedRegional pointRegional(u'.', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22));
@@ -313,8 +314,8 @@ void CountingTest::planHoldsBeforeAddedAfter()
         planCounting(*catalogue, members, pointRows);
         QFAIL("2,5 read under a point");
     } catch (const Failure& failure) {
-        QCOMPARE(failure.message(), "Соклановец \"Боб\", ресурс \"Руда\": цена в каталоге (строка 1) \"2,5\" не число."
-                                        + Unchanged);
+        QCOMPARE(failure.message(),
+            "Соклановец \"Боб\", ресурс \"Руда\": цена в каталоге (строка 1) \"2,5\" не число." + Unchanged);
     }
 }
 
@@ -323,7 +324,8 @@ void CountingTest::editsNotAppliedAreNotCounted()
     TaxTestProgram program;
     program.writeCatalogue({QStringLiteral("Руда")}, {QStringLiteral("2")});
     program.startShown();
-    program.makeCollection(QStringLiteral("u"), {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("3")}}}});
+    program.makeCollection(QStringLiteral("u"),
+        {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("3")}}}});
     program.memberList()->addItem(QStringLiteral("Боб"));
     program.selectMember(1);
     program.typeRows({{QStringLiteral("Руда"), QStringLiteral("100")}}); // never applied
@@ -332,7 +334,7 @@ void CountingTest::editsNotAppliedAreNotCounted()
     program.tab()->Button24->setEnabled(true);
     program.click(QStringLiteral("Button24"));
     QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()),
-             QStringList({QStringLiteral("Алиса|6|"), QStringLiteral("Боб|0|"), QStringLiteral("||")}));
+        QStringList({QStringLiteral("Алиса|6|"), QStringLiteral("Боб|0|"), QStringLiteral("||")}));
     QCOMPARE(program.memberList()->currentRow(), 1);
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("|")}));
 }
@@ -411,9 +413,9 @@ void CountingTest::sameResultsAsTheNestedLoops()
         } catch (const Failure&) {
         }
         try {
-            literalCounting(made.members, [&made](int position) { return made.shown(position); }, made.names,
-                            made.values, literalGrid,
-                            [&](const UnmatchedResource& row) { literalUnmatched.push_back(row); });
+            literalCounting(
+                made.members, [&made](int position) { return made.shown(position); }, made.names, made.values, literalGrid,
+                [&](const UnmatchedResource& row) { literalUnmatched.push_back(row); });
         } catch (const Failure& failure) {
             literalError = failure.message();
         }
@@ -451,10 +453,9 @@ void CountingTest::numbersReadAsTheConversionReadsThem_data()
 {
     QTest::addColumn<QString>("text");
     for (const char* text : {"0", "-0", "7", "007", "-12", "3,25", "-0,1", ",5", "5,", "-", ",", "", " 1", "1 ", "+1",
-                             "1,2,3", "1.5", "1E3", "1e-2", "abc", "12345678901234567890123456789", "0,000000000000001",
-                             "123456789012345678901234567890123", "9,999999999999999999",
-                             "999999999999999", "-999999999999999", "1234567890123456", "9007199254740993",
-                             "000000000000000007", "-00"})
+             "1,2,3", "1.5", "1E3", "1e-2", "abc", "12345678901234567890123456789", "0,000000000000001",
+             "123456789012345678901234567890123", "9,999999999999999999", "999999999999999", "-999999999999999",
+             "1234567890123456", "9007199254740993", "000000000000000007", "-00"})
         QTest::newRow(text) << QString::fromLatin1(text);
 }
 
@@ -472,9 +473,9 @@ void CountingTest::pointsReadBackAsTheirText()
     const ScopedRegional regionalScope(regional);
     std::mt19937_64 random(1222);
     std::vector<double> values = {0.0, -0.0, 1e15, -1e15, 999999999999999.0, 1e15 + 1, 0.1 + 0.2, 1.0 / 3,
-                                  std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
-                                  std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
-                                  std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+        std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN()};
     for (int i = 0; i < 20000; ++i) {
         quint64 bits = random();
         double value;
@@ -482,7 +483,7 @@ void CountingTest::pointsReadBackAsTheirText()
         values.push_back(value);
         // sums as the counting makes them: small decimals times whole numbers
         values.push_back(std::uniform_int_distribution<int>(-500, 500)(random) * 0.1
-                         * std::uniform_int_distribution<int>(-50, 50)(random)
+                             * std::uniform_int_distribution<int>(-50, 50)(random)
                          + std::uniform_int_distribution<int>(0, 100000)(random) * 0.01);
     }
     for (const double value : values) {

@@ -36,7 +36,7 @@ QStringList joined(const std::vector<QStringList>& rows)
 // Holds a preview to the grid after the counting: every row it names ends as it says, new rows
 // are the rows the counting added, and no row it leaves out was changed.
 QString disagreement(const std::vector<PreviewRow>& preview, const std::vector<QStringList>& before,
-                     const StringGrid& after)
+    const StringGrid& after)
 {
     std::set<int> named;
     for (const PreviewRow& row : preview) {
@@ -49,9 +49,7 @@ QString disagreement(const std::vector<PreviewRow>& preview, const std::vector<Q
         if (row.isNew == existed)
             return QStringLiteral("row %1 marked %2").arg(row.row).arg(row.isNew ? "new" : "kept");
         if (!row.isNew && row.before != before[row.row].value(1))
-            return QStringLiteral("row %1 was %2, preview says %3")
-                .arg(row.row)
-                .arg(before[row.row].value(1), row.before);
+            return QStringLiteral("row %1 was %2, preview says %3").arg(row.row).arg(before[row.row].value(1), row.before);
     }
     for (int row = 1; row < after.rowCount(); ++row) {
         const QStringList old = row < static_cast<int>(before.size()) ? before[row] : QStringList(3, QString());
@@ -89,16 +87,17 @@ void CountingPreviewTest::agreesWithTheNestedLoops()
 
         std::optional<CountingPreview> preview;
         try {
-            const CountingPlan plan = planCounting(*CatalogueIndex::of(made.names, made.values), made.counted,
-                                                   grid.bodyRows());
+            const CountingPlan plan =
+                planCounting(*CatalogueIndex::of(made.names, made.values), made.counted, grid.bodyRows());
             preview = previewOf(plan, made.counted, grid.bodyRows());
         } catch (const Failure&) {
         }
         std::vector<UnmatchedResource> unmatched;
         bool literalFailed = false;
         try {
-            literalCounting(made.members, [&made](int position) { return made.shown(position); }, made.names,
-                            made.values, grid, [&](const UnmatchedResource& row) { unmatched.push_back(row); });
+            literalCounting(
+                made.members, [&made](int position) { return made.shown(position); }, made.names, made.values, grid,
+                [&](const UnmatchedResource& row) { unmatched.push_back(row); });
         } catch (const Failure&) {
             literalFailed = true;
         }
@@ -180,7 +179,7 @@ void CountingPreviewTest::showsEachMembersRows()
     TaxTestProgram program;
     program.writeCatalogue({"Руда", "Кожа"}, {"2,5", "1"});
     program.writeFile(QStringLiteral("\\database\\tableKP.txt"),
-                      formatMeritTable({{"Алиса", 1.5, "a"}, {"Гена", 7, ""}, {"Алиса", 0, "b"}}));
+        formatMeritTable({{"Алиса", 1.5, "a"}, {"Гена", 7, ""}, {"Алиса", 0, "b"}}));
     TaxMemberBlock bob;
     bob.setNick(u"Боб");
     bob.setEntry(0, u"Руда", 4);
@@ -199,11 +198,10 @@ void CountingPreviewTest::showsEachMembersRows()
 
     CountingPreviewWindow* window = program.windows->form6;
     QCOMPARE(window->windowTitle(), QStringLiteral("Предпросмотр подсчёта КП"));
-    QCOMPARE(window->StringGrid1->rowCells(0), QStringList({"Ник соклановца", "Строка", "Было КП", "Добавится КП",
-                                                            "Станет КП", "Новый"}));
+    QCOMPARE(window->StringGrid1->rowCells(0),
+        QStringList({"Ник соклановца", "Строка", "Было КП", "Добавится КП", "Станет КП", "Новый"}));
     QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1),
-             QStringList({"Боб|4||10|10|новый", "Алиса|1|1,5|3|4,5|", "Алиса|3|0|3|3|", "Вера|5||0|0|новый",
-                          "|||||"}));
+        QStringList({"Боб|4||10|10|новый", "Алиса|1|1,5|3|4,5|", "Алиса|3|0|3|3|", "Вера|5||0|0|новый", "|||||"}));
     QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid2), QStringList({"Боб|Мех|1", "Вера|Мех|2", "||"}));
     const QString summary = QStringLiteral("Всего добавится КП: 16. Новых соклановцев в таблице КП: 2. Ресурсов не из "
                                            "каталога: 2.");
@@ -212,11 +210,11 @@ void CountingPreviewTest::showsEachMembersRows()
     program.tab()->Button24->setEnabled(true);
     program.click(QStringLiteral("Button24"));
     QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()),
-             QStringList({"Алиса|4,5|a", "Гена|7|", "Алиса|3|b", "Боб|10|", "Вера|0|", "||"}));
+        QStringList({"Алиса|4,5|a", "Гена|7|", "Алиса|3|b", "Боб|10|", "Вера|0|", "||"}));
     // A second preview starts from the counted table and says the collection was counted.
     program.click(QStringLiteral("Button60"));
     QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1).mid(0, 2),
-             QStringList({"Боб|4|10|10|20|", "Алиса|1|4,5|3|7,5|"}));
+        QStringList({"Боб|4|10|10|20|", "Алиса|1|4,5|3|7,5|"}));
     QCOMPARE(window->Label3->text(), QStringLiteral("Всего добавится КП: 16. Новых соклановцев в таблице КП: 0. "
                                                     "Ресурсов не из каталога: 2. КП за этот сбор уже были "
                                                     "подсчитаны: новый подсчёт добавит их ещё раз."));

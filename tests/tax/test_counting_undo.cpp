@@ -10,8 +10,7 @@
 namespace {
 
 const QString Nothing = QStringLiteral("Отменять нечего: с запуска программы КП ещё не подсчитывались");
-const QString Undone =
-    QStringLiteral("Последний подсчёт уже отменён; отменить можно только один, последний подсчёт");
+const QString Undone = QStringLiteral("Последний подсчёт уже отменён; отменить можно только один, последний подсчёт");
 const QString Edited = QStringLiteral("Отменить подсчёт уже нельзя: таблица КП изменена после подсчёта");
 const QString Saved = QStringLiteral("Отменить подсчёт уже нельзя: таблица КП сохранена после подсчёта");
 

@@ -26,11 +26,11 @@ TaxMemberBlock block(const QString& nick, const QList<QPair<QString, int>>& entr
 void writeCollections(const TaxTestProgram& program)
 {
     program.writeCollection(QStringLiteral("01.12.2026.txt"),
-                            {block("Алиса", {{"Руда", 4}, {"Мех", 2}}), block("Боб", {{"Руда", 10}})}, 1);
+        {block("Алиса", {{"Руда", 4}, {"Мех", 2}}), block("Боб", {{"Руда", 10}})}, 1);
     program.writeCollection(QStringLiteral("08.12.2026.txt"),
-                            {block("Боб", {{"Кожа", 1}}), block("Алиса", {{"Кожа", 3}, {"Руда", -1}})}, 0);
+        {block("Боб", {{"Кожа", 1}}), block("Алиса", {{"Кожа", 3}, {"Руда", -1}})}, 0);
     program.writeCollection(QStringLiteral("15.12.2026.txt"),
-                            {block("Алиса", {{"Руда", 100}}), block("Боб", {{"Руда", 100}})}, 0);
+        {block("Алиса", {{"Руда", 100}}), block("Боб", {{"Руда", 100}})}, 0);
     QByteArray broken = program.readFile(QStringLiteral("\\nalogi\\15.12.2026.txt"));
     broken.chop(100);
     program.writeFile(QStringLiteral("\\nalogi\\15.12.2026.txt"), broken);
@@ -74,12 +74,11 @@ void CreditHistoryTest::historyOfTheSelectedAndTypedMember()
     QVERIFY(window->Label2->text().contains(QStringLiteral("сегодняшнего каталога")));
     QVERIFY(window->Label2->text().contains(QStringLiteral("а не по ценам на момент подсчёта")));
     QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1),
-             inListOrder(program, {{"01.12.2026.txt", {"01.12.2026.txt|да|Руда|4|2,5|10",
-                                                        "01.12.2026.txt|да|Мех|2|нет в каталоге|"}},
-                                   {"08.12.2026.txt", {"08.12.2026.txt|нет|Кожа|3|1,5|4,5",
-                                                        "08.12.2026.txt|нет|Руда|-1|2,5|-2,5"}}}));
+        inListOrder(program,
+            {{"01.12.2026.txt", {"01.12.2026.txt|да|Руда|4|2,5|10", "01.12.2026.txt|да|Мех|2|нет в каталоге|"}},
+                {"08.12.2026.txt", {"08.12.2026.txt|нет|Кожа|3|1,5|4,5", "08.12.2026.txt|нет|Руда|-1|2,5|-2,5"}}}));
     QCOMPARE(window->Label4->text(),
-             QStringLiteral("Итого КП по сегодняшнему каталогу: 12 (сборов с этим соклановцем: 2)"));
+        QStringLiteral("Итого КП по сегодняшнему каталогу: 12 (сборов с этим соклановцем: 2)"));
     QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid2), QStringList({"15.12.2026.txt|Stream read error", "|"}));
 
     // Another nick typed, with the catalogue changed since: its values are the ones used.
@@ -88,22 +87,22 @@ void CreditHistoryTest::historyOfTheSelectedAndTypedMember()
     window->Edit1->setText(QStringLiteral("Боб"));
     QTest::keyClick(window->Edit1, Qt::Key_Return);
     QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1),
-             inListOrder(program, {{"01.12.2026.txt", {"01.12.2026.txt|да|Руда|10|3|30"}},
-                                   {"08.12.2026.txt", {"08.12.2026.txt|нет|Кожа|1|1|1"}}}));
+        inListOrder(program, {{"01.12.2026.txt", {"01.12.2026.txt|да|Руда|10|3|30"}},
+                                 {"08.12.2026.txt", {"08.12.2026.txt|нет|Кожа|1|1|1"}}}));
     QCOMPARE(window->Label4->text(),
-             QStringLiteral("Итого КП по сегодняшнему каталогу: 31 (сборов с этим соклановцем: 2)"));
+        QStringLiteral("Итого КП по сегодняшнему каталогу: 31 (сборов с этим соклановцем: 2)"));
 
     // the nick's letter case counts, as in the member selection
     window->Edit1->setText(QStringLiteral("алиса"));
     window->Button1->click();
     QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1), QStringList({"|||||"}));
     QCOMPARE(window->Label4->text(),
-             QStringLiteral("Итого КП по сегодняшнему каталогу: 0 (сборов с этим соклановцем: 0)"));
+        QStringLiteral("Итого КП по сегодняшнему каталогу: 0 (сборов с этим соклановцем: 0)"));
 
     window->Edit1->clear();
     window->Button1->click();
     QCOMPARE(program.dialogs.messageTexts(),
-             QStringList{QStringLiteral("Впишите ник соклановца или выберите его строку в таблице КП.")});
+        QStringList{QStringLiteral("Впишите ник соклановца или выберите его строку в таблице КП.")});
 }
 
 // A collection the tax tab could not load is named with the message loading it gives, and
@@ -112,12 +111,16 @@ void CreditHistoryTest::unreadableCollections_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason"); // "%1" for the file's full path
-    QTest::newRow("shorter than its header") << "header" << "Stream read error";
-    QTest::newRow("ends inside a member") << "cut" << "Stream read error";
+    QTest::newRow("shorter than its header") << "header"
+                                             << "Stream read error";
+    QTest::newRow("ends inside a member") << "cut"
+                                          << "Stream read error";
     QTest::newRow("more than a hundred members")
-        << "big" << "Файл сбора \"x.txt\" содержит больше 100 соклановцев, столько в одном сборе не бывает. Файл не "
-                    "загружен.";
-    QTest::newRow("a folder") << "folder" << "Cannot open file \"%1\".";
+        << "big"
+        << "Файл сбора \"x.txt\" содержит больше 100 соклановцев, столько в одном сборе не бывает. Файл не "
+           "загружен.";
+    QTest::newRow("a folder") << "folder"
+                              << "Cannot open file \"%1\".";
 }
 
 void CreditHistoryTest::unreadableCollections()
@@ -142,8 +145,8 @@ void CreditHistoryTest::unreadableCollections()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    const CreditHistory history = creditHistoryOf(QStringLiteral("Алиса"), folder.path(), {"x.txt"},
-                                                  *CatalogueIndex::of({"Руда"}, {"1"}));
+    const CreditHistory history =
+        creditHistoryOf(QStringLiteral("Алиса"), folder.path(), {"x.txt"}, *CatalogueIndex::of({"Руда"}, {"1"}));
     QVERIFY(history.rows.empty());
     QCOMPARE(history.total, 0.0);
     QCOMPARE(history.collections, 0);
@@ -151,7 +154,7 @@ void CreditHistoryTest::unreadableCollections()
     QCOMPARE(history.unreadable[0].name, QStringLiteral("x.txt"));
     if (reason.contains(u"%1"))
         QVERIFY2(history.unreadable[0].reason.startsWith(reason.arg(QDir::toNativeSeparators(path)).chopped(1)),
-                 qPrintable(history.unreadable[0].reason));
+            qPrintable(history.unreadable[0].reason));
     else
         QCOMPARE(history.unreadable[0].reason, reason);
 }
@@ -165,8 +168,8 @@ void CreditHistoryTest::pricesAsTheCatalogueHasThem_data()
     QTest::newRow("one position") << QStringList{"Руда"} << QStringList{"0,1"} << "0,1|0,3|";
     QTest::newRow("several positions") << QStringList{"Руда", "Кожа", "Руда"} << QStringList{"1", "5", "2"} << "3|9|";
     QTest::newRow("letter case differs") << QStringList{"руда"} << QStringList{"1"} << "||нет в каталоге";
-    QTest::newRow("price no number")
-        << QStringList{"Руда"} << QStringList{"abc"} << "||цена в каталоге (строка 1) \"abc\" не число";
+    QTest::newRow("price no number") << QStringList{"Руда"} << QStringList{"abc"}
+                                     << "||цена в каталоге (строка 1) \"abc\" не число";
     QTest::newRow("price missing") << QStringList{"Кожа", "Руда"} << QStringList{"1"}
                                    << "||нет цены в каталоге (строка 2)";
 }

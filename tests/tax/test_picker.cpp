@@ -63,7 +63,7 @@ void PickerTest::addsRowsToTheTaxGrid()
     picker->Edit1->setText(QStringLiteral("не число"));
     program.clickIn(picker, QStringLiteral("Button1"));
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("Руда|12"), QStringLiteral("Руда|12"),
-                                             QStringLiteral("Кожа|не число"), QStringLiteral("|")}));
+                                    QStringLiteral("Кожа|не число"), QStringLiteral("|")}));
     QCOMPARE(picker->Edit1->text(), QStringLiteral("не число"));
     QVERIFY(picker->isVisible());
 }
@@ -87,7 +87,8 @@ void PickerTest::withoutValuesFileSelectingFails()
 void PickerTest::nameWithoutValueFails()
 {
     TaxTestProgram program;
-    program.writeCatalogue({QStringLiteral("Руда"), QStringLiteral("Кожа"), QStringLiteral("Нить")}, {QStringLiteral("1")});
+    program.writeCatalogue({QStringLiteral("Руда"), QStringLiteral("Кожа"), QStringLiteral("Нить")},
+        {QStringLiteral("1")});
     program.startShown();
     ResourcePicker* picker = program.picker();
     picker->ListBox1->setCurrentRow(0);

@@ -24,11 +24,11 @@ void SavedFilesTest::sameBytesOnEveryPlatform_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QByteArray>("sha256");
     QTest::newRow("profile") << "\\soklan\\Ёжик №1.txt"
-        << QByteArray("d171b44602e33bc9e1ed9ae7506b1c00131a6252b32300f93f69b6b27707c535");
+                             << QByteArray("d171b44602e33bc9e1ed9ae7506b1c00131a6252b32300f93f69b6b27707c535");
     QTest::newRow("merit table") << "\\database\\tableKP.txt"
-        << QByteArray("e2d428419144663203f4b160501e505b3dcfb272488cbebc8e075ee67c1c3b41");
+                                 << QByteArray("e2d428419144663203f4b160501e505b3dcfb272488cbebc8e075ee67c1c3b41");
     QTest::newRow("tax collection") << "\\nalogi\\22.12.2026.txt"
-        << QByteArray("44b4eaa3618ba2949705792d67d3a83dd59800eb03f7b91f397b3d0951b3cb73");
+                                    << QByteArray("44b4eaa3618ba2949705792d67d3a83dd59800eb03f7b91f397b3d0951b3cb73");
 }
 
 void SavedFilesTest::sameBytesOnEveryPlatform()
@@ -38,7 +38,7 @@ void SavedFilesTest::sameBytesOnEveryPlatform()
 
     TaxTestProgram program;
     program.writeCatalogue({QStringLiteral("Руда"), QStringLiteral("Кожа «тонкая»")},
-                           {QStringLiteral("2,5"), QStringLiteral("0,1")});
+        {QStringLiteral("2,5"), QStringLiteral("0,1")});
     program.startShown();
     program.form1()->context().state.accessLevel = 1;
     program.form1()->ApplyAccessLevel(1);
@@ -51,13 +51,14 @@ void SavedFilesTest::sameBytesOnEveryPlatform()
     create->Edit3->setText(QStringLiteral("ТК"));
     program.clickIn(create, QStringLiteral("Button1"));
 
-    program.meritGrid()->setEntries({{QStringLiteral("Ёжик №1"), QStringLiteral("12,5"), QStringLiteral("за крафт — «меч»")},
-                                     {QStringLiteral("Лиса"), QStringLiteral("-3"), QString()}});
+    program.meritGrid()->setEntries(
+        {{QStringLiteral("Ёжик №1"), QStringLiteral("12,5"), QStringLiteral("за крафт — «меч»")},
+            {QStringLiteral("Лиса"), QStringLiteral("-3"), QString()}});
     program.click(QStringLiteral("Button12"));
 
     program.makeCollection(QStringLiteral("22.12.2026"),
-                           {{QStringLiteral("Ёжик №1"), {{QStringLiteral("Руда"), QStringLiteral("4")},
-                                                         {QStringLiteral("Кожа «тонкая»"), QStringLiteral("3")}}}});
+        {{QStringLiteral("Ёжик №1"),
+            {{QStringLiteral("Руда"), QStringLiteral("4")}, {QStringLiteral("Кожа «тонкая»"), QStringLiteral("3")}}}});
     program.tab()->Edit19->setText(QStringLiteral("налог за неделю"));
     program.click(QStringLiteral("Button17"));
 

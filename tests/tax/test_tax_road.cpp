@@ -33,9 +33,10 @@ private slots:
 void TaxRoadTest::oneCollectionFromStartToBalances()
 {
     TaxTestProgram program;
-    program.writeProfiles({QStringLiteral("Алиса"), QStringLiteral("Боб"), QStringLiteral("Вера"), QStringLiteral("Гоша")});
+    program.writeProfiles(
+        {QStringLiteral("Алиса"), QStringLiteral("Боб"), QStringLiteral("Вера"), QStringLiteral("Гоша")});
     program.writeCatalogue({QStringLiteral("Руда"), QStringLiteral("Кожа"), QStringLiteral("Нить")},
-                           {QStringLiteral("2,5"), QStringLiteral("1"), QStringLiteral("0,1")});
+        {QStringLiteral("2,5"), QStringLiteral("1"), QStringLiteral("0,1")});
     QDir(program.folder.path()).mkpath(QStringLiteral("сдача"));
     program.writeLines(QStringLiteral("\\сдача\\names.txt"), {QStringLiteral(" Нить"), QStringLiteral("Мех")});
     program.writeLines(QStringLiteral("\\сдача\\resi2.txt"), {QStringLiteral("3"), QStringLiteral("2")});
@@ -45,7 +46,7 @@ void TaxRoadTest::oneCollectionFromStartToBalances()
 
     // the ledger as it stood before the collection
     program.meritGrid()->setEntries({{QStringLiteral("Алиса"), QStringLiteral("10"), QStringLiteral("старое")},
-                                     {QStringLiteral("Боб"), QStringLiteral("0"), QString()}});
+        {QStringLiteral("Боб"), QStringLiteral("0"), QString()}});
     program.click(QStringLiteral("Button12"));
 
     // the collector makes the collection
@@ -97,8 +98,8 @@ void TaxRoadTest::oneCollectionFromStartToBalances()
     program.dialogs.saveAnswers.enqueue(SaveAnswer::Discard); // the emptied grid is not to be kept
     program.click(QStringLiteral("Button10"));
     QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()),
-             QStringList({QStringLiteral("Алиса|23|старое"), QStringLiteral("Боб|0,3|"), QStringLiteral("Вера|-5|"),
-                          QStringLiteral("||")}));
+        QStringList({QStringLiteral("Алиса|23|старое"), QStringLiteral("Боб|0,3|"), QStringLiteral("Вера|-5|"),
+            QStringLiteral("||")}));
 
     program.dialogs.fileAnswers.enqueue(program.path(QStringLiteral("\\не найдено.txt")));
     program.clickIn(program.unmatched(), QStringLiteral("Button1"));
@@ -106,7 +107,7 @@ void TaxRoadTest::oneCollectionFromStartToBalances()
     program.dialogs.fileAnswers.enqueue(program.path(QStringLiteral("\\не найдено.txt")));
     program.clickIn(program.unmatched(), QStringLiteral("Button2"));
     QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->StringGrid1),
-             QStringList({QStringLiteral("Боб|Мех|2"), QStringLiteral("||")}));
+        QStringList({QStringLiteral("Боб|Мех|2"), QStringLiteral("||")}));
     QVERIFY(program.dialogs.messageTexts().isEmpty());
 }
 

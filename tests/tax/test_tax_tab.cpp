@@ -47,7 +47,8 @@ void TaxTabTest::lockedCollectionRefusesApplyAndSave()
 {
     TaxTestProgram program;
     program.startShown();
-    program.makeCollection(QStringLiteral("locked"), {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("3")}}}});
+    program.makeCollection(QStringLiteral("locked"),
+        {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("3")}}}});
     program.click(QStringLiteral("Button17"));
     const QByteArray saved = program.readFile(QStringLiteral("\\nalogi\\locked.txt"));
     program.dialogs.clear();
@@ -74,7 +75,8 @@ void TaxTabTest::clearUnlocksAndKeepsComment()
 {
     TaxTestProgram program;
     program.startShown();
-    program.makeCollection(QStringLiteral("c"), {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("3")}}}});
+    program.makeCollection(QStringLiteral("c"),
+        {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("3")}}}});
     program.tab()->Edit19->setText(QStringLiteral("коммент"));
     program.click(QStringLiteral("Button17"));
     program.pickCollection(QStringLiteral("c.txt"));
@@ -84,7 +86,8 @@ void TaxTabTest::clearUnlocksAndKeepsComment()
     QVERIFY(!program.tab()->collectionLocked());
     QVERIFY(program.members().isEmpty());
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("|")}));
-    QCOMPARE(program.taxGrid()->rowCells(0), QStringList({QStringLiteral("Название ресурса"), QStringLiteral("Количество")}));
+    QCOMPARE(program.taxGrid()->rowCells(0),
+        QStringList({QStringLiteral("Название ресурса"), QStringLiteral("Количество")}));
     QCOMPARE(program.tab()->Edit19->text(), QStringLiteral("коммент"));
     // every slot is empty: the same member applied with nothing is not saved
     program.memberList()->addItem(QStringLiteral("Алиса"));
@@ -97,11 +100,10 @@ void TaxTabTest::applyConfirmsAndStoresQuantities()
 {
     TaxTestProgram program;
     program.startShown();
-    program.makeCollection(QStringLiteral("q"), {{QStringLiteral("Алиса"),
-                                                   {{QStringLiteral("Руда"), QStringLiteral("-5")},
-                                                    {QStringLiteral("Без количества"), QString()},
-                                                    {QStringLiteral("Кожа"), QStringLiteral("007")},
-                                                    {QString(), QStringLiteral("4")}}}});
+    program.makeCollection(QStringLiteral("q"),
+        {{QStringLiteral("Алиса"),
+            {{QStringLiteral("Руда"), QStringLiteral("-5")}, {QStringLiteral("Без количества"), QString()},
+                {QStringLiteral("Кожа"), QStringLiteral("007")}, {QString(), QStringLiteral("4")}}}});
     QCOMPARE(program.dialogs.last().caption, QStringLiteral("Операция успешна"));
     QCOMPARE(program.dialogs.last().text, QStringLiteral("Список зданых ресов для Алиса был зафиксирован"));
     QCOMPARE(program.dialogs.last().icon, BoxIcon::Information);
@@ -131,10 +133,10 @@ void TaxTabTest::applyAsksBeforeStoringUnstorableNames()
     TaxTestProgram program;
     program.startShown();
     program.dialogs.questionAnswers.enqueue(answer);
-    program.makeCollection(QStringLiteral("q"), {{QStringLiteral("Алиса"),
-                                                   {{QStringLiteral("Руда"), QStringLiteral("1")},
-                                                    {QStringLiteral("Шёлк 絹"), QStringLiteral("2")},
-                                                    {QStringLiteral("Без количества 木"), QString()}}}});
+    program.makeCollection(QStringLiteral("q"),
+        {{QStringLiteral("Алиса"),
+            {{QStringLiteral("Руда"), QStringLiteral("1")}, {QStringLiteral("Шёлк 絹"), QStringLiteral("2")},
+                {QStringLiteral("Без количества 木"), QString()}}}});
     QCOMPARE(program.dialogs.boxes.first().kind, RecordingDialogs::Kind::Question);
     QVERIFY(program.dialogs.boxes.first().text.contains(QStringLiteral("«絹»")));
     QVERIFY(!program.dialogs.boxes.first().text.contains(QStringLiteral("木"))); // a row that is not stored
@@ -158,10 +160,10 @@ void TaxTabTest::applyStopsAtABadQuantity()
         currentAtBox = program.taxGrid()->currentIndex();
         textAtBox = currentAtBox.data().toString();
     };
-    program.makeCollection(QStringLiteral("bad"), {{QStringLiteral("Алиса"),
-                                                     {{QStringLiteral("Руда"), QStringLiteral("5")},
-                                                      {QStringLiteral("Кожа"), QStringLiteral("2,5")},
-                                                      {QStringLiteral("Нить"), QStringLiteral("1")}}}});
+    program.makeCollection(QStringLiteral("bad"),
+        {{QStringLiteral("Алиса"),
+            {{QStringLiteral("Руда"), QStringLiteral("5")}, {QStringLiteral("Кожа"), QStringLiteral("2,5")},
+                {QStringLiteral("Нить"), QStringLiteral("1")}}}});
     QCOMPARE(program.dialogs.boxes.size(), 1);
     QCOMPARE(program.dialogs.last().text, QStringLiteral("'2,5' is not a valid integer value."));
     QCOMPARE(currentAtBox.row() + 1, 2);
@@ -176,8 +178,9 @@ void TaxTabTest::applyWithoutSelectedMember()
 {
     TaxTestProgram program;
     program.startShown();
-    program.makeCollection(QStringLiteral("n"), {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("5")}}},
-                                                 {QStringLiteral("Боб"), {{QStringLiteral("Кожа"), QStringLiteral("6")}}}});
+    program.makeCollection(QStringLiteral("n"),
+        {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("5")}}},
+            {QStringLiteral("Боб"), {{QStringLiteral("Кожа"), QStringLiteral("6")}}}});
     program.dialogs.clear();
     program.memberList()->setCurrentRow(-1);
     program.typeRows({{QStringLiteral("Нить"), QStringLiteral("9")}});
@@ -193,7 +196,8 @@ void TaxTabTest::applyRefusesRowsBeyondTheLimit()
 {
     TaxTestProgram program;
     program.startShown();
-    program.makeCollection(QStringLiteral("n"), {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("5")}}}});
+    program.makeCollection(QStringLiteral("n"),
+        {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("5")}}}});
     QList<QStringList> rows;
     for (int i = 0; i < 300; ++i)
         rows.append({QStringLiteral("Рес%1").arg(i), QStringLiteral("1")});
@@ -221,9 +225,10 @@ void TaxTabTest::onlyAppliedMembersAreSaved()
 {
     TaxTestProgram program;
     program.startShown();
-    program.makeCollection(QStringLiteral("s"), {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("1")}}},
-                                                 {QStringLiteral("Боб"), {{QStringLiteral("Кожа"), QString()}}},
-                                                 {QStringLiteral("Вера"), {{QStringLiteral("Нить"), QStringLiteral("2")}}}});
+    program.makeCollection(QStringLiteral("s"),
+        {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("1")}}},
+            {QStringLiteral("Боб"), {{QStringLiteral("Кожа"), QString()}}},
+            {QStringLiteral("Вера"), {{QStringLiteral("Нить"), QStringLiteral("2")}}}});
     program.memberList()->addItem(QStringLiteral("Гоша")); // never applied
     program.click(QStringLiteral("Button17"));
     const QByteArray file = program.readFile(QStringLiteral("\\nalogi\\s.txt"));
@@ -236,9 +241,10 @@ void TaxTabTest::removingAMemberTakesItsSlot()
 {
     TaxTestProgram program;
     program.startShown();
-    program.makeCollection(QStringLiteral("r"), {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("1")}}},
-                                                 {QStringLiteral("Боб"), {{QStringLiteral("Кожа"), QStringLiteral("2")}}},
-                                                 {QStringLiteral("Вера"), {{QStringLiteral("Нить"), QStringLiteral("3")}}}});
+    program.makeCollection(QStringLiteral("r"),
+        {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("1")}}},
+            {QStringLiteral("Боб"), {{QStringLiteral("Кожа"), QStringLiteral("2")}}},
+            {QStringLiteral("Вера"), {{QStringLiteral("Нить"), QStringLiteral("3")}}}});
     program.selectMember(1);
     program.click(QStringLiteral("Button25"));
     QCOMPARE(program.members(), QStringList({QStringLiteral("Алиса"), QStringLiteral("Вера")}));
@@ -258,7 +264,8 @@ void TaxTabTest::removeWithoutSelection()
 {
     TaxTestProgram program;
     program.startShown();
-    program.makeCollection(QStringLiteral("r"), {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("1")}}}});
+    program.makeCollection(QStringLiteral("r"),
+        {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("1")}}}});
     program.memberList()->setCurrentRow(-1);
     program.dialogs.clear();
     program.click(QStringLiteral("Button25"));
@@ -270,10 +277,10 @@ void TaxTabTest::deletedRowIsGoneAfterApply()
 {
     TaxTestProgram program;
     program.startShown();
-    program.makeCollection(QStringLiteral("d"), {{QStringLiteral("Алиса"),
-                                                   {{QStringLiteral("Руда"), QStringLiteral("1")},
-                                                    {QStringLiteral("Кожа"), QStringLiteral("2")},
-                                                    {QStringLiteral("Нить"), QStringLiteral("3")}}}});
+    program.makeCollection(QStringLiteral("d"),
+        {{QStringLiteral("Алиса"),
+            {{QStringLiteral("Руда"), QStringLiteral("1")}, {QStringLiteral("Кожа"), QStringLiteral("2")},
+                {QStringLiteral("Нить"), QStringLiteral("3")}}}});
     program.selectMember(0);
     program.taxGrid()->setSelectedRow(2);
     program.click(QStringLiteral("Button20"));
@@ -296,21 +303,32 @@ void TaxTabTest::minusOnTwoRowsDoesNothing()
 void TaxTabTest::collectionNames_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("file"); // empty when nothing may be written
+    QTest::addColumn<QString>("file");    // empty when nothing may be written
     QTest::addColumn<QString>("refusal"); // how the refusal begins
     const QString cannotCreate = QStringLiteral("Cannot create file \"");
     const QString noName = QStringLiteral("Введите название сбора в поле \"Название файла\"");
-    QTest::newRow("a date") << "22.12.2026" << "22.12.2026.txt" << QString();
-    QTest::newRow("empty name box") << "" << "" << noName;
-    QTest::newRow("blanks only") << "   " << "" << noName;
-    QTest::newRow("parent folder") << "../outside" << "" << cannotCreate;
-    QTest::newRow("subfolder") << "sub/inner" << "" << cannotCreate;
-    QTest::newRow("backslash") << "..\\outside" << "" << cannotCreate;
-    QTest::newRow("reserved device name") << "CON" << "" << cannotCreate;
-    QTest::newRow("reserved, lower case") << "lpt3" << "" << cannotCreate;
-    QTest::newRow("colon") << "12:00" << "" << cannotCreate;
-    QTest::newRow("outside 1251") << "сбор 中" << "" << cannotCreate;
-    QTest::newRow("dot before the extension") << "сбор." << "сбор..txt" << QString();
+    QTest::newRow("a date") << "22.12.2026"
+                            << "22.12.2026.txt" << QString();
+    QTest::newRow("empty name box") << ""
+                                    << "" << noName;
+    QTest::newRow("blanks only") << "   "
+                                 << "" << noName;
+    QTest::newRow("parent folder") << "../outside"
+                                   << "" << cannotCreate;
+    QTest::newRow("subfolder") << "sub/inner"
+                               << "" << cannotCreate;
+    QTest::newRow("backslash") << "..\\outside"
+                               << "" << cannotCreate;
+    QTest::newRow("reserved device name") << "CON"
+                                          << "" << cannotCreate;
+    QTest::newRow("reserved, lower case") << "lpt3"
+                                          << "" << cannotCreate;
+    QTest::newRow("colon") << "12:00"
+                           << "" << cannotCreate;
+    QTest::newRow("outside 1251") << "сбор 中"
+                                  << "" << cannotCreate;
+    QTest::newRow("dot before the extension") << "сбор."
+                                              << "сбор..txt" << QString();
 }
 
 void TaxTabTest::collectionNames()
@@ -332,7 +350,7 @@ void TaxTabTest::collectionNames()
         QCOMPARE(program.dialogs.last().icon, BoxIcon::Error);
         QVERIFY2(program.dialogs.last().text.startsWith(refusal), qPrintable(program.dialogs.last().text));
         QCOMPARE(QDir(program.path(QStringLiteral("\\nalogi"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                 QStringList());
+            QStringList());
         QVERIFY(!program.exists(QStringLiteral("\\outside.txt")));
     }
 }
@@ -341,7 +359,8 @@ void TaxTabTest::savingAgainReplacesWithoutQuestion()
 {
     TaxTestProgram program;
     program.startShown();
-    program.makeCollection(QStringLiteral("same"), {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("1")}}}});
+    program.makeCollection(QStringLiteral("same"),
+        {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("1")}}}});
     program.click(QStringLiteral("Button17"));
     program.makeCollection(QStringLiteral("same"), {});
     program.dialogs.clear();
@@ -390,8 +409,8 @@ void TaxTabTest::importHandIns_data()
                                                << QStringList({"Руда|1", " Кожа|2", "Нить |3", "|"}) << QString();
     QTest::newRow("quantities shorter") << cp(QStringLiteral("Руда\r\nКожа\r\nНить\r\n")) << QByteArray("7\r\n")
                                         << QStringList({"Руда|7", "Кожа|", "Нить|", "|"}) << QString();
-    QTest::newRow("quantities missing") << cp(QStringLiteral("Руда\r\n")) << QByteArray("missing")
-                                        << QStringList({"|"}) << QStringLiteral("File not found.");
+    QTest::newRow("quantities missing") << cp(QStringLiteral("Руда\r\n")) << QByteArray("missing") << QStringList({"|"})
+                                        << QStringLiteral("File not found.");
     QTest::newRow("names empty") << QByteArray() << QByteArray("1\r\n") << QStringList({"|"}) << QString();
 }
 

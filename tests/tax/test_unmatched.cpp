@@ -37,7 +37,8 @@ void UnmatchedTest::settingsButtonShowsAnEmptyTable()
     program.startShown();
     UnmatchedResources* window = program.unmatched();
     QCOMPARE(window->windowTitle(), QStringLiteral("Ресурсы, которые я не нашла в списке"));
-    const QStringList headings = {QStringLiteral("Ник соклановца"), QStringLiteral("Ресурс"), QStringLiteral("Количество")};
+    const QStringList headings = {QStringLiteral("Ник соклановца"), QStringLiteral("Ресурс"),
+        QStringLiteral("Количество")};
     QCOMPARE(window->StringGrid1->rowCells(0), headings);
     QVERIFY(!window->StringGrid1->editingEnabled());
     fillTable(window, {{QStringLiteral("Алиса"), QStringLiteral("Руда"), QStringLiteral("3")}});
@@ -59,7 +60,7 @@ void UnmatchedTest::rowsAddedKeepTheCurrentCell()
     program.unmatched()->appendRows({{QStringLiteral("Алиса"), QStringLiteral("Руда"), QStringLiteral("3")}});
     grid->setCurrentIndex(grid->model()->index(0, 1));
     program.unmatched()->appendRows({{QStringLiteral("Боб"), QStringLiteral("Кожа"), QStringLiteral("2")},
-                                     {QStringLiteral("Вера"), QStringLiteral("Мех"), QStringLiteral("1")}});
+        {QStringLiteral("Вера"), QStringLiteral("Мех"), QStringLiteral("1")}});
     QCOMPARE(grid->rowCount(), 5);
     QCOMPARE(grid->rowCells(3), QStringList({QStringLiteral("Вера"), QStringLiteral("Мех"), QStringLiteral("1")}));
     QCOMPARE(grid->currentIndex().row(), 0);
@@ -73,14 +74,14 @@ void UnmatchedTest::saveAndOpenAgain()
     program.startShown();
     UnmatchedResources* window = program.unmatched();
     fillTable(window, {{QStringLiteral("Алиса"), QStringLiteral("Руда"), QStringLiteral("3")},
-                       {QString(), QStringLiteral("Без ника"), QStringLiteral("1")},
-                       {QStringLiteral("Боб"), QStringLiteral("Кожа"), QStringLiteral("-2")}});
+                          {QString(), QStringLiteral("Без ника"), QStringLiteral("1")},
+                          {QStringLiteral("Боб"), QStringLiteral("Кожа"), QStringLiteral("-2")}});
     const QString file = program.path(QStringLiteral("\\лишние.txt"));
     program.dialogs.fileAnswers.enqueue(file);
     program.clickIn(window, QStringLiteral("Button1"));
     QCOMPARE(program.dialogs.last().text, QStringLiteral("SaveDialog1"));
     QCOMPARE(program.readFile(QStringLiteral("\\лишние.txt")),
-             toCp1251(QStringLiteral("Алиса\r\nРуда\r\n3\r\nБоб\r\nКожа\r\n-2\r\n")));
+        toCp1251(QStringLiteral("Алиса\r\nРуда\r\n3\r\nБоб\r\nКожа\r\n-2\r\n")));
 
     window->emptyTable();
     program.dialogs.fileAnswers.enqueue(file);
@@ -88,7 +89,7 @@ void UnmatchedTest::saveAndOpenAgain()
     QCOMPARE(program.dialogs.last().text, QStringLiteral("OpenDialog1"));
     QCOMPARE(program.dialogs.last().ownerName, QStringLiteral("TForm1"));
     QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1),
-             QStringList({QStringLiteral("Алиса|Руда|3"), QStringLiteral("Боб|Кожа|-2"), QStringLiteral("||")}));
+        QStringList({QStringLiteral("Алиса|Руда|3"), QStringLiteral("Боб|Кожа|-2"), QStringLiteral("||")}));
     QCOMPARE(program.dialogs.messageTexts(), QStringList());
 }
 

@@ -95,8 +95,7 @@ void WholeClanTest::fillRemoveSaveCount()
     const QByteArray file = program.readFile(QStringLiteral("\\nalogi\\22.12.2026.txt"));
     QCOMPARE(file.size(), 256 + 2 * TaxMemberBlock::Size);
     QCOMPARE(TaxMemberBlock(file.mid(256, TaxMemberBlock::Size)).nick(), QStringLiteral("Воин001"));
-    QCOMPARE(TaxMemberBlock(file.mid(256 + TaxMemberBlock::Size, TaxMemberBlock::Size)).nick(),
-             QStringLiteral("Воин111"));
+    QCOMPARE(TaxMemberBlock(file.mid(256 + TaxMemberBlock::Size, TaxMemberBlock::Size)).nick(), QStringLiteral("Воин111"));
 
     program.click(QStringLiteral("Button24"));
     StringGrid* merit = program.meritGrid();
@@ -124,7 +123,8 @@ void WholeClanTest::addMemberBack()
     QCOMPARE(itemsOf(nicks), clan(3));
     nicks->setCurrentIndex(1);
     program.click(QStringLiteral("Button59"));
-    QCOMPARE(program.members(), QStringList({QStringLiteral("Воин001"), QStringLiteral("Воин003"), QStringLiteral("Воин002")}));
+    QCOMPARE(program.members(),
+        QStringList({QStringLiteral("Воин001"), QStringLiteral("Воин003"), QStringLiteral("Воин002")}));
     // Back as a member who has not paid: the removed slot does not return with the nick.
     QVERIFY(!program.markedApplied(2));
     program.selectMember(2);
@@ -133,7 +133,7 @@ void WholeClanTest::addMemberBack()
     program.dialogs.clear();
     program.click(QStringLiteral("Button59"));
     QCOMPARE(program.messagesWithCaption(QStringLiteral("Ошибка")),
-             QStringList({QStringLiteral("Соклановец Воин002 уже есть в списке сбора.")}));
+        QStringList({QStringLiteral("Соклановец Воин002 уже есть в списке сбора.")}));
     QCOMPARE(program.members().size(), 3);
 
     program.applyRow(0, QStringLiteral("7"));
@@ -168,8 +168,8 @@ void WholeClanTest::nameKeptAcrossRefreshes()
     program.dialogs.clear();
     program.click(QStringLiteral("Button17"));
     QCOMPARE(program.messagesWithCaption(QStringLiteral("Ошибка")),
-             QStringList({QStringLiteral("Введите название сбора в поле \"Название файла\", например дату сбора. Сбор не "
-                                         "сохранён.")}));
+        QStringList({QStringLiteral("Введите название сбора в поле \"Название файла\", например дату сбора. Сбор не "
+                                    "сохранён.")}));
     QVERIFY(!program.exists(QStringLiteral("\\nalogi\\.txt")));
 }
 

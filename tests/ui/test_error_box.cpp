@@ -17,16 +17,26 @@ void ErrorBoxTest::fullStopRule_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Stream read error" << "Stream read error.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("exclamation sorts before") << "Ошибка!" << "Ошибка!";
-    QTest::newRow("closing bracket sorts before") << "List index out of bounds (3)" << "List index out of bounds (3)";
-    QTest::newRow("apostrophe sorts before") << "'x' is not a valid integer value" << "'x' is not a valid integer value.";
-    QTest::newRow("quote at the end") << "say \"x\"" << "say \"x\"";
-    QTest::newRow("digit sorts after") << "I/O error 32" << "I/O error 32.";
-    QTest::newRow("slash sorts after") << "a/" << "a/.";
-    QTest::newRow("cyrillic") << "Не найден" << "Не найден.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Stream read error"
+                            << "Stream read error.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("exclamation sorts before") << "Ошибка!"
+                                              << "Ошибка!";
+    QTest::newRow("closing bracket sorts before") << "List index out of bounds (3)"
+                                                  << "List index out of bounds (3)";
+    QTest::newRow("apostrophe sorts before") << "'x' is not a valid integer value"
+                                             << "'x' is not a valid integer value.";
+    QTest::newRow("quote at the end") << "say \"x\""
+                                      << "say \"x\"";
+    QTest::newRow("digit sorts after") << "I/O error 32"
+                                       << "I/O error 32.";
+    QTest::newRow("slash sorts after") << "a/"
+                                       << "a/.";
+    QTest::newRow("cyrillic") << "Не найден"
+                              << "Не найден.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void ErrorBoxTest::fullStopRule()
@@ -40,9 +50,12 @@ void ErrorBoxTest::applicationTitle_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plain") << "/opt/tevrin/Tevrin" << "Tevrin";
-    QTest::newRow("windows") << "C:/Games/TEVRIN.EXE" << "Tevrin";
-    QTest::newRow("several dots, first letter kept") << "/x/tevrin.new.exe" << "tevrin";
+    QTest::newRow("plain") << "/opt/tevrin/Tevrin"
+                           << "Tevrin";
+    QTest::newRow("windows") << "C:/Games/TEVRIN.EXE"
+                             << "Tevrin";
+    QTest::newRow("several dots, first letter kept") << "/x/tevrin.new.exe"
+                                                     << "tevrin";
 }
 
 void ErrorBoxTest::applicationTitle()

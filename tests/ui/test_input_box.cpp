@@ -50,9 +50,8 @@ void InputBoxTest::answers()
         QTest::mouseClick(buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel), Qt::LeftButton);
     });
     QtDialogs dialogs;
-    const std::optional<QString> answer =
-        dialogs.inputText(nullptr, QStringLiteral("Смена ника"), QStringLiteral("Новый ник:"), QStringLiteral("Старый"),
-                          masked);
+    const std::optional<QString> answer = dialogs.inputText(nullptr, QStringLiteral("Смена ника"),
+        QStringLiteral("Новый ник:"), QStringLiteral("Старый"), masked);
     QCOMPARE(answer, expected);
     QCOMPARE(prompt, QStringLiteral("Новый ник:"));
     QCOMPARE(initial, QStringLiteral("Старый"));

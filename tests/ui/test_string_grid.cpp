@@ -172,8 +172,8 @@ void StringGridTest::lineBreakStopsTheSaveAtItsCell()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("old\r\n");
     }
-    const std::vector<QStringList> rows = {
-        {"Дата", "Ник", "Коммент"}, {"a", "b", "c"}, {"", "no nick\n", ""}, {"d", "e", "two\r\nlines"}};
+    const std::vector<QStringList> rows = {{"Дата", "Ник", "Коммент"}, {"a", "b", "c"}, {"", "no nick\n", ""},
+        {"d", "e", "two\r\nlines"}};
     try {
         writeLineFileTable(rows, path);
         QFAIL("saved");
@@ -181,7 +181,7 @@ void StringGridTest::lineBreakStopsTheSaveAtItsCell()
         QCOMPARE(failure.column(), 2);
         QCOMPARE(failure.row(), 3);
         QVERIFY2(failure.message().startsWith(QStringLiteral("В ячейке \"Коммент\" строки 3 есть перевод строки")),
-                 qPrintable(failure.message()));
+            qPrintable(failure.message()));
     }
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

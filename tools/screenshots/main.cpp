@@ -53,7 +53,7 @@ public:
 };
 
 const QStringList Members = {QStringLiteral("Аргент"), QStringLiteral("Белладонна"), QStringLiteral("Вереск"),
-                             QStringLiteral("Гримбольд"), QStringLiteral("Дарина")};
+    QStringLiteral("Гримбольд"), QStringLiteral("Дарина")};
 
 void writeLines(const QString& path, const QStringList& lines)
 {
@@ -67,8 +67,7 @@ void makeClanFolder(const QString& root)
     for (const char* folder : {"soklan", "database", "nalogi", "zakazi"})
         QDir(root).mkpath(QString::fromLatin1(folder));
     const QStringList professions = {QStringLiteral("Гном-кузнец"), QStringLiteral("Эльф-лучник"),
-                                     QStringLiteral("Орк-шаман"), QStringLiteral("Гном-собиратель"),
-                                     QStringLiteral("Человек-маг")};
+        QStringLiteral("Орк-шаман"), QStringLiteral("Гном-собиратель"), QStringLiteral("Человек-маг")};
     for (int i = 0; i < Members.size(); ++i) {
         MemberProfile profile;
         profile.setNick(Members[i]);
@@ -82,26 +81,25 @@ void makeClanFolder(const QString& root)
             file.write(profile.bytes());
     }
     writeMeritTable(root + QStringLiteral("/database/tableKP.txt"),
-                    {{Members[0], 1250.5, QStringLiteral("Сбор за март")}, {Members[1], 980, QString()},
-                     {Members[2], 410, QStringLiteral("Крафт: Меч тьмы")}, {Members[3], 2300, QString()},
-                     {Members[4], 75.25, QStringLiteral("Займ погашен")}});
-    const QStringList resources = {QStringLiteral("Адамантит"), QStringLiteral("Мифриловая руда"),
-                                   QStringLiteral("Кожа"), QStringLiteral("Нить"), QStringLiteral("Кокс")};
+        {{Members[0], 1250.5, QStringLiteral("Сбор за март")}, {Members[1], 980, QString()},
+            {Members[2], 410, QStringLiteral("Крафт: Меч тьмы")}, {Members[3], 2300, QString()},
+            {Members[4], 75.25, QStringLiteral("Займ погашен")}});
+    const QStringList resources = {QStringLiteral("Адамантит"), QStringLiteral("Мифриловая руда"), QStringLiteral("Кожа"),
+        QStringLiteral("Нить"), QStringLiteral("Кокс")};
     writeLines(root + QStringLiteral("/database/resi.txt"), resources);
     writeLines(root + QStringLiteral("/database/kp.txt"),
-               {QStringLiteral("12"), QStringLiteral("8,5"), QStringLiteral("0,5"), QStringLiteral("0,2"),
-                QStringLiteral("3")});
+        {QStringLiteral("12"), QStringLiteral("8,5"), QStringLiteral("0,5"), QStringLiteral("0,2"), QStringLiteral("3")});
     writeLines(root + QStringLiteral("/database/zakaz.txt"),
-               {QStringLiteral("02.03.2026"), Members[2], QStringLiteral("Меч тьмы"), QStringLiteral("410"),
-                QStringLiteral("09.03.2026"), Members[0], QStringLiteral("Лук Кармиана"), QStringLiteral("620")});
+        {QStringLiteral("02.03.2026"), Members[2], QStringLiteral("Меч тьмы"), QStringLiteral("410"),
+            QStringLiteral("09.03.2026"), Members[0], QStringLiteral("Лук Кармиана"), QStringLiteral("620")});
     writeLines(root + QStringLiteral("/database/zaym.txt"),
-               {QStringLiteral("01.03.2026"), Members[4], QStringLiteral("5"), QStringLiteral("кк адены"),
-                QStringLiteral("до осад"), QStringLiteral("05.03.2026"), Members[1], QStringLiteral("200"),
-                QStringLiteral("Кокс"), QString()});
+        {QStringLiteral("01.03.2026"), Members[4], QStringLiteral("5"), QStringLiteral("кк адены"),
+            QStringLiteral("до осад"), QStringLiteral("05.03.2026"), Members[1], QStringLiteral("200"),
+            QStringLiteral("Кокс"), QString()});
     saveMemoText(root + QStringLiteral("/database/news.txt"),
-                 QStringLiteral("Осада в субботу в 20:00, сбор у замка Гиран.\r\n"
-                                "Сбор налога за март открыт до пятницы.\r\n"
-                                "Новые цены на ресурсы — во вкладке \"Настройки\", редактор ресурсов."));
+        QStringLiteral("Осада в субботу в 20:00, сбор у замка Гиран.\r\n"
+                       "Сбор налога за март открыт до пятницы.\r\n"
+                       "Новые цены на ресурсы — во вкладке \"Настройки\", редактор ресурсов."));
 
     std::vector<TaxMemberBlock> blocks(3);
     for (int i = 0; i < 3; ++i) {
@@ -114,10 +112,10 @@ void makeClanFolder(const QString& root)
         stored.push_back(&block);
     QFile collection(root + QStringLiteral("/nalogi/Сбор за март.txt"));
     if (collection.open(QIODevice::WriteOnly))
-        collection.write(TaxCollectionFile::format(TaxCollectionFile::emptyHeader(), 0,
-                                                   QStringLiteral("Налог с фарма"), stored));
-    OrderFile{Members[1], QStringLiteral("Мифриловая руда"), QStringLiteral("300"), QStringLiteral("К пятнице")}
-        .write(root + QStringLiteral("/zakazi/10.03.2026") + Members[1] + QStringLiteral(".txt"));
+        collection.write(
+            TaxCollectionFile::format(TaxCollectionFile::emptyHeader(), 0, QStringLiteral("Налог с фарма"), stored));
+    OrderFile{Members[1], QStringLiteral("Мифриловая руда"), QStringLiteral("300"), QStringLiteral("К пятнице")}.write(
+        root + QStringLiteral("/zakazi/10.03.2026") + Members[1] + QStringLiteral(".txt"));
 }
 
 void settle()
@@ -178,8 +176,8 @@ int main(int argc, char* argv[])
     main->TabSheet1->findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(0);
 
     bool ok = true;
-    const char* const pages[] = {"1-members", "2-merit-table", "3-tax", "4-crafts",
-                                 "5-loans",   "6-news",        "7-orders", "8-settings"};
+    const char* const pages[] = {"1-members", "2-merit-table", "3-tax", "4-crafts", "5-loans", "6-news", "7-orders",
+        "8-settings"};
     for (int page = 0; page < main->PageControl1->count(); ++page) {
         main->PageControl1->setCurrentIndex(page);
         ok = save(main, out + QStringLiteral("/tab-%1.png").arg(QString::fromLatin1(pages[page]))) && ok;
@@ -203,7 +201,7 @@ int main(int argc, char* argv[])
 
     windows.form5->showEmptyTable();
     windows.form5->appendRows({{Members[0], QStringLiteral("Эпическая бижутерия"), QStringLiteral("1")},
-                               {Members[2], QStringLiteral("Кристалл ранга S"), QStringLiteral("12")}});
+        {Members[2], QStringLiteral("Кристалл ранга S"), QStringLiteral("12")}});
     ok = save(windows.form5, out + QStringLiteral("/window-unmatched.png")) && ok;
     return ok ? 0 : 1;
 }

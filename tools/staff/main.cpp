@@ -94,7 +94,10 @@ public:
     HiddenInput(const HiddenInput&) = delete;
     HiddenInput& operator=(const HiddenInput&) = delete;
 
-    bool terminal() const { return m_terminal; }
+    bool terminal() const
+    {
+        return m_terminal;
+    }
 
 private:
     bool m_terminal = false;
@@ -210,8 +213,8 @@ int main(int argc, char* argv[])
         accounts.set(role, user, *password);
         accounts.save(path);
         say(QStringLiteral("Готово: %1 \"%2\" записан в %3.")
-                .arg(role == StaffRole::Moderator ? QStringLiteral("модератор") : QStringLiteral("администратор"),
-                     user, QDir::toNativeSeparators(path)));
+                .arg(role == StaffRole::Moderator ? QStringLiteral("модератор") : QStringLiteral("администратор"), user,
+                    QDir::toNativeSeparators(path)));
     } catch (const Failure& failure) {
         say(failure.message());
         return 1;

@@ -3,7 +3,7 @@
 #include "core/FileReading.h"
 #include "ui/AppContext.h"
 #include "ui/Dialogs.h"
-#include "ui/GridLineFile.h"
+#include "tables/GridLineFile.h"
 #include "ui/StringGrid.h"
 #include "ui/StatusLabel.h"
 #include "ui/StorableText.h"

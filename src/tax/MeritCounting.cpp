@@ -3,7 +3,7 @@
 #include "core/Failure.h"
 #include "core/Regional.h"
 #include "core/TextConversions.h"
-#include "ui/StringGrid.h"
+#include "tables/StringGridModel.h"
 
 #include <QHash>
 #include <QList>

@@ -5,7 +5,7 @@
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"
-#include "ui/GridLineFile.h"
+#include "tables/GridLineFile.h"
 #include "ui/Keyboard.h"
 #include "ui/StringGrid.h"
 #include "ui/WindowPlacement.h"

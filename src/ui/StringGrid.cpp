@@ -1,12 +1,14 @@
 #include "ui/StringGrid.h"
 
 #include "core/TextConversions.h"
+#include "tables/GridLineFile.h"
 #include "ui/ActivationRepaint.h"
 
 #include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QSortFilterProxyModel>
 
 #include <algorithm>
@@ -29,7 +31,7 @@ std::optional<double> numberIn(const QString& text)
 // so the next entry still goes where the user sees it.
 class SortedGridRows : public QSortFilterProxyModel {
 public:
-    using QSortFilterProxyModel::QSortFilterProxyModel;
+    SortedGridRows(const StringGridModel& grid, QObject* parent) : QSortFilterProxyModel(parent), m_grid(grid) {}
 
 protected:
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
@@ -42,8 +44,7 @@ protected:
             return ascending;
         const QString a = left.data(Qt::DisplayRole).toString();
         const QString b = right.data(Qt::DisplayRole).toString();
-        const auto* grid = static_cast<const StringGridModel*>(sourceModel());
-        if (grid->numberColumns.contains(left.column())) {
+        if (m_grid.numberColumns.contains(left.column())) {
             const std::optional<double> x = numberIn(a);
             const std::optional<double> y = numberIn(b);
             if (x && y)
@@ -54,196 +55,38 @@ protected:
         const int folded = a.compare(b, Qt::CaseInsensitive);
         return folded != 0 ? folded < 0 : a < b;
     }
+
+private:
+    const StringGridModel& m_grid;
+};
+
+// How a marked row stands out: bold on a pale yellow.
+class MarkedRowsLook : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::BackgroundRole && role != Qt::FontRole)
+            return QIdentityProxyModel::data(index, role);
+        if (!QIdentityProxyModel::data(index, StringGridModel::MarkedRole).toBool())
+            return {};
+        if (role == Qt::BackgroundRole)
+            return QBrush(QColor(255, 236, 150));
+        QFont bold;
+        bold.setBold(true);
+        return bold;
+    }
 };
 
 } // namespace
 
-StringGridModel::StringGridModel(int columns, QObject* parent)
-    : QAbstractTableModel(parent), m_columns(columns), m_rows(2, QStringList(columns, QString())), m_marks(2, 0)
-{
-    connect(this, &QAbstractItemModel::dataChanged, this, &StringGridModel::cellsChanged);
-    connect(this, &QAbstractItemModel::rowsInserted, this, &StringGridModel::cellsChanged);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, &StringGridModel::cellsChanged);
-    connect(this, &QAbstractItemModel::modelReset, this, &StringGridModel::cellsChanged);
-}
-
-// The view sees grid rows 1..n-1; grid row 0 is the header.
-void StringGridModel::setGridRows(int rows)
-{
-    rows = std::max(rows, 2);
-    const int current = gridRows();
-    if (rows > current) {
-        beginInsertRows({}, current - 1, rows - 2);
-        m_rows.resize(rows, QStringList(m_columns, QString()));
-        m_marks.resize(rows, 0);
-        endInsertRows();
-        noteChange();
-    } else if (rows < current) {
-        beginRemoveRows({}, rows - 1, current - 2);
-        m_rows.resize(rows);
-        m_marks.resize(rows);
-        endRemoveRows();
-        noteChange();
-    }
-}
-
-void StringGridModel::noteChange()
-{
-    ++m_revision;
-    emit changed();
-}
-
-QString StringGridModel::cell(int column, int row) const
-{
-    if (row < 0 || row >= gridRows() || column < 0 || column >= m_columns)
-        return QString();
-    return m_rows[row][column];
-}
-
-void StringGridModel::setCell(int column, int row, const QString& text)
-{
-    if (row < 0 || row >= gridRows() || column < 0 || column >= m_columns)
-        return;
-    // An unchanged cell sends no signal: a heading written again would re-lay out the header.
-    if (m_rows[row][column] == text)
-        return;
-    m_rows[row][column] = text;
-    if (row == 0)
-        emit headerDataChanged(Qt::Horizontal, column, column);
-    else
-        emit dataChanged(index(row - 1, column), index(row - 1, column));
-    noteChange();
-}
-
-void StringGridModel::setAll(std::vector<QStringList> rows)
-{
-    // One reset for the whole fill: a signal per cell or row makes the view, and a sorting view
-    // over it, do their bookkeeping once per signal, which at thousands of rows is what the
-    // user waits for. A reset costs one re-layout whatever the size.
-    beginResetModel();
-    m_rows = std::move(rows);
-    // A row of the right width is left alone: resizing a shared list would copy it.
-    for (QStringList& row : m_rows) {
-        if (row.size() != m_columns)
-            row.resize(m_columns);
-    }
-    while (m_rows.size() < 2)
-        m_rows.emplace_back(m_columns, QString());
-    m_marks.assign(m_rows.size(), 0);
-    endResetModel();
-    emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
-    noteChange();
-}
-
-void StringGridModel::removeGridRow(int row)
-{
-    if (row < 1 || row >= gridRows() || gridRows() <= 2)
-        return;
-    beginRemoveRows({}, row - 1, row - 1);
-    m_rows.erase(m_rows.begin() + row);
-    m_marks.erase(m_marks.begin() + row);
-    endRemoveRows();
-    noteChange();
-}
-
-void StringGridModel::setMarked(int row, bool marked)
-{
-    if (row < 1 || row >= gridRows() || bool(m_marks[row]) == marked)
-        return;
-    m_marks[row] = marked ? 1 : 0;
-    emit dataChanged(index(row - 1, 0), index(row - 1, m_columns - 1), {Qt::BackgroundRole, Qt::FontRole});
-}
-
-bool StringGridModel::isMarked(int row) const
-{
-    return row >= 1 && row < gridRows() && m_marks[row];
-}
-
-void StringGridModel::clearMarks()
-{
-    for (int row = 1; row < gridRows(); ++row)
-        setMarked(row, false);
-}
-
-void StringGridModel::clearAll()
-{
-    for (QStringList& row : m_rows)
-        for (QString& cell : row)
-            cell.clear();
-    emit headerDataChanged(Qt::Horizontal, 0, m_columns - 1);
-    if (gridRows() > 1)
-        emit dataChanged(index(0, 0), index(gridRows() - 2, m_columns - 1));
-    noteChange();
-}
-
-int StringGridModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : gridRows() - 1;
-}
-
-int StringGridModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : m_columns;
-}
-
-QVariant StringGridModel::data(const QModelIndex& index, int role) const
-{
-    const int row = index.row() + 1;
-    switch (role) {
-    case Qt::DisplayRole:
-    case Qt::EditRole:
-        return m_rows[row][index.column()];
-    case Qt::TextAlignmentRole:
-        if (numberColumns.contains(index.column()))
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
-        return {};
-    case Qt::BackgroundRole:
-        return m_marks[row] ? QVariant(QBrush(QColor(255, 236, 150))) : QVariant();
-    case Qt::FontRole:
-        if (m_marks[row]) {
-            QFont bold;
-            bold.setBold(true);
-            return bold;
-        }
-        return {};
-    default:
-        return {};
-    }
-}
-
-bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
-    if (role != Qt::EditRole || !editable)
-        return false;
-    const int row = index.row() + 1;
-    const QString text = value.toString();
-    setCell(index.column(), row, text);
-    // Typing into the empty last row opens the next one, as appending does.
-    if (row == gridRows() - 1 && !text.isEmpty())
-        setGridRows(gridRows() + 1);
-    return true;
-}
-
-QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns)
-        return m_rows[0][section];
-    return {};
-}
-
-Qt::ItemFlags StringGridModel::flags(const QModelIndex& index) const
-{
-    Qt::ItemFlags result = QAbstractTableModel::flags(index);
-    if (editable)
-        result |= Qt::ItemIsEditable;
-    return result;
-}
-
 StringGrid::StringGrid(const QString& name, int columns, QWidget* parent)
-    : QTableView(parent), m_model(new StringGridModel(columns, this))
+    : QTableView(parent), m_model(new StringGridModel(columns, this)), m_look(new MarkedRowsLook(this))
 {
     setObjectName(name);
-    setModel(m_model);
+    m_look->setSourceModel(m_model);
+    setModel(m_look);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(DefaultRowHeight);
@@ -285,12 +128,13 @@ void StringGrid::setRowCells(int row, const QStringList& cells)
 QModelIndex StringGrid::viewIndex(int column, int row) const
 {
     const QModelIndex index = m_model->index(row - 1, column);
-    return m_sorted ? m_sorted->mapFromSource(index) : index;
+    const QModelIndex looked = m_look->mapFromSource(index);
+    return m_sorted ? m_sorted->mapFromSource(looked) : looked;
 }
 
 int StringGrid::gridRowOf(const QModelIndex& viewIndex) const
 {
-    return (m_sorted ? m_sorted->mapToSource(viewIndex) : viewIndex).row() + 1;
+    return m_look->mapToSource(m_sorted ? m_sorted->mapToSource(viewIndex) : viewIndex).row() + 1;
 }
 
 int StringGrid::selectedRow() const
@@ -314,10 +158,10 @@ void StringGrid::enableSortingView()
 {
     if (m_sorted)
         return;
-    m_sorted = new SortedGridRows(this);
+    m_sorted = new SortedGridRows(*m_model, this);
     // Rows stay where they are while the user edits; a click on the heading sorts again.
     m_sorted->setDynamicSortFilter(false);
-    m_sorted->setSourceModel(m_model);
+    m_sorted->setSourceModel(m_look);
     setModel(m_sorted);
     horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     horizontalHeader()->setSortIndicatorClearable(true);
@@ -497,4 +341,9 @@ void StringGrid::setAllRows(std::vector<QStringList> rows)
 std::span<const QStringList> StringGrid::bodyRows() const
 {
     return std::span<const QStringList>(m_model->allRows()).subspan(1);
+}
+
+void writeGridLineFile(StringGrid& grid, const QString& path)
+{
+    grid.showingFailedCell([&] { writeLineFileTable(grid.allRows(), path); });
 }

@@ -5,6 +5,7 @@
 #include "core/CredentialStore.h"
 #include "core/LineList.h"
 #include "core/MemoText.h"
+#include "core/Regional.h"
 #include "ledgers/CraftsTab.h"
 #include "ledgers/LoansTab.h"
 #include "ledgers/MeritTable.h"
@@ -50,6 +51,12 @@ public:
     }
     QString openFileName(QWidget*, const QString&) override { return {}; }
     QString saveFileName(QWidget*, const QString&) override { return {}; }
+};
+
+// The pictures show one day, so taking them again changes no pixel.
+class PictureDay : public Regional {
+public:
+    QDate today() const override { return QDate(2026, 12, 22); }
 };
 
 const QStringList Members = {QStringLiteral("Аргент"), QStringLiteral("Белладонна"), QStringLiteral("Вереск"),
@@ -154,6 +161,8 @@ int main(int argc, char* argv[])
     QDir().mkpath(out);
     QTemporaryDir clan;
     makeClanFolder(clan.path());
+    const PictureDay day;
+    Regional::install(&day);
 
     SilentDialogs dialogs;
     MemoryCredentialStore credentials;

@@ -1,8 +1,7 @@
-#include "ui/GridLineFile.h"
+#include "tables/GridLineFile.h"
 
 #include "core/Failure.h"
 #include "core/LineFile.h"
-#include "ui/StringGrid.h"
 
 std::vector<QStringList> readLineFileEntries(const QString& path, int linesPerEntry)
 {
@@ -54,9 +53,4 @@ void writeLineFileTable(const std::vector<QStringList>& rows, const QString& pat
 {
     refuseLineBreaks(rows);
     writeLineFile(path, entryLines(rows));
-}
-
-void writeGridLineFile(StringGrid& grid, const QString& path)
-{
-    grid.showingFailedCell([&] { writeLineFileTable(grid.allRows(), path); });
 }

@@ -5,11 +5,9 @@
 
 #include <vector>
 
-class StringGrid;
-
 // Tables stored as line files of a fixed number of lines per entry (crafts, loans, unmatched
 // resources). One mechanism reads and writes them all, on a grid's rows as its model holds
-// them: every row, the heading first (StringGrid::allRows()).
+// them: every row, the heading first (StringGridModel::allRows()).
 
 // The entries of a line file; an entry cut short by the end of the file gets empty cells.
 std::vector<QStringList> readLineFileEntries(const QString& path, int linesPerEntry);
@@ -21,6 +19,3 @@ QStringList entryLines(const std::vector<QStringList>& rows);
 // text) would split its entry across lines and shift every entry after it, so the save
 // stops with a CellFailure at that cell and the file stays as it was.
 void writeLineFileTable(const std::vector<QStringList>& rows, const QString& path);
-
-// The same from the view: the cell that stopped the save becomes current.
-void writeGridLineFile(StringGrid& grid, const QString& path);

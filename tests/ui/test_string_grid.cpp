@@ -3,7 +3,7 @@
 
 #include "core/FileErrors.h"
 #include "core/Failure.h"
-#include "ui/GridLineFile.h"
+#include "tables/GridLineFile.h"
 #include "ui/StringGrid.h"
 
 #include <QFile>

@@ -158,7 +158,7 @@ void AccessLevelsTest::states()
     program.writeFile(QStringLiteral("\\staff.ini"), m_staffSettings);
     program.start();
     const auto parentOf = [&](const QString& owner) {
-        return owner == u"TForm4" ? static_cast<QWidget*>(program.windows->form4) : program.find<QWidget>(owner);
+        return owner == u"TForm4" ? static_cast<QWidget*>(program.windows->form4.get()) : program.find<QWidget>(owner);
     };
     const auto make = [&] {
         for (const Expected& control : Controls) {

@@ -47,7 +47,7 @@ void Preview(benchmark::State& state)
 void History(benchmark::State& state)
 {
     TaxTestProgram& shown = fullProgram();
-    CreditHistoryWindow* window = shown.windows->form7;
+    CreditHistoryWindow* window = shown.windows->form7.get();
     for (auto _ : state)
         window->showFor(playerNick(0));
     if (window->StringGrid1->rowCount() != 100 * Full.entries + 2)

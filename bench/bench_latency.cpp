@@ -210,7 +210,7 @@ std::vector<Pairing> Bench::pairings()
         {onTab(bareTabs, 7), [=, this] { click(m_bare.catalogueButton); }, [=, this] { m_bareCatalogue.hide(); }}});
     // Made by its first opening: the first run's figures show that.
     all.push_back({QStringLiteral("catalogue editor opened"),
-        {onTab(tabs, 7), [=, this] { click(f->TabSheet7->Button41); }, [this] { m_windows.form4->hide(); }},
+        {onTab(tabs, 7), [=, this] { click(f->TabSheet7->Button41); }, [this] { m_windows.form4.get()->hide(); }},
         {onTab(bareTabs, 7), [=, this] { click(m_bare.catalogueButton); }, [=, this] { m_bareCatalogue.hide(); }}});
     for (Pairing& pairing : all) {
         pairing.program.window = f;

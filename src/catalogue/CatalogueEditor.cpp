@@ -5,6 +5,7 @@
 #include "ui/Controls.h"
 #include "ui/Hints.h"
 #include "ui/Keyboard.h"
+#include "ui/LevelSwitches.h"
 #include "ui/ListBox.h"
 #include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
@@ -87,6 +88,7 @@ CatalogueEditor::CatalogueEditor(AppContext& context, QWidget* parent) : QWidget
 
     connectHandlers();
     FormCreate();
+    followLevels(m_context.state, this, {{Button2, StaffOrKept}, {Button4, StaffOnly}});
 }
 
 void CatalogueEditor::connectHandlers()

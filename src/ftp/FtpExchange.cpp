@@ -12,17 +12,16 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QSpinBox>
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 namespace {
@@ -98,26 +97,22 @@ void FtpExchange::loadSettings()
     m_controls.connections->setValue(m_settings.connections);
 }
 
-void FtpExchange::bindTransfers(QWidget* window, const QList<TransferControl>& controls)
+void FtpExchange::bindTransfer(Transfer transfer, QWidget* window, TransferControl control)
 {
-    const bool catalogueEditor = window != m_context.mainWindow;
-    const auto& operations = transferOperations();
-    for (const TransferControl& control : controls) {
-        const QString name = control.button->objectName();
-        const auto operation = std::find_if(operations.begin(), operations.end(), [&](const TransferOperation& candidate) {
-            return candidate.button == name && candidate.inCatalogueEditor == catalogueEditor;
-        });
-        Q_ASSERT_X(operation != operations.end(), "FtpExchange::bindTransfers", qPrintable(name));
-        if (operation == operations.end())
-            continue;
-        Q_ASSERT(control.statusLabel->objectName() == operation->statusLabel);
-        QLabel* label = control.statusLabel;
-        if (operation->kind == TransferKind::FolderDownload || operation->kind == TransferKind::FolderUpload)
-            cancelButtonOn(label);
-        connect(control.button, &QAbstractButton::clicked, this, [this, operation = &*operation, window, label] {
-            m_context.run([&] { startTransfer(*operation, window, label); });
-        });
-    }
+    Q_ASSERT(!m_bound[std::size_t(transfer)]);
+    m_bound[std::size_t(transfer)] = control.button;
+    Q_ASSERT(control.statusLabel->objectName() == transferOperation(transfer).statusLabel);
+    QLabel* label = control.statusLabel;
+    const TransferKind kind = transferOperation(transfer).kind;
+    if (kind == TransferKind::FolderDownload || kind == TransferKind::FolderUpload)
+        cancelButtonOn(label);
+    connect(control.button, &QAbstractButton::clicked, this,
+        [this, transfer, window, label] { m_context.run([&] { startTransfer(transfer, window, label); }); });
+}
+
+QAbstractButton* FtpExchange::boundButton(Transfer transfer) const
+{
+    return m_bound[std::size_t(transfer)];
 }
 
 // Shown at the right end of the status label while a folder operation on its tab runs.
@@ -177,8 +172,9 @@ bool FtpExchange::refuseWhileRunning() const
     return m_context.refuseWhileTransferRunning();
 }
 
-void FtpExchange::startTransfer(const TransferOperation& operation, QWidget* window, QLabel* statusLabel)
+void FtpExchange::startTransfer(Transfer transfer, QWidget* window, QLabel* statusLabel)
 {
+    const TransferOperation operation = transferOperation(transfer);
     if (refuseWhileRunning())
         return;
     if (operation.needsSignIn && !m_context.state.signedIn()) {
@@ -188,16 +184,10 @@ void FtpExchange::startTransfer(const TransferOperation& operation, QWidget* win
     }
     TransferSources sources;
     sources.signedInNick = m_context.state.signedInNick();
-    const QComboBox* taxCombo = m_controls.collections;
-    sources.taxComboText = taxCombo->currentText();
-    for (int i = 0; i < taxCombo->count(); ++i)
-        sources.taxComboItems.append(taxCombo->itemText(i));
-    // Only the order desk's own buttons take names from its list, so a page not made has none.
-    if (const QListWidget* orders = m_controls.orders()) {
-        for (int i = 0; i < orders->count(); ++i)
-            sources.orderItems.append(orders->item(i)->text());
-        sources.selectedOrder = orders->selectedItems().isEmpty() ? -1 : orders->currentRow();
-    }
+    sources.taxComboText = m_controls.collectionName();
+    sources.taxComboItems = m_context.state.collectionNames.stringList();
+    sources.orderItems = m_context.state.orderNames.stringList();
+    sources.selectedOrder = m_controls.selectedOrder();
     const TransferPlan plan = planTransfer(operation, sources);
 
     QPointer<QLabel> label = statusLabel;

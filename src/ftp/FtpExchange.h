@@ -4,6 +4,7 @@
 #include "ftp/FtpSettings.h"
 #include "ftp/ServerFileMemory.h"
 #include "ftp/TransferRunner.h"
+#include "ftp/TransferTable.h"
 
 #include <QObject>
 #include <QPointer>
@@ -11,23 +12,20 @@
 #include <QHash>
 #include <QList>
 
+#include <array>
 #include <functional>
 
 class AppContext;
 class FtpClient;
 class QAbstractButton;
 class QCheckBox;
-class QComboBox;
 class FtpSequence;
 struct FtpLogin;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QSpinBox;
 class QToolButton;
 class QWidget;
-struct TransferOperation;
-struct TransferPlan;
 
 // The main window's controls the exchange reads and writes, handed over where the tabs are made.
 struct FtpControls {
@@ -38,8 +36,9 @@ struct FtpControls {
     QSpinBox* connections;
     QAbstractButton* saveSettings;
     QAbstractButton* setUpServer;
-    QComboBox* collections;                     // the tax tab's: some transfers take their names from it
-    std::function<const QListWidget*()> orders; // the order desk's, likewise; null until its page is made
+    // Where the pages' own inputs are read: the collection's typed name, the selected order's row.
+    std::function<QString()> collectionName;
+    std::function<int()> selectedOrder;
 };
 
 // One transfer button with the status label its operation reports to.
@@ -60,9 +59,10 @@ public:
     // Start-up: the FTP settings from "\FTP.txt", if it exists.
     void loadSettings();
 
-    // Connects the transfer buttons of `window` (the main window or the catalogue editor) to
-    // their operations, which are known by the buttons' names. A page made later binds its own.
-    void bindTransfers(QWidget* window, const QList<TransferControl>& controls);
+    // Connects a transfer's button, on `window` (the main window or the catalogue editor), to it.
+    void bindTransfer(Transfer transfer, QWidget* window, TransferControl control);
+    // The button bound to a transfer, null while it is not bound (its part not made).
+    QAbstractButton* boundButton(Transfer transfer) const;
 
     // The client's copies of the settings (they change only at load and save).
     const FtpSettings& settings() const { return m_settings; }
@@ -84,7 +84,7 @@ signals:
 
 private:
     QToolButton* cancelButtonOn(QLabel* label);
-    void startTransfer(const TransferOperation& operation, QWidget* window, QLabel* label);
+    void startTransfer(Transfer transfer, QWidget* window, QLabel* label);
     bool refuseWhileRunning() const;
     FtpLogin login() const;
     void run(FtpSequence* sequence, std::function<void()> followUp, std::function<void()> afterCancel = {},
@@ -106,5 +106,6 @@ private:
     QPointer<QAbstractButton> m_cancelButton;
     FtpControls m_controls;
     QHash<QLabel*, QToolButton*> m_cancelButtons;
+    std::array<QPointer<QAbstractButton>, TransferCount> m_bound;
     int m_serverTakes = 0; // how many connections the server took when it refused more; 0: no limit seen
 };

@@ -20,18 +20,16 @@ const QString Nalogi = QStringLiteral("/tevrin/nalogi");
 const QString Soklan = QStringLiteral("/tevrin/soklan");
 const QString Zakazi = QStringLiteral("/tevrin/zakazi");
 
-TransferOperation fixedDownload(const char* button, const char* label, const char* name)
+TransferOperation fixedDownload(const char* label, const char* name)
 {
-    return {QString::fromLatin1(button), false, QString::fromLatin1(label), TransferKind::Download, Database,
-        QStringLiteral("\\database"), NameSource::Fixed, {{QString::fromLatin1(name), FtpStatus::Downloading}}, {},
-        FollowUp::None, false};
+    return {QString::fromLatin1(label), TransferKind::Download, Database, QStringLiteral("\\database"), NameSource::Fixed,
+        {{QString::fromLatin1(name), FtpStatus::Downloading}}, {}, FollowUp::None, false};
 }
 
-TransferOperation fixedUpload(const char* button, const char* label, const char* name)
+TransferOperation fixedUpload(const char* label, const char* name)
 {
-    return {QString::fromLatin1(button), false, QString::fromLatin1(label), TransferKind::Upload, Database,
-        QStringLiteral("\\database"), NameSource::Fixed, {{QString::fromLatin1(name), FtpStatus::Uploading}}, {},
-        FollowUp::None, false};
+    return {QString::fromLatin1(label), TransferKind::Upload, Database, QStringLiteral("\\database"), NameSource::Fixed,
+        {{QString::fromLatin1(name), FtpStatus::Uploading}}, {}, FollowUp::None, false};
 }
 
 QString ownNameError(const QString& name, TransferKind kind)
@@ -43,48 +41,65 @@ QString ownNameError(const QString& name, TransferKind kind)
 
 } // namespace
 
-const QList<TransferOperation>& transferOperations()
+TransferOperation transferOperation(Transfer transfer)
 {
-    static const QList<TransferOperation> operations = {
-        {QStringLiteral("Button8"), false, QStringLiteral("Label40"), TransferKind::FolderDownload, Soklan,
-            QStringLiteral("\\soklan"), NameSource::ServerEntries, {}, {}, FollowUp::RefreshLists, false},
-        {QStringLiteral("Button13"), false, QStringLiteral("Label40"), TransferKind::Upload, Soklan,
-            QStringLiteral("\\soklan"), NameSource::SignedInNick, {}, QString(), FollowUp::None, true},
-        fixedDownload("Button7", "Label36", "tableKP.txt"),
-        fixedUpload("Button14", "Label36", "tableKP.txt"),
-        {QStringLiteral("Button40"), false, QStringLiteral("Label37"), TransferKind::FolderDownload, Nalogi,
-            QStringLiteral("\\nalogi"), NameSource::ServerEntries, {}, {}, FollowUp::None, false},
-        {QStringLiteral("Button26"), false, QStringLiteral("Label37"), TransferKind::FolderUpload, Nalogi,
-            QStringLiteral("\\nalogi"), NameSource::TaxComboItems, {}, {}, FollowUp::None, false},
-        {QStringLiteral("Button49"), false, QStringLiteral("Label37"), TransferKind::Upload, Nalogi,
-            QStringLiteral("\\nalogi"), NameSource::TaxComboText, {}, FtpStatus::Uploading, FollowUp::None, false},
-        fixedDownload("Button31", "Label38", "zakaz.txt"),
-        fixedUpload("Button32", "Label38", "zakaz.txt"),
-        fixedDownload("Button37", "Label39", "zaym.txt"),
-        fixedUpload("Button38", "Label39", "zaym.txt"),
-        fixedDownload("Button45", "Label49", "news.txt"),
-        fixedUpload("Button46", "Label49", "news.txt"),
-        {QStringLiteral("Button50"), false, QStringLiteral("Label55"), TransferKind::FolderDownload, Zakazi,
-            QStringLiteral("\\zakazi"), NameSource::ServerEntries, {}, {}, FollowUp::RefreshLists, false},
-        {QStringLiteral("Button51"), false, QStringLiteral("Label55"), TransferKind::Upload, Zakazi,
-            QStringLiteral("\\zakazi"), NameSource::SelectedOrder, {}, FtpStatus::Uploading, FollowUp::None, false},
-        {QStringLiteral("Button54"), false, QStringLiteral("Label55"), TransferKind::FolderUpload, Zakazi,
-            QStringLiteral("\\zakazi"), NameSource::OrderItems, {}, {}, FollowUp::None, false},
-        {QStringLiteral("Button55"), false, QStringLiteral("Label55"), TransferKind::Delete, Zakazi,
-            QStringLiteral("\\zakazi"), NameSource::SelectedOrder, {}, FtpStatus::Deleting,
-            FollowUp::LocalDeleteThenRefresh, false},
-        {QStringLiteral("Button3"), true, QStringLiteral("Label3"), TransferKind::Download, Database,
-            QStringLiteral("\\database"), NameSource::Fixed,
+    switch (transfer) {
+    case Transfer::ProfilesDownload:
+        return {QStringLiteral("Label40"), TransferKind::FolderDownload, Soklan, QStringLiteral("\\soklan"),
+            NameSource::ServerEntries, {}, {}, FollowUp::RefreshLists, false};
+    case Transfer::OwnProfileUpload:
+        return {QStringLiteral("Label40"), TransferKind::Upload, Soklan, QStringLiteral("\\soklan"),
+            NameSource::SignedInNick, {}, QString(), FollowUp::None, true};
+    case Transfer::MeritTableDownload:
+        return fixedDownload("Label36", "tableKP.txt");
+    case Transfer::MeritTableUpload:
+        return fixedUpload("Label36", "tableKP.txt");
+    case Transfer::CollectionsDownload:
+        return {QStringLiteral("Label37"), TransferKind::FolderDownload, Nalogi, QStringLiteral("\\nalogi"),
+            NameSource::ServerEntries, {}, {}, FollowUp::None, false};
+    case Transfer::CollectionsUpload:
+        return {QStringLiteral("Label37"), TransferKind::FolderUpload, Nalogi, QStringLiteral("\\nalogi"),
+            NameSource::TaxComboItems, {}, {}, FollowUp::None, false};
+    case Transfer::CollectionUpload:
+        return {QStringLiteral("Label37"), TransferKind::Upload, Nalogi, QStringLiteral("\\nalogi"),
+            NameSource::TaxComboText, {}, FtpStatus::Uploading, FollowUp::None, false};
+    case Transfer::CraftsDownload:
+        return fixedDownload("Label38", "zakaz.txt");
+    case Transfer::CraftsUpload:
+        return fixedUpload("Label38", "zakaz.txt");
+    case Transfer::LoansDownload:
+        return fixedDownload("Label39", "zaym.txt");
+    case Transfer::LoansUpload:
+        return fixedUpload("Label39", "zaym.txt");
+    case Transfer::NewsDownload:
+        return fixedDownload("Label49", "news.txt");
+    case Transfer::NewsUpload:
+        return fixedUpload("Label49", "news.txt");
+    case Transfer::OrdersDownload:
+        return {QStringLiteral("Label55"), TransferKind::FolderDownload, Zakazi, QStringLiteral("\\zakazi"),
+            NameSource::ServerEntries, {}, {}, FollowUp::RefreshLists, false};
+    case Transfer::OrderUpload:
+        return {QStringLiteral("Label55"), TransferKind::Upload, Zakazi, QStringLiteral("\\zakazi"),
+            NameSource::SelectedOrder, {}, FtpStatus::Uploading, FollowUp::None, false};
+    case Transfer::OrdersUpload:
+        return {QStringLiteral("Label55"), TransferKind::FolderUpload, Zakazi, QStringLiteral("\\zakazi"),
+            NameSource::OrderItems, {}, {}, FollowUp::None, false};
+    case Transfer::OrderDelete:
+        return {QStringLiteral("Label55"), TransferKind::Delete, Zakazi, QStringLiteral("\\zakazi"),
+            NameSource::SelectedOrder, {}, FtpStatus::Deleting, FollowUp::LocalDeleteThenRefresh, false};
+    case Transfer::CatalogueDownload:
+        return {QStringLiteral("Label3"), TransferKind::Download, Database, QStringLiteral("\\database"),
+            NameSource::Fixed,
             {{QStringLiteral("resi.txt"), QStringLiteral("Статус: загружаю resi.txt...")},
                 {QStringLiteral("kp.txt"), QStringLiteral("Статус: загружаю kp.txt...")}},
-            {}, FollowUp::None, false},
-        {QStringLiteral("Button4"), true, QStringLiteral("Label3"), TransferKind::Upload, Database,
-            QStringLiteral("\\database"), NameSource::Fixed,
+            {}, FollowUp::None, false};
+    case Transfer::CatalogueUpload:
+        return {QStringLiteral("Label3"), TransferKind::Upload, Database, QStringLiteral("\\database"), NameSource::Fixed,
             {{QStringLiteral("resi.txt"), QStringLiteral("Статус: выгружаю resi.txt...")},
                 {QStringLiteral("kp.txt"), QStringLiteral("Статус: выгружаю kp.txt...")}},
-            {}, FollowUp::None, false},
-    };
-    return operations;
+            {}, FollowUp::None, false};
+    }
+    Q_UNREACHABLE();
 }
 
 TransferPlan planTransfer(const TransferOperation& operation, const TransferSources& sources)

@@ -23,10 +23,10 @@ enum class TransferKind { Download, Upload, Delete, FolderDownload, FolderUpload
 enum class NameSource {
     Fixed,         // the operation's own files
     SignedInNick,  // nick + ".txt"
-    TaxComboText,  // the text of ComboBox1, unchanged
-    SelectedOrder, // the selected item of ListBox3
-    TaxComboItems, // every item of ComboBox1
-    OrderItems,    // every item of ListBox3
+    TaxComboText,  // the collection's name as typed, unchanged
+    SelectedOrder, // the selected order
+    TaxComboItems, // every collection listed
+    OrderItems,    // every order listed
     ServerEntries, // the server's name list
 };
 
@@ -37,10 +37,32 @@ struct TransferFile {
     QString statusText; // empty: the label keeps what it shows
 };
 
-// One of the transfer buttons.
+// Every transfer the program has, each behind one button.
+enum class Transfer {
+    ProfilesDownload, // members tab
+    OwnProfileUpload,
+    MeritTableDownload, // merit-point table tab
+    MeritTableUpload,
+    CollectionsDownload, // tax tab
+    CollectionsUpload,
+    CollectionUpload,
+    CraftsDownload, // crafts tab
+    CraftsUpload,
+    LoansDownload, // loans tab
+    LoansUpload,
+    NewsDownload, // news tab
+    NewsUpload,
+    OrdersDownload, // order desk
+    OrderUpload,
+    OrdersUpload,
+    OrderDelete,
+    CatalogueDownload, // catalogue editor
+    CatalogueUpload,   // the last one: TransferCount follows it
+};
+inline constexpr int TransferCount = int(Transfer::CatalogueUpload) + 1;
+
+// What one transfer does.
 struct TransferOperation {
-    QString button;
-    bool inCatalogueEditor = false;
     QString statusLabel;
     TransferKind kind;
     QString serverFolder;
@@ -52,7 +74,7 @@ struct TransferOperation {
     bool needsSignIn = false;
 };
 
-const QList<TransferOperation>& transferOperations();
+TransferOperation transferOperation(Transfer transfer);
 
 // What the operation's names are read from at the moment of the click.
 struct TransferSources {

@@ -6,6 +6,8 @@
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/Hints.h"
+#include "ui/LevelSwitches.h"
+#include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
 #include "ui/StringGrid.h"
 
@@ -75,6 +77,31 @@ void CraftsTab::makeControls()
     m_context.onClick(Button28, [this] { Button28Click(); });
     m_context.onClick(Button29, [this] { Button29Click(); });
     m_context.onFileChangeClick(Button30, [this] { Button30Click(); });
+    followState();
+}
+
+void CraftsTab::followState()
+{
+    ProgramState& state = m_context.state;
+    const auto refill = [this] {
+        ComboBox2->clear();
+        setItems(ComboBox2, m_context.state.memberNicks.stringList());
+    };
+    const auto refreshed = [this] {
+        ComboBox2->setEditText(QString());
+        StringGrid3->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"), QStringLiteral("Описание заказа"),
+            QStringLiteral("Количество КП")});
+    };
+    refill();
+    refreshed();
+    connect(&state.memberNicks, &QAbstractItemModel::modelReset, this, refill);
+    connect(&state, &ProgramState::listsRefreshed, this, refreshed);
+    if (const std::optional<QDate> day = state.firstDay())
+        DateTimePicker1->setDate(*day);
+    connect(&state, &ProgramState::firstDayChanged, this, [this](QDate day) { DateTimePicker1->setDate(day); });
+    followLevels(state, this,
+        {{Button27, StaffOrKept}, {Button28, StaffOnly}, {Button30, StaffOrKept}, {Button32, StaffOrKept},
+            {StringGrid3, StaffOnly}});
 }
 
 CraftsTab::~CraftsTab() = default;

@@ -43,6 +43,8 @@ public:
 
 private:
     void makeControls() override;
+    // The member list, the first day and the rights, now and at every change.
+    void followState();
 
     AppContext& m_context;
     std::unique_ptr<LineTable> m_table; // zakaz.txt, four lines per entry

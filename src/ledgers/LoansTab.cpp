@@ -6,6 +6,8 @@
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"
 #include "ui/Hints.h"
+#include "ui/LevelSwitches.h"
+#include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
 #include "ui/StringGrid.h"
 
@@ -73,6 +75,34 @@ void LoansTab::makeControls()
     m_context.onClick(Button34, [this] { Button34Click(); });
     m_context.onClick(Button35, [this] { Button35Click(); });
     m_context.onFileChangeClick(Button36, [this] { Button36Click(); });
+    followState();
+}
+
+void LoansTab::followState()
+{
+    ProgramState& state = m_context.state;
+    const auto refill = [this] {
+        ComboBox3->clear();
+        setItems(ComboBox3, m_context.state.memberNicks.stringList());
+    };
+    // What is typed stays, as in the collection's name.
+    const auto refreshed = [this] {
+        ComboBox3->setEditText(m_typedBeforeRefresh);
+        StringGrid4->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"), QStringLiteral("Количество"),
+            QStringLiteral("Еденица"), QStringLiteral("Коммент")});
+    };
+    m_typedBeforeRefresh = ComboBox3->currentText();
+    refill();
+    refreshed();
+    connect(&state, &ProgramState::listsRefreshing, this, [this] { m_typedBeforeRefresh = ComboBox3->currentText(); });
+    connect(&state.memberNicks, &QAbstractItemModel::modelReset, this, refill);
+    connect(&state, &ProgramState::listsRefreshed, this, refreshed);
+    if (const std::optional<QDate> day = state.firstDay())
+        DateTimePicker2->setDate(*day);
+    connect(&state, &ProgramState::firstDayChanged, this, [this](QDate day) { DateTimePicker2->setDate(day); });
+    followLevels(state, this,
+        {{Button33, StaffOrKept}, {Button34, StaffOrKept}, {Button36, StaffOrKept}, {Button38, StaffOnly},
+            {StringGrid4, StaffOnly}});
 }
 
 LoansTab::~LoansTab() = default;

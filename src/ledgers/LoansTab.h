@@ -44,7 +44,10 @@ public:
 
 private:
     void makeControls() override;
+    // The member list, the first day and the rights, now and at every change.
+    void followState();
 
     AppContext& m_context;
     std::unique_ptr<LineTable> m_table; // zaym.txt, five lines per entry
+    QString m_typedBeforeRefresh;
 };

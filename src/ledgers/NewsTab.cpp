@@ -5,6 +5,7 @@
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
+#include "ui/LevelSwitches.h"
 #include "ui/StatusLabel.h"
 #include "ui/StorableText.h"
 #include "ui/UnsavedChanges.h"
@@ -56,6 +57,7 @@ void NewsTab::makeControls()
     m_context.onFileChangeClick(Button48, [this] { Button48Click(); });
     connect(Memo4, &QPlainTextEdit::textChanged, m_changes, &UnsavedChanges::markChanged);
     m_changes->save = [this] { Button48Click(); };
+    followLevels(m_context.state, this, {{Button46, StaffOnly}, {Button48, StaffOrKept}, {Memo4, StaffOnly}});
 }
 
 namespace {

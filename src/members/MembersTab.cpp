@@ -52,6 +52,17 @@ MembersTab::MembersTab(AppContext& context, QWidget* parent)
     makeLayout();
     LockProfileFields();
     connectHandlers();
+    followLists();
+}
+
+void MembersTab::followLists()
+{
+    const ProgramState& state = m_context.state;
+    connect(&state.memberNicks, &QAbstractItemModel::modelReset, this, [this] {
+        ListBox1->clear();
+        ListBox1->addItems(m_context.state.memberNicks.stringList());
+    });
+    connect(&state, &ProgramState::listsRefreshed, this, &MembersTab::reselectShownMember);
 }
 
 void MembersTab::makeSignInFields()

@@ -89,6 +89,8 @@ private:
     void makeProfileFields();
     void makeLayout();
     void connectHandlers();
+    // The member list, at every refresh.
+    void followLists();
 
     QString selectedMember() const; // list-index error without a selection
     // The member whose profile the fields show, whom saves and changes are for; the

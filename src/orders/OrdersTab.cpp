@@ -8,6 +8,7 @@
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
+#include "ui/LevelSwitches.h"
 #include "ui/ListBox.h"
 #include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
@@ -115,6 +116,21 @@ void OrdersTab::makeControls()
     connect(ListBox3, &ListBox::picked, this, [this] { m_context.run([this] { ListBox3Click(); }); });
     m_context.onFileChangeClick(Button52, [this] { Button52Click(); });
     m_context.onFileChangeClick(Button53, [this] { Button53Click(); });
+
+    const auto refill = [this] {
+        ListBox3->clear();
+        ListBox3->addItems(m_context.state.orderNames.stringList());
+    };
+    refill();
+    connect(&m_context.state.orderNames, &QAbstractItemModel::modelReset, this, refill);
+    followLevels(m_context.state, this, {{Button55, StaffOnly}});
+}
+
+int OrdersTab::selectedOrderRow() const
+{
+    if (!isBuilt() || ListBox3->selectedItems().isEmpty())
+        return -1;
+    return ListBox3->currentRow();
 }
 
 void OrdersTab::enterTab()

@@ -24,6 +24,9 @@ public:
     void ListBox3Click(); // show the selected order
     void Button53Click(); // delete the selected order here
 
+    // The row of the order list's selected item, -1 with none (and before the list is made).
+    int selectedOrderRow() const;
+
     QLineEdit* Edit28 = nullptr;     // orderer's nick, read-only
     QComboBox* ComboBox4 = nullptr;  // ordered resource or item
     QLineEdit* Edit29 = nullptr;     // quantity

@@ -24,9 +24,7 @@
 #include "tax/TaxTab.h"
 #include "ui/AppContext.h"
 #include "ui/ListBox.h"
-#include "ui/ListItems.h"
 #include "ui/ListsWatch.h"
-#include "ui/DatePicker.h"
 #include "ui/DeferredPage.h"
 #include "ui/ErrorBox.h"
 #include "ui/Keyboard.h"
@@ -51,7 +49,8 @@
 #include <optional>
 
 MainWindow::MainWindow(AppContext& context)
-    : m_context(context), m_staffCheck(new StaffSignInCheck(this)), m_listsWatch(new ListsWatch(this))
+    : m_context(context), m_backups([this] { return new BackupsWindow(m_context, this); }),
+      m_staffCheck(new StaffSignInCheck(this)), m_listsWatch(new ListsWatch(this))
 {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(MainCaptions::NotSignedIn);
@@ -95,24 +94,16 @@ MainWindow::MainWindow(AppContext& context)
 
     IdFTP1 = new FtpExchange(context,
         {TabSheet7->Edit31, TabSheet7->Edit32, TabSheet7->Edit33, TabSheet7->CheckBox2, TabSheet7->SpinEdit1,
-            TabSheet7->Button57, TabSheet7->Button58, TabSheet3->ComboBox1,
-            [this] { return m_orders->isBuilt() ? m_orders->ListBox3 : nullptr; }},
+            TabSheet7->Button57, TabSheet7->Button58, [this] { return TabSheet3->collectionName(); },
+            [this] { return m_orders->selectedOrderRow(); }},
         this);
-    IdFTP1->bindTransfers(this, {
-                                    {TabSheet1->Button8, TabSheet1->Label40},
-                                    {TabSheet1->Button13, TabSheet1->Label40},
-                                    {TabSheet2->Button7, TabSheet2->Label36},
-                                    {TabSheet2->Button14, TabSheet2->Label36},
-                                    {TabSheet3->Button40, TabSheet3->Label37},
-                                    {TabSheet3->Button26, TabSheet3->Label37},
-                                    {TabSheet3->Button49, TabSheet3->Label37},
-                                });
 
     m_unsaved = std::make_unique<UnsavedWork>(context, PageControl1);
     m_unsaved->track(TabSheet1->unsavedChanges(), TabSheet1);
     m_unsaved->track(TabSheet2->unsavedChanges(), TabSheet2);
     m_unsaved->track(TabSheet3->unsavedChanges(), TabSheet3);
-    handOverToDeferredPages();
+    followLevels(m_context.state, *TabSheet2, *TabSheet3);
+    joinDeferredPages();
 
     FormCreate();
 }
@@ -137,11 +128,68 @@ void MainWindow::attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePic
     connect(TabSheet2, &LedgerTab::tableSaved, TabSheet3, &TaxTab::meritTableSaved);
     form7.whenMade([form3](CreditHistoryWindow& window) { window.attachCatalogue(form3); });
     form3->attachTaxGrid(TabSheet3->StringGrid2);
-    form4.whenMade([this](CatalogueEditor& editor) {
-        IdFTP1->bindTransfers(&editor, {{editor.Button3, editor.Label3}, {editor.Button4, editor.Label3}});
-        applyPastLevels(&editor);
-    });
+    for (int transfer = 0; transfer < TransferCount; ++transfer)
+        bindTransfer(Transfer(transfer));
     connectSettingsButtons();
+}
+
+// Each transfer's button, bound once the part it is on is made.
+void MainWindow::bindTransfer(Transfer transfer)
+{
+    const auto onTab = [this, transfer](QAbstractButton* button, QLabel* label) {
+        IdFTP1->bindTransfer(transfer, this, {button, label});
+    };
+    const auto onPage = [this, transfer](auto* page, auto button, auto label) {
+        page->whenBuilt([this, transfer, page, button, label] {
+            IdFTP1->bindTransfer(transfer, this, {page->*button, page->*label});
+        });
+    };
+    const auto inEditor = [this, transfer](QPushButton* CatalogueEditor::*button) {
+        m_form4->whenMade([this, transfer, button](CatalogueEditor& editor) {
+            IdFTP1->bindTransfer(transfer, &editor, {editor.*button, editor.Label3});
+        });
+    };
+    // No default: a transfer without its button here does not build.
+    switch (transfer) {
+    case Transfer::ProfilesDownload:
+        return onTab(TabSheet1->Button8, TabSheet1->Label40);
+    case Transfer::OwnProfileUpload:
+        return onTab(TabSheet1->Button13, TabSheet1->Label40);
+    case Transfer::MeritTableDownload:
+        return onTab(TabSheet2->Button7, TabSheet2->Label36);
+    case Transfer::MeritTableUpload:
+        return onTab(TabSheet2->Button14, TabSheet2->Label36);
+    case Transfer::CollectionsDownload:
+        return onTab(TabSheet3->Button40, TabSheet3->Label37);
+    case Transfer::CollectionsUpload:
+        return onTab(TabSheet3->Button26, TabSheet3->Label37);
+    case Transfer::CollectionUpload:
+        return onTab(TabSheet3->Button49, TabSheet3->Label37);
+    case Transfer::CraftsDownload:
+        return onPage(m_crafts, &CraftsTab::Button31, &CraftsTab::Label38);
+    case Transfer::CraftsUpload:
+        return onPage(m_crafts, &CraftsTab::Button32, &CraftsTab::Label38);
+    case Transfer::LoansDownload:
+        return onPage(m_loans, &LoansTab::Button37, &LoansTab::Label39);
+    case Transfer::LoansUpload:
+        return onPage(m_loans, &LoansTab::Button38, &LoansTab::Label39);
+    case Transfer::NewsDownload:
+        return onPage(m_news, &NewsTab::Button45, &NewsTab::Label49);
+    case Transfer::NewsUpload:
+        return onPage(m_news, &NewsTab::Button46, &NewsTab::Label49);
+    case Transfer::OrdersDownload:
+        return onPage(m_orders, &OrdersTab::Button50, &OrdersTab::Label55);
+    case Transfer::OrderUpload:
+        return onPage(m_orders, &OrdersTab::Button51, &OrdersTab::Label55);
+    case Transfer::OrdersUpload:
+        return onPage(m_orders, &OrdersTab::Button54, &OrdersTab::Label55);
+    case Transfer::OrderDelete:
+        return onPage(m_orders, &OrdersTab::Button55, &OrdersTab::Label55);
+    case Transfer::CatalogueDownload:
+        return inEditor(&CatalogueEditor::Button3);
+    case Transfer::CatalogueUpload:
+        return inEditor(&CatalogueEditor::Button4);
+    }
 }
 
 namespace {
@@ -181,55 +229,14 @@ MainWindow::BuiltPages MainWindow::builtPages() const
     return {built(m_crafts), built(m_loans), built(m_news), built(m_orders)};
 }
 
-// A page made later is given what the start and every refresh since would have given it.
-void MainWindow::handOverToDeferredPages()
+void MainWindow::joinDeferredPages()
 {
-    m_crafts->whenBuilt([this] {
-        IdFTP1->bindTransfers(this, {{m_crafts->Button31, m_crafts->Label38}, {m_crafts->Button32, m_crafts->Label38}});
-        m_unsaved->track(m_crafts->unsavedChanges(), m_crafts);
-        refreshCraftsPage(true);
-        if (m_shownOn)
-            m_crafts->DateTimePicker1->setDate(*m_shownOn);
-    });
-    m_loans->whenBuilt([this] {
-        IdFTP1->bindTransfers(this, {{m_loans->Button37, m_loans->Label39}, {m_loans->Button38, m_loans->Label39}});
-        m_unsaved->track(m_loans->unsavedChanges(), m_loans);
-        refreshLoansPage(true);
-        if (m_shownOn)
-            m_loans->DateTimePicker2->setDate(*m_shownOn);
-    });
-    m_news->whenBuilt([this] {
-        IdFTP1->bindTransfers(this, {{m_news->Button45, m_news->Label49}, {m_news->Button46, m_news->Label49}});
-        m_unsaved->track(m_news->unsavedChanges(), m_news);
-    });
-    m_orders->whenBuilt([this] {
-        IdFTP1->bindTransfers(this, {
-                                        {m_orders->Button50, m_orders->Label55},
-                                        {m_orders->Button51, m_orders->Label55},
-                                        {m_orders->Button54, m_orders->Label55},
-                                        {m_orders->Button55, m_orders->Label55},
-                                    });
-        refreshOrdersPage(true);
-    });
+    m_crafts->whenBuilt([this] { m_unsaved->track(m_crafts->unsavedChanges(), m_crafts); });
+    m_loans->whenBuilt([this] { m_unsaved->track(m_loans->unsavedChanges(), m_loans); });
+    m_news->whenBuilt([this] { m_unsaved->track(m_news->unsavedChanges(), m_news); });
+    // Its lists are new: the next refresh fills every list again.
     for (DeferredPage* page : std::initializer_list<DeferredPage*>{m_crafts, m_loans, m_news, m_orders})
-        page->whenBuilt([this, page] {
-            applyPastLevels(page);
-            // Its lists are new: the next refresh fills every list again.
-            m_listsWatch->stop();
-        });
-}
-
-void MainWindow::applyPastLevels(const QWidget* madeLater)
-{
-    std::vector<LevelControl> controls = levelControls(*this, catalogueEditorIfMade());
-    std::erase_if(controls, [madeLater](const LevelControl& each) { return !madeLater->isAncestorOf(each.control); });
-    for (quint8 level : std::as_const(m_levels))
-        ::ApplyAccessLevel(controls, level);
-}
-
-const CatalogueEditor* MainWindow::catalogueEditorIfMade() const
-{
-    return m_form4 ? m_form4->made() : nullptr;
+        page->whenBuilt([this] { m_listsWatch->stop(); });
 }
 
 void MainWindow::FormCreate()
@@ -257,28 +264,36 @@ void MainWindow::FormCreate()
 
 void MainWindow::FormShow()
 {
-    m_shownOn = Regional::current().today();
-    if (m_crafts->isBuilt())
-        m_crafts->DateTimePicker1->setDate(*m_shownOn);
-    if (m_loans->isBuilt())
-        m_loans->DateTimePicker2->setDate(*m_shownOn);
+    m_context.state.setFirstDay(Regional::current().today());
     ApplyAccessLevel(m_context.state.accessLevel);
 }
 
 void MainWindow::ApplyAccessLevel(quint8 level)
 {
-    if (m_levels.isEmpty() || m_levels.last() != level)
-        m_levels.append(level);
-    ::ApplyAccessLevel(levelControls(*this, catalogueEditorIfMade()), level);
+    m_context.state.applyLevel(level);
     // A moderator may save any profile: edits that could not be saved before now can.
     if (m_unsaved)
         m_unsaved->recheckAll();
 }
 
+namespace {
+
+ListedNames namesOf(const QStringList& members, const QStringList& collections, const QStringList& orders)
+{
+    // Sorted here rather than taken in the file system's order, which only NTFS keeps sorted.
+    ListedNames names{members, collections, orders};
+    for (QString& name : names.memberNicks)
+        name.chop(4);
+    sortAsNtfs(names.memberNicks);
+    sortCollections(names.collectionNames);
+    sortAsNtfs(names.orderNames);
+    return names;
+}
+
+} // namespace
+
 void MainWindow::RefreshLists()
 {
-    // A name typed for a new collection stays until the user clears the tab or picks another.
-    const QString collectionName = TabSheet3->ComboBox1->currentText();
     ListedFolders listed{m_context.listings.entries(m_context.folder.path(u"\\soklan")),
         m_context.listings.entries(m_context.folder.path(u"\\nalogi")),
         m_context.listings.entries(m_context.folder.path(u"\\zakazi"))};
@@ -286,56 +301,17 @@ void MainWindow::RefreshLists()
     // refill would only repeat them. Outside one it also brings a scrolled list back to the top.
     const bool unchanged = m_context.listings.holding() && m_listsWatch->untouched() && listed == m_listed;
     m_listsWatch->stop();
+    std::optional<ListedNames> names;
     if (!unchanged) {
         m_listed = std::move(listed);
-        fillLists();
+        names = namesOf(m_listed.members, m_listed.collections, m_listed.orders);
     }
-    TabSheet1->reselectShownMember();
-    TabSheet3->ComboBox1->setCurrentIndex(-1);
-    TabSheet3->ComboBox1->setEditText(collectionName);
-    if (m_crafts->isBuilt())
-        refreshCraftsPage(!unchanged);
-    if (m_loans->isBuilt())
-        refreshLoansPage(!unchanged);
-    if (m_orders->isBuilt())
-        refreshOrdersPage(!unchanged);
+    m_context.state.refreshLists(std::move(names));
     watchLists();
 
     TabSheet2->StringGrid1->setHeadings(
         {QStringLiteral("Ник"), QStringLiteral("Количество КП"), QStringLiteral("Описание заказа")});
     TabSheet3->StringGrid2->setHeadings({QStringLiteral("Название ресурса"), QStringLiteral("Количество")});
-}
-
-void MainWindow::refreshCraftsPage(bool refill)
-{
-    if (refill) {
-        m_crafts->ComboBox2->clear();
-        setItems(m_crafts->ComboBox2, m_memberNicks);
-    }
-    m_crafts->ComboBox2->setEditText(QString());
-    m_crafts->StringGrid3->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"), QStringLiteral("Описание заказа"),
-        QStringLiteral("Количество КП")});
-}
-
-void MainWindow::refreshLoansPage(bool refill)
-{
-    // What is typed stays, as in the collection's name.
-    const QString typed = m_loans->ComboBox3->currentText();
-    if (refill) {
-        m_loans->ComboBox3->clear();
-        setItems(m_loans->ComboBox3, m_memberNicks);
-    }
-    m_loans->ComboBox3->setEditText(typed);
-    m_loans->StringGrid4->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"), QStringLiteral("Количество"),
-        QStringLiteral("Еденица"), QStringLiteral("Коммент")});
-}
-
-void MainWindow::refreshOrdersPage(bool refill)
-{
-    if (!refill)
-        return;
-    m_orders->ListBox3->clear();
-    m_orders->ListBox3->addItems(m_orderNames);
 }
 
 void MainWindow::watchLists()
@@ -351,25 +327,6 @@ void MainWindow::watchLists()
     m_listsWatch->watch(lists, boxes);
 }
 
-void MainWindow::fillLists()
-{
-    TabSheet1->ListBox1->clear();
-    TabSheet3->ComboBox1->clear();
-
-    // Sorted here rather than taken in the file system's order, which only NTFS keeps sorted.
-    m_memberNicks = m_listed.members;
-    for (QString& name : m_memberNicks)
-        name.chop(4);
-    sortAsNtfs(m_memberNicks);
-    TabSheet1->ListBox1->addItems(m_memberNicks);
-    QStringList collections = m_listed.collections;
-    sortCollections(collections);
-    TabSheet3->ComboBox1->addItems(collections);
-    TabSheet3->setProfileNicks(m_memberNicks);
-    m_orderNames = m_listed.orders;
-    sortAsNtfs(m_orderNames);
-}
-
 void MainWindow::PageControl1Change(int index)
 {
     if (PageControl1->widget(index) == m_orders)
@@ -380,11 +337,7 @@ void MainWindow::connectSettingsButtons()
 {
     m_context.onClick(TabSheet7->Button41, [this] { m_form4->get()->showAndLoad(); });
     m_context.onClick(TabSheet7->Button56, [this] { m_form5->showEmptyTable(); });
-    m_context.onClick(TabSheet7->BackupsButton, [this] {
-        if (!m_backups)
-            m_backups = new BackupsWindow(m_context, this);
-        m_backups->showFresh();
-    });
+    m_context.onClick(TabSheet7->BackupsButton, [this] { m_backups.get()->showFresh(); });
     m_context.onClick(TabSheet2->Button62, [this] { m_form7->get()->showFor(TabSheet2->selectedNick()); });
     m_context.onClick(TabSheet7->Button39, [this] { Button39Click(); });
 }

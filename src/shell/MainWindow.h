@@ -1,15 +1,13 @@
 #pragma once
 
 #include "core/ProgramFolder.h"
+#include "ftp/TransferTable.h"
 #include "members/MainCaptions.h"
 #include "ui/Deferred.h"
 
 #include <QMainWindow>
 
-#include <QDate>
-
 #include <memory>
-#include <optional>
 
 class AppContext;
 class CraftsTab;
@@ -34,7 +32,7 @@ class CountingPreviewWindow;
 class CreditHistoryWindow;
 
 
-// The main window: owns the program state and composes one class per tab.
+// The main window: composes one class per tab and refreshes the program state's lists.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -80,14 +78,9 @@ protected:
 private:
     void FormCreate();
     void FormShow();
-    void fillLists();
-    void refreshCraftsPage(bool refill);
-    void refreshLoansPage(bool refill);
-    void refreshOrdersPage(bool refill);
     void watchLists();
-    void handOverToDeferredPages();
-    void applyPastLevels(const QWidget* madeLater);
-    const CatalogueEditor* catalogueEditorIfMade() const;
+    void joinDeferredPages();
+    void bindTransfer(Transfer transfer);
     void PageControl1Change(int index);
     void connectSettingsButtons();
     QString geometryFile() const;
@@ -100,12 +93,9 @@ private:
     OrdersTab* m_orders;
     Deferred<CatalogueEditor>* m_form4 = nullptr;
     UnmatchedResources* m_form5 = nullptr;
-    BackupsWindow* m_backups = nullptr;
+    Deferred<BackupsWindow> m_backups;
     Deferred<CreditHistoryWindow>* m_form7 = nullptr;
     bool m_shown = false;
-    std::optional<QDate> m_shownOn; // the day of the first showing, the date pickers' first date
-    // Every rights level applied so far, in turn: a control made later goes through them too.
-    QList<quint8> m_levels;
     StaffSignInCheck* m_staffCheck;
     std::unique_ptr<UnsavedWork> m_unsaved;
     // The folder listings the lists were last filled from, as listed.
@@ -114,6 +104,5 @@ private:
         bool operator==(const ListedFolders&) const = default;
     };
     ListedFolders m_listed;
-    QStringList m_memberNicks, m_orderNames; // as the lists show them
     ListsWatch* m_listsWatch;
 };

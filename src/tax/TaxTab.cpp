@@ -171,6 +171,7 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent)
     removeOnDelete(ListBox2, Button25);
 
     connectHandlers();
+    followLists();
     m_changes->save = [this] { Button17Click(); };
     m_changes->savable = [this] { return !m_locked; };
     showAppliedMarks();
@@ -226,10 +227,32 @@ QStringList TaxTab::memberNicks() const
     return itemsOf(ListBox2);
 }
 
+void TaxTab::followLists()
+{
+    const ProgramState& state = m_context.state;
+    connect(&state.memberNicks, &QAbstractItemModel::modelReset, this,
+        [this] { setProfileNicks(m_context.state.memberNicks.stringList()); });
+    connect(&state.collectionNames, &QAbstractItemModel::modelReset, this, [this] {
+        ComboBox1->clear();
+        ComboBox1->addItems(m_context.state.collectionNames.stringList());
+    });
+    // A name typed for a new collection stays until the user clears the tab or picks another.
+    connect(&state, &ProgramState::listsRefreshing, this, [this] { m_typedBeforeRefresh = ComboBox1->currentText(); });
+    connect(&state, &ProgramState::listsRefreshed, this, [this] {
+        ComboBox1->setCurrentIndex(-1);
+        ComboBox1->setEditText(m_typedBeforeRefresh);
+    });
+}
+
 void TaxTab::setProfileNicks(const QStringList& nicks)
 {
     m_profileNicks = nicks;
     setItems(ComboBox5, nicks);
+}
+
+QString TaxTab::collectionName() const
+{
+    return ComboBox1->currentText();
 }
 
 void TaxTab::setLocked(bool locked)

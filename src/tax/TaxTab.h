@@ -37,6 +37,8 @@ public:
         Deferred<CountingPreviewWindow>& preview);
     // The members tab's nicks, one for every local profile: what the member list is filled from.
     void setProfileNicks(const QStringList& nicks);
+    // The collection's name as typed or picked.
+    QString collectionName() const;
 
     UnsavedChanges* unsavedChanges() const { return m_changes; }
     // A member-list item's mark: "Применить" stored something for this member.
@@ -91,6 +93,8 @@ public:
 
 private:
     void connectHandlers();
+    // The member and collection lists, at every refresh.
+    void followLists();
     // Shows a member's entries in the tax grid; returns the grid's rows 1 to last.
     std::vector<TaxEntry> selectMember(int position);
     std::vector<TaxEntry> showSelectedMember();
@@ -119,6 +123,7 @@ private:
     UnmatchedResources* m_unmatched = nullptr;
     StringGrid* m_meritGrid = nullptr;
     QStringList m_profileNicks;
+    QString m_typedBeforeRefresh;
     UnsavedChanges* m_changes;
     ComboPickMemory* m_namePicks = nullptr;
     Deferred<CountingPreviewWindow>* m_preview = nullptr;

@@ -11,8 +11,9 @@ class Dialogs;
 class QAbstractButton;
 class QWidget;
 
-// What every window and tab of the program shares: the folder, the boxes, the secrets,
-// who is signed in, and the main window's list refresh.
+// What every window and tab of the program shares: the folder, the boxes, the secrets, the
+// program state (who is signed in, the level, the first day, the lists), and the main
+// window's list refresh.
 class AppContext {
 public:
     AppContext(ProgramFolder folder, Dialogs& dialogs, CredentialStore& credentials)

@@ -32,7 +32,7 @@ public:
         form()->findChild<QPushButton*>(QStringLiteral("Button2"))->setEnabled(true);
     }
 
-    CatalogueEditor* form() const { return program.windows->form4; }
+    CatalogueEditor* form() const { return program.windows->form4.get(); }
     QListWidget* names() const { return program.findIn<QListWidget>(form(), QStringLiteral("ListBox1")); }
     QListWidget* values() const { return program.findIn<QListWidget>(form(), QStringLiteral("ListBox2")); }
     QLineEdit* nameEdit() const { return program.findIn<QLineEdit>(form(), QStringLiteral("Edit1")); }

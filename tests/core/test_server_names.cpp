@@ -182,41 +182,30 @@ void ServerNamesTest::manyNamesStayFast()
 
 void ServerNamesTest::ownNamesAreNeverSent_data()
 {
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<Transfer>("transfer");
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("refused");
     // The collection's name is typed; an order's comes from a list a user can fill.
-    QTest::newRow("typed collection") << "Button49"
-                                      << "Сбор 01.txt" << false;
-    QTest::newRow("typed journal") << "Button49"
-                                   << "~tevrin.journal" << true;
-    QTest::newRow("typed temporary in capitals") << "Button49"
-                                                 << "~TEVRIN-AB12CD34.TMP" << true;
-    QTest::newRow("every collection, one of them ours") << "Button26"
-                                                        << "~tevrin.journal" << true;
-    QTest::newRow("order upload") << "Button51"
-                                  << "~tevrin-ab12cd34.tmp" << true;
-    QTest::newRow("order delete, which deletes the local file too") << "Button55"
-                                                                    << "~tevrin.journal" << true;
-    QTest::newRow("every order") << "Button54"
-                                 << "Заказ.txt" << false;
+    QTest::newRow("typed collection") << Transfer::CollectionUpload << "Сбор 01.txt" << false;
+    QTest::newRow("typed journal") << Transfer::CollectionUpload << "~tevrin.journal" << true;
+    QTest::newRow("typed temporary in capitals") << Transfer::CollectionUpload << "~TEVRIN-AB12CD34.TMP" << true;
+    QTest::newRow("every collection, one of them ours") << Transfer::CollectionsUpload << "~tevrin.journal" << true;
+    QTest::newRow("order upload") << Transfer::OrderUpload << "~tevrin-ab12cd34.tmp" << true;
+    QTest::newRow("order delete, which deletes the local file too") << Transfer::OrderDelete << "~tevrin.journal" << true;
+    QTest::newRow("every order") << Transfer::OrdersUpload << "Заказ.txt" << false;
 }
 
 void ServerNamesTest::ownNamesAreNeverSent()
 {
-    QFETCH(QString, button);
+    QFETCH(Transfer, transfer);
     QFETCH(QString, name);
     QFETCH(bool, refused);
-    const auto& operations = transferOperations();
-    const auto operation = std::find_if(operations.begin(), operations.end(),
-        [&button](const TransferOperation& o) { return o.button == button; });
-    QVERIFY(operation != operations.end());
     TransferSources sources;
     sources.taxComboText = name;
     sources.taxComboItems = QStringList{"a.txt", name};
     sources.orderItems = QStringList{name};
     sources.selectedOrder = 0;
-    const TransferPlan plan = planTransfer(*operation, sources);
+    const TransferPlan plan = planTransfer(transferOperation(transfer), sources);
     QVERIFY(plan.files.size() >= 1);
     if (refused)
         QVERIFY2(plan.nameError.contains("«" + name + "»"), qPrintable(plan.nameError));

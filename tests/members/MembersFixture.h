@@ -40,7 +40,7 @@ struct MembersFixture {
     }
 
     MembersTab* tab() const { return program.form1()->TabSheet1; }
-    CreateAccountWindow* createWindow() const { return program.windows->form2; }
+    CreateAccountWindow* createWindow() const { return program.windows->form2.get(); }
     template <typename T = QLineEdit>
     T* control(const QString& name) const
     {

@@ -133,6 +133,8 @@ void AccessLevelsTest::states_data()
         {"administrator", {"show", "administrator"}, {3, 2}, {AdministratorCaption}, 2},
         {"moderator then administrator", {"show", "moderator", "administrator"}, {3, 1, 2},
             {ModeratorCaption, AdministratorCaption}, 2},
+        // the member level keeps what the moderator's switched on, and takes away the rest
+        {"moderator then member", {"show", "moderator", "3"}, {3, 1, 3}, {ModeratorCaption}, 1},
         {"wrong credentials at level 1", {"show", "moderator", "wrong"}, {3, 1, 1}, {ModeratorCaption}, 1},
         {"wrong credentials at start", {"show", "wrong"}, {3, 3}, {}, 3},
         {"another level value", {"0"}, {0}, {}, 3},
@@ -158,7 +160,7 @@ void AccessLevelsTest::states()
     program.writeFile(QStringLiteral("\\staff.ini"), m_staffSettings);
     program.start();
     const auto parentOf = [&](const QString& owner) {
-        return owner == u"TForm4" ? static_cast<QWidget*>(program.windows->form4) : program.find<QWidget>(owner);
+        return owner == u"TForm4" ? static_cast<QWidget*>(program.windows->form4.get()) : program.find<QWidget>(owner);
     };
     const auto make = [&] {
         for (const Expected& control : Controls) {

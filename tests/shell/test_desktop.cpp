@@ -66,7 +66,8 @@ void DesktopTest::passwordsShowStars()
     QFETCH(QString, edit);
     TestProgram program;
     program.start();
-    QWidget* owner = window == QLatin1String("TForm1") ? static_cast<QWidget*>(program.form1()) : program.windows->form2;
+    QWidget* owner =
+        window == QLatin1String("TForm1") ? static_cast<QWidget*>(program.form1()) : program.windows->form2.get();
     auto* field = owner->findChild<QLineEdit*>(edit);
     QVERIFY(field);
     QTest::keyClicks(field, QStringLiteral("1234"));

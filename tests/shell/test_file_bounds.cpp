@@ -64,10 +64,10 @@ const std::map<QString, View>& views()
         {"news", {"\\database\\news.txt", "Сбор в субботу", NewsFileBound, [](TestProgram& p) { p.click("Button47"); },
                      [](TestProgram& p) { return p.find<QPlainTextEdit>("Memo4")->toPlainText(); }}},
         {"catalogue editor", {"\\database\\resi.txt", "Кожа\r\nРуда\r\n", FileBounds::LineList,
-                                 [](TestProgram& p) { p.clickIn(p.windows->form4, "Button1"); },
+                                 [](TestProgram& p) { p.clickIn(p.windows->form4.get(), "Button1"); },
                                  [](TestProgram& p) {
                                      QStringList items;
-                                     auto* list = p.findIn<QListWidget>(p.windows->form4, "ListBox1");
+                                     auto* list = p.findIn<QListWidget>(p.windows->form4.get(), "ListBox1");
                                      for (int i = 0; i < list->count(); ++i)
                                          items.append(list->item(i)->text());
                                      return items.join(u'|');

@@ -37,7 +37,7 @@ struct Lists {
         program.start();
         program.show();
         program.click(QStringLiteral("Button23")); // the collection's members from the profiles
-        program.windows->form4->showAndLoad();
+        program.windows->form4.get()->showAndLoad();
         program.windows->form3->showAndLoad();
         program.dialogs.clear();
     }
@@ -46,7 +46,7 @@ struct Lists {
     {
         switch (probe) {
         case Probe::EditorName:
-            return program.windows->form4;
+            return program.windows->form4.get();
         case Probe::PickerValue:
             return program.windows->form3;
         default:
@@ -64,7 +64,7 @@ struct Lists {
         case Probe::OrderNick:
             return program.find<ListBox>(QStringLiteral("ListBox3"));
         case Probe::EditorName:
-            return program.windows->form4->ListBox1;
+            return program.windows->form4.get()->ListBox1;
         case Probe::PickerValue:
             return program.windows->form3->ListBox1;
         }
@@ -98,7 +98,7 @@ struct Lists {
             program.find<QLabel>(QStringLiteral("Label57"))->setText(text);
             break;
         case Probe::EditorName:
-            program.windows->form4->Edit1->setText(text);
+            program.windows->form4.get()->Edit1->setText(text);
             break;
         case Probe::PickerValue:
             program.windows->form3->Label2->setText(text);
@@ -116,7 +116,7 @@ struct Lists {
         case Probe::OrderNick:
             return program.find<QLabel>(QStringLiteral("Label57"))->text();
         case Probe::EditorName:
-            return program.windows->form4->Edit1->text();
+            return program.windows->form4.get()->Edit1->text();
         case Probe::PickerValue:
             return program.windows->form3->Label2->text();
         }
@@ -232,7 +232,7 @@ void ListPicksTest::clicksOnNothingNewDoNothing()
 void ListPicksTest::tabFromTheEditorsEditsKeepsTheTypedEntry()
 {
     Lists lists;
-    CatalogueEditor* editor = lists.program.windows->form4;
+    CatalogueEditor* editor = lists.program.windows->form4.get();
     lists.bringUp(Probe::EditorName);
     editor->Edit1->setFocus(Qt::MouseFocusReason);
     for (QChar c : QStringLiteral("Шкура"))

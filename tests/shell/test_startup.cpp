@@ -81,12 +81,13 @@ void StartupTest::windowsAndTabs()
         QCOMPARE(pages->widget(i)->objectName(), names[i]);
         QCOMPARE(pages->tabText(i), captions[i]);
     }
-    QCOMPARE(program.windows->form2->windowTitle(), QStringLiteral("Создать аккаунт"));
+    QCOMPARE(program.windows->form2.get()->windowTitle(), QStringLiteral("Создать аккаунт"));
     QCOMPARE(program.windows->form3->windowTitle(), QStringLiteral("Ресы"));
-    QCOMPARE(program.windows->form4->windowTitle(), QStringLiteral("Список ресов"));
+    QCOMPARE(program.windows->form4.get()->windowTitle(), QStringLiteral("Список ресов"));
     QCOMPARE(program.windows->form5->windowTitle(), QStringLiteral("Ресурсы, которые я не нашла в списке"));
-    for (QWidget* window : {static_cast<QWidget*>(program.windows->form2), static_cast<QWidget*>(program.windows->form3),
-             static_cast<QWidget*>(program.windows->form4), static_cast<QWidget*>(program.windows->form5)})
+    for (QWidget* window :
+        {static_cast<QWidget*>(program.windows->form2.get()), static_cast<QWidget*>(program.windows->form3),
+            static_cast<QWidget*>(program.windows->form4.get()), static_cast<QWidget*>(program.windows->form5)})
         QVERIFY(!window->isVisible());
 
     auto* about = program.find<QGroupBox>("GroupBox4");
@@ -138,7 +139,7 @@ void StartupTest::statusLabels()
     TestProgram program;
     program.start();
     auto* status =
-        window == "TForm4" ? program.findIn<QLabel>(program.windows->form4, label) : program.find<QLabel>(label);
+        window == "TForm4" ? program.findIn<QLabel>(program.windows->form4.get(), label) : program.find<QLabel>(label);
     QVERIFY(status);
     QCOMPARE(status->text(), caption);
     QCOMPARE(status->toolTip(), QStringLiteral("Статус FTP"));

@@ -67,20 +67,20 @@ struct Saving {
             program.find<QLineEdit>(QStringLiteral("Edit6"))->setText(text);
             break;
         case Save::NewAccount:
-            program.windows->form2->Edit1->setText(QStringLiteral("Новичок"));
-            program.windows->form2->Edit2->setText(QStringLiteral("7"));
-            program.windows->form2->Memo1->setPlainText(text);
+            program.windows->form2.get()->Edit1->setText(QStringLiteral("Новичок"));
+            program.windows->form2.get()->Edit2->setText(QStringLiteral("7"));
+            program.windows->form2.get()->Memo1->setPlainText(text);
             break;
         case Save::CollectionComment:
             program.find<QComboBox>(QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("сбор"));
             program.find<QLineEdit>(QStringLiteral("Edit19"))->setText(text);
             break;
         case Save::Catalogue:
-            program.windows->form4->showAndLoad();
-            program.windows->form4->Edit1->setText(text);
-            program.windows->form4->Edit2->setText(QStringLiteral("2"));
-            program.clickIn(program.windows->form4, QStringLiteral("Button5"));
-            program.windows->form4->Button2->setEnabled(true);
+            program.windows->form4.get()->showAndLoad();
+            program.windows->form4.get()->Edit1->setText(text);
+            program.windows->form4.get()->Edit2->setText(QStringLiteral("2"));
+            program.clickIn(program.windows->form4.get(), QStringLiteral("Button5"));
+            program.windows->form4.get()->Button2->setEnabled(true);
             break;
         }
     }
@@ -101,11 +101,11 @@ struct Saving {
         case Save::Profile:
             return program.click(QStringLiteral("Button11"));
         case Save::NewAccount:
-            return program.clickIn(program.windows->form2, QStringLiteral("Button1"));
+            return program.clickIn(program.windows->form2.get(), QStringLiteral("Button1"));
         case Save::CollectionComment:
             return program.click(QStringLiteral("Button17"));
         case Save::Catalogue:
-            return program.clickIn(program.windows->form4, QStringLiteral("Button2"));
+            return program.clickIn(program.windows->form4.get(), QStringLiteral("Button2"));
         }
     }
 

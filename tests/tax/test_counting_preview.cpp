@@ -150,7 +150,7 @@ void CountingPreviewTest::agreesWithTheCountingAtTheModelLimits()
         program.tab()->Button60->setEnabled(true);
         program.click(QStringLiteral("Button60"));
         QVERIFY(program.dialogs.boxes.isEmpty());
-        CountingPreviewWindow* window = program.windows->form6;
+        CountingPreviewWindow* window = program.windows->form6.get();
         QVERIFY(window->isVisible());
         QCOMPARE(program.allFiles(), files);
         QVERIFY(program.meritGrid()->allRows() == merit);
@@ -196,7 +196,7 @@ void CountingPreviewTest::showsEachMembersRows()
     program.tab()->Button60->setEnabled(true);
     program.click(QStringLiteral("Button60"));
 
-    CountingPreviewWindow* window = program.windows->form6;
+    CountingPreviewWindow* window = program.windows->form6.get();
     QCOMPARE(window->windowTitle(), QStringLiteral("Предпросмотр подсчёта КП"));
     QCOMPARE(window->StringGrid1->rowCells(0),
         QStringList({"Ник соклановца", "Строка", "Было КП", "Добавится КП", "Станет КП", "Новый"}));
@@ -249,7 +249,7 @@ void CountingPreviewTest::failureShowsTheCountingsMessage()
     program.writeCollection(QStringLiteral("empty.txt"), {});
     program.writeFile(QStringLiteral("\\database\\tableKP.txt"), formatMeritTable({{"Алиса", 1, ""}}));
     program.startShown();
-    program.windows->form6->show();
+    program.windows->form6.get()->show();
     program.pickCollection(members ? QStringLiteral("c.txt") : QStringLiteral("empty.txt"));
     const QMap<QString, QByteArray> files = program.allFiles();
     const std::vector<QStringList> merit = program.meritGrid()->allRows();
@@ -257,7 +257,7 @@ void CountingPreviewTest::failureShowsTheCountingsMessage()
     program.tab()->Button60->setEnabled(true);
     program.click(QStringLiteral("Button60"));
     QCOMPARE(program.dialogs.messageTexts(), QStringList{error});
-    QVERIFY(!program.windows->form6->isVisible());
+    QVERIFY(!program.windows->form6.get()->isVisible());
     QCOMPARE(program.allFiles(), files);
     QVERIFY(program.meritGrid()->allRows() == merit);
 

@@ -68,7 +68,7 @@ void CreditHistoryTest::historyOfTheSelectedAndTypedMember()
     program.meritGrid()->setSelectedRow(1);
     program.click(QStringLiteral("Button62"));
 
-    CreditHistoryWindow* window = program.windows->form7;
+    CreditHistoryWindow* window = program.windows->form7.get();
     QVERIFY(window->isVisible());
     QCOMPARE(window->Edit1->text(), QStringLiteral("Алиса"));
     QVERIFY(window->Label2->text().contains(QStringLiteral("сегодняшнего каталога")));

@@ -44,7 +44,7 @@ void SavedFilesTest::sameBytesOnEveryPlatform()
     program.form1()->ApplyAccessLevel(1);
 
     program.clickIn(program.form1()->TabSheet1, QStringLiteral("Button2"));
-    CreateAccountWindow* create = program.windows->form2;
+    CreateAccountWindow* create = program.windows->form2.get();
     create->Edit1->setText(QStringLiteral("Ёжик №1"));
     create->Edit2->setText(QStringLiteral("1234567890123"));
     create->Memo1->setPlainText(QStringLiteral("Привет — клан!\nВторая строка €"));

@@ -194,8 +194,8 @@ int main(int argc, char* argv[])
 
     main->PageControl1->setCurrentIndex(0);
     press(main, "Button2");
-    ok = save(windows.form2, out + QStringLiteral("/window-create-account.png")) && ok;
-    windows.form2->close();
+    ok = save(windows.form2.get(), out + QStringLiteral("/window-create-account.png")) && ok;
+    windows.form2.get()->close();
 
     main->PageControl1->setCurrentIndex(2);
     press(main, "Button19");
@@ -205,8 +205,8 @@ int main(int argc, char* argv[])
 
     main->PageControl1->setCurrentIndex(7);
     press(main, "Button41");
-    ok = save(windows.form4, out + QStringLiteral("/window-catalogue-editor.png")) && ok;
-    windows.form4->close();
+    ok = save(windows.form4.get(), out + QStringLiteral("/window-catalogue-editor.png")) && ok;
+    windows.form4.get()->close();
 
     windows.form5->showEmptyTable();
     windows.form5->appendRows({{Members[0], QStringLiteral("Эпическая бижутерия"), QStringLiteral("1")},

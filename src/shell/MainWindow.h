@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ProgramFolder.h"
-#include "members/MainCaptions.h"
+#include "members/view/MainCaptions.h"
 #include "ui/Deferred.h"
 
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "shell/StaffAccounts.h"
+#include "staff/StaffAccounts.h"
 
 #include "core/Failure.h"
 #include "core/FileReading.h"

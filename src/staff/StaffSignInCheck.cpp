@@ -1,4 +1,4 @@
-#include "shell/StaffSignInCheck.h"
+#include "staff/StaffSignInCheck.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/StaffAccounts.h"
+#include "staff/StaffAccounts.h"
 
 #include <QObject>
 #include <QString>

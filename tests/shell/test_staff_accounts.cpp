@@ -1,7 +1,7 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
-#include "shell/StaffAccounts.h"
+#include "staff/StaffAccounts.h"
 #include "ui/StringGrid.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "tax/LiteralCounting.h"
 #include "tax/TaxTestProgram.h"
 
-#include "ledgers/LedgerTab.h"
+#include "ledgers/view/LedgerTab.h"
 #include "ledgers/MeritTable.h"
 #include "tax/TaxCollection.h"
 

@@ -7,7 +7,7 @@
 #include "core/TextConversions.h"
 #include "ledgers/MeritTable.h"
 #include "tax/CountingPreview.h"
-#include "tax/CountingPreviewWindow.h"
+#include "tax/view/CountingPreviewWindow.h"
 
 #include <QLabel>
 

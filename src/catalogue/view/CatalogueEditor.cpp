@@ -1,4 +1,4 @@
-#include "catalogue/CatalogueEditor.h"
+#include "catalogue/view/CatalogueEditor.h"
 
 #include "catalogue/CatalogueFiles.h"
 #include "ui/AppContext.h"

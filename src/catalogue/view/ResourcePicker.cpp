@@ -1,4 +1,4 @@
-#include "catalogue/ResourcePicker.h"
+#include "catalogue/view/ResourcePicker.h"
 
 #include "core/Failure.h"
 #include "core/LineList.h"

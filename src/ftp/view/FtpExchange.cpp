@@ -1,4 +1,4 @@
-#include "ftp/FtpExchange.h"
+#include "ftp/view/FtpExchange.h"
 
 #include "core/Failure.h"
 #include "ftp/FtpClient.h"

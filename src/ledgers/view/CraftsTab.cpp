@@ -1,7 +1,7 @@
-#include "ledgers/CraftsTab.h"
+#include "ledgers/view/CraftsTab.h"
 
 #include "core/TextConversions.h"
-#include "ledgers/LineTable.h"
+#include "ledgers/view/LineTable.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"

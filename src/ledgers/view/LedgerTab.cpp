@@ -1,4 +1,4 @@
-#include "ledgers/LedgerTab.h"
+#include "ledgers/view/LedgerTab.h"
 
 #include "core/FileReading.h"
 #include "core/RecordFile.h"

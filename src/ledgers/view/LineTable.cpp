@@ -1,4 +1,4 @@
-#include "ledgers/LineTable.h"
+#include "ledgers/view/LineTable.h"
 
 #include "core/FileReading.h"
 #include "ui/AppContext.h"

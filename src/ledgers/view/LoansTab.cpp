@@ -1,7 +1,7 @@
-#include "ledgers/LoansTab.h"
+#include "ledgers/view/LoansTab.h"
 
 #include "core/TextConversions.h"
-#include "ledgers/LineTable.h"
+#include "ledgers/view/LineTable.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/DatePicker.h"

@@ -1,4 +1,4 @@
-#include "ledgers/NewsTab.h"
+#include "ledgers/view/NewsTab.h"
 
 #include "core/Failure.h"
 #include "core/MemoText.h"

@@ -1,4 +1,4 @@
-#include "members/CreateAccountWindow.h"
+#include "members/view/CreateAccountWindow.h"
 
 #include "core/TextConversions.h"
 #include "members/NickRule.h"

@@ -1,10 +1,10 @@
-#include "members/MembersTab.h"
+#include "members/view/MembersTab.h"
 
 #include "core/Failure.h"
 #include "core/TextConversions.h"
-#include "members/MainCaptions.h"
+#include "members/view/MainCaptions.h"
 #include "members/NickRule.h"
-#include "members/CreateAccountWindow.h"
+#include "members/view/CreateAccountWindow.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Dialogs.h"

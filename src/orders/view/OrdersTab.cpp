@@ -1,4 +1,4 @@
-#include "orders/OrdersTab.h"
+#include "orders/view/OrdersTab.h"
 
 #include "core/Failure.h"
 #include "core/FileErrors.h"

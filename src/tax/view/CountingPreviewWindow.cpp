@@ -1,4 +1,4 @@
-#include "tax/CountingPreviewWindow.h"
+#include "tax/view/CountingPreviewWindow.h"
 
 #include "core/TextConversions.h"
 #include "tax/CountingPreview.h"

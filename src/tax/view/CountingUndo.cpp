@@ -1,4 +1,4 @@
-#include "tax/CountingUndo.h"
+#include "tax/view/CountingUndo.h"
 
 #include "ui/AvailabilityButton.h"
 #include "ui/StringGrid.h"

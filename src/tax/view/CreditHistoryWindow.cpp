@@ -1,6 +1,6 @@
-#include "tax/CreditHistoryWindow.h"
+#include "tax/view/CreditHistoryWindow.h"
 
-#include "catalogue/ResourcePicker.h"
+#include "catalogue/view/ResourcePicker.h"
 #include "core/Failure.h"
 #include "core/ProgramFolder.h"
 #include "core/TextConversions.h"

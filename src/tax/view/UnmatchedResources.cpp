@@ -1,4 +1,4 @@
-#include "tax/UnmatchedResources.h"
+#include "tax/view/UnmatchedResources.h"
 
 #include "core/FileReading.h"
 #include "tax/MeritCounting.h"

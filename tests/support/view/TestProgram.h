@@ -4,7 +4,7 @@
 #include "core/Regional.h"
 #include "shell/ProgramWindows.h"
 #include "shell/MainWindow.h"
-#include "support/RecordingDialogs.h"
+#include "support/view/RecordingDialogs.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>

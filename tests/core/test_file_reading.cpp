@@ -10,7 +10,7 @@
 #include "core/RecordFile.h"
 #include "ftp/FtpSettings.h"
 #include "ledgers/MeritTable.h"
-#include "ledgers/view/NewsTab.h"
+#include "ledgers/NewsText.h"
 #include "members/MemberProfile.h"
 #include "members/RememberedSignIn.h"
 #include "orders/OrderFile.h"

@@ -2,6 +2,7 @@
 #include "support/view/TestProgram.h"
 
 #include "staff/StaffAccounts.h"
+#include "staff/StaffTool.h"
 #include "ui/StringGrid.h"
 
 #include <QDir>
@@ -9,61 +10,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
-namespace {
-
-// tevrin-staff is built into bin/ beside Tevrin; the tests live in tests/ of the same build.
-QString toolPath()
-{
-#ifdef Q_OS_WIN
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tevrin-staff.exe");
-#else
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/tevrin-staff");
-#endif
-}
-
-struct ToolRun {
-    int exitCode;
-    QString errors;
-};
-
-ToolRun runTool(const QStringList& arguments, const QByteArray& input)
-{
-    QProcess tool;
-    tool.start(toolPath(), arguments);
-    if (!tool.waitForStarted())
-        return {-1, QStringLiteral("tevrin-staff did not start: ") + tool.errorString()};
-    tool.write(input);
-    tool.closeWriteChannel();
-    tool.waitForFinished(60000);
-    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardError())};
-}
-
-const QString ModeratorName = QStringLiteral("Хранитель");
-const QString ModeratorPassword = QStringLiteral("Сова полночная 7");
-const QString AdministratorName = QStringLiteral("Казначей");
-const QString AdministratorPassword = QStringLiteral("zoloto-42");
-
-} // namespace
-
-class StaffAccountsTest : public QObject {
+class StaffSignInTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void toolSetsBothAccounts();
     void signIn_data();
     void signIn();
     void withoutSettingsNothingMatches();
     void identicalCredentialsGiveBothBoxesAndLevelTwo();
     void noWayBackToLevelThree_data();
     void noWayBackToLevelThree();
-    void toolRefusals_data();
-    void toolRefusals();
-    void hashes_data();
-    void hashes();
     void otherHashLengthRefusedAtOnce_data();
     void otherHashLengthRefusedAtOnce();
     void signInLeavesWindowFree();
@@ -72,37 +31,14 @@ private:
     QTemporaryDir m_installation;
 };
 
-void StaffAccountsTest::initTestCase()
+void StaffSignInTest::initTestCase()
 {
-    QVERIFY2(QFile::exists(toolPath()), "build the tevrin-staff target first");
-    const QString folder = m_installation.path();
-    ToolRun run = runTool({"--folder", folder, "moderator", ModeratorName}, (ModeratorPassword + "\n").toUtf8());
-    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
-    run = runTool({"--folder", folder, "administrator", AdministratorName}, AdministratorPassword.toUtf8());
+    QVERIFY2(QFile::exists(staffToolPath()), "build the tevrin-staff target first");
+    const ToolRun run = setBothStaffAccounts(m_installation.path());
     QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
 }
 
-void StaffAccountsTest::toolSetsBothAccounts()
-{
-    QFile file(StaffAccounts::fileIn(m_installation.path()));
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray settings = file.readAll();
-    QVERIFY(settings.contains(("ModeratorUser=" + ModeratorName).toUtf8()));
-    QVERIFY(settings.contains(("AdministratorUser=" + AdministratorName).toUtf8()));
-    QVERIFY(settings.contains("ModeratorPassword=pbkdf2-sha256$"));
-    QVERIFY(settings.contains("AdministratorPassword=pbkdf2-sha256$"));
-    for (const QString& password : {ModeratorPassword, AdministratorPassword}) {
-        QVERIFY(!settings.contains(password.toUtf8()));
-        QVERIFY(!settings.contains(password.toUtf8().toBase64()));
-    }
-
-    const StaffAccounts accounts = StaffAccounts::parse(settings);
-    QVERIFY(accounts.matches(StaffRole::Moderator, ModeratorName, ModeratorPassword));
-    QVERIFY(accounts.matches(StaffRole::Administrator, AdministratorName, AdministratorPassword));
-    QVERIFY(!accounts.matches(StaffRole::Administrator, ModeratorName, ModeratorPassword));
-}
-
-void StaffAccountsTest::signIn_data()
+void StaffSignInTest::signIn_data()
 {
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
@@ -117,7 +53,7 @@ void StaffAccountsTest::signIn_data()
                            << "" << 3;
 }
 
-void StaffAccountsTest::signIn()
+void StaffSignInTest::signIn()
 {
     QFETCH(QString, user);
     QFETCH(QString, password);
@@ -134,7 +70,7 @@ void StaffAccountsTest::signIn()
     QCOMPARE(program.dialogs.boxes.size(), level == 3 ? 0 : 1);
 }
 
-void StaffAccountsTest::withoutSettingsNothingMatches()
+void StaffSignInTest::withoutSettingsNothingMatches()
 {
     TestProgram program;
     program.start();
@@ -150,7 +86,7 @@ void StaffAccountsTest::withoutSettingsNothingMatches()
 }
 
 // The two checks are independent and the administrator's comes second, so it wins.
-void StaffAccountsTest::identicalCredentialsGiveBothBoxesAndLevelTwo()
+void StaffSignInTest::identicalCredentialsGiveBothBoxesAndLevelTwo()
 {
     TestProgram program;
     StaffAccounts accounts;
@@ -173,7 +109,7 @@ void StaffAccountsTest::identicalCredentialsGiveBothBoxesAndLevelTwo()
     QVERIFY(!program.find<StringGrid>("StringGrid1")->editingEnabled());
 }
 
-void StaffAccountsTest::noWayBackToLevelThree_data()
+void StaffSignInTest::noWayBackToLevelThree_data()
 {
     QTest::addColumn<int>("level");
     QTest::addColumn<QString>("user");
@@ -186,7 +122,7 @@ void StaffAccountsTest::noWayBackToLevelThree_data()
                                           << "";
 }
 
-void StaffAccountsTest::noWayBackToLevelThree()
+void StaffSignInTest::noWayBackToLevelThree()
 {
     QFETCH(int, level);
     QFETCH(QString, user);
@@ -211,60 +147,7 @@ void StaffAccountsTest::noWayBackToLevelThree()
     QCOMPARE(program.find<QLineEdit>("Edit20")->text(), user); // the fields are not cleared
 }
 
-void StaffAccountsTest::toolRefusals_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QByteArray>("input");
-    QTest::addColumn<int>("exitCode");
-    QTest::newRow("no user") << QStringList{"moderator"} << QByteArray("x\n") << 2;
-    QTest::newRow("unknown role") << QStringList{"boss", "Иван"} << QByteArray("x\n") << 2;
-    QTest::newRow("empty password") << QStringList{"moderator", "Иван"} << QByteArray("\n") << 1;
-    QTest::newRow("no input") << QStringList{"moderator", "Иван"} << QByteArray() << 1;
-    QTest::newRow("missing folder") << QStringList{"--folder", "/nonexistent/tevrin", "moderator", "Иван"}
-                                    << QByteArray("x\n") << 1;
-}
-
-void StaffAccountsTest::toolRefusals()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QByteArray, input);
-    QFETCH(int, exitCode);
-    QTemporaryDir folder;
-    if (!arguments.contains(QStringLiteral("--folder")))
-        arguments = QStringList{"--folder", folder.path()} + arguments;
-    const ToolRun run = runTool(arguments, input);
-    QCOMPARE(run.exitCode, exitCode);
-    QVERIFY(!run.errors.isEmpty());
-    QVERIFY(!QFile::exists(StaffAccounts::fileIn(folder.path())));
-}
-
-void StaffAccountsTest::hashes_data()
-{
-    QTest::addColumn<QString>("stored");
-    QTest::addColumn<bool>("matches");
-    const QString hash = hashStaffPassword(QStringLiteral("пароль"));
-    QStringList parts = hash.split(u'$');
-    QTest::newRow("as written") << hash << true;
-    QTest::newRow("fewer rounds") << QStringList{parts[0], "1000", parts[2], parts[3]}.join(u'$') << false;
-    QTest::newRow("other salt") << QStringList{parts[0], parts[1], "AAAAAAAAAAAAAAAAAAAAAA==", parts[3]}.join(u'$')
-                                << false;
-    QTest::newRow("cut hash") << QStringList{parts[0], parts[1], parts[2], parts[3].left(20)}.join(u'$') << false;
-    QTest::newRow("longer hash") << QStringList{parts[0], parts[1], parts[2], QByteArray(33, 'h').toBase64()}.join(u'$')
-                                 << false;
-    QTest::newRow("not base64") << QStringList{parts[0], parts[1], "***", parts[3]}.join(u'$') << false;
-    QTest::newRow("other scheme") << QStringList{"md5", parts[1], parts[2], parts[3]}.join(u'$') << false;
-    QTest::newRow("the password itself") << "пароль" << false;
-    QTest::newRow("empty") << "" << false;
-}
-
-void StaffAccountsTest::hashes()
-{
-    QFETCH(QString, stored);
-    QFETCH(bool, matches);
-    QCOMPARE(staffPasswordMatches(QStringLiteral("пароль"), stored), matches);
-}
-
-void StaffAccountsTest::otherHashLengthRefusedAtOnce_data()
+void StaffSignInTest::otherHashLengthRefusedAtOnce_data()
 {
     QTest::addColumn<int>("hashBytes");
     QTest::newRow("3200 bytes") << 3200;
@@ -274,7 +157,7 @@ void StaffAccountsTest::otherHashLengthRefusedAtOnce_data()
 
 // The length of a stored hash sets the work of checking it: a settings file with another one
 // is refused as broken before anything is hashed.
-void StaffAccountsTest::otherHashLengthRefusedAtOnce()
+void StaffSignInTest::otherHashLengthRefusedAtOnce()
 {
     QFETCH(int, hashBytes);
     TestProgram program;
@@ -297,7 +180,7 @@ void StaffAccountsTest::otherHashLengthRefusedAtOnce()
 
 // The hashing runs beside the window: "Ок" returns at once and is off until the outcome is in;
 // a second press meanwhile counts for nothing.
-void StaffAccountsTest::signInLeavesWindowFree()
+void StaffSignInTest::signInLeavesWindowFree()
 {
     TestProgram program;
     QFile::copy(StaffAccounts::fileIn(m_installation.path()), StaffAccounts::fileIn(program.folder.path()));
@@ -318,5 +201,5 @@ void StaffAccountsTest::signInLeavesWindowFree()
     QCOMPARE(program.dialogs.boxes.size(), 1);
 }
 
-TEVRIN_TEST_MAIN(StaffAccountsTest)
-#include "test_staff_accounts.moc"
+TEVRIN_TEST_MAIN(StaffSignInTest)
+#include "test_staff_sign_in.moc"

@@ -21,6 +21,14 @@ using Snapshot = std::map<QString, QByteArray>;
 
 const QStringList Kinds = {"merit", "catalogue", "crafts", "loans", "news", "tax", "order", "profile", "nick", "log",
     "ftp", "download", "catalogue-download"};
+// One run may take a few kinds (TEVRIN_FAULT_KINDS=merit,news): ctest gives each kind its own
+// entry, so the kinds run side by side.
+QStringList wantedKinds()
+{
+    const QString wanted = qEnvironmentVariable("TEVRIN_FAULT_KINDS");
+    return wanted.isEmpty() ? Kinds : wanted.split(u',');
+}
+
 const QStringList Calls = {"open", "write", "fsync", "rename", "close", "link", "unlink"};
 
 struct Fault {
@@ -209,6 +217,7 @@ class SaveFaultsTest : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void everyKindHasItsEntry();
     void failingCall_data();
     void failingCall();
     void killed_data();
@@ -241,6 +250,14 @@ void SaveFaultsTest::initTestCase()
 {
     QVERIFY(m_work.isValid());
     QVERIFY2(QFile::exists(TEVRIN_FAULT_SHIM), TEVRIN_FAULT_SHIM);
+    for (const QString& kind : wantedKinds())
+        QVERIFY2(Kinds.contains(kind), qPrintable(QStringLiteral("no such kind: ") + kind));
+}
+
+// A kind without its ctest entry would never run there.
+void SaveFaultsTest::everyKindHasItsEntry()
+{
+    QCOMPARE(QString::fromLatin1(TEVRIN_FAULT_KIND_ENTRIES).split(u','), Kinds);
 }
 
 void SaveFaultsTest::cleanupTestCase()
@@ -293,7 +310,7 @@ void SaveFaultsTest::failingCall_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("call");
     QTest::addColumn<int>("error");
-    for (const QString& kind : Kinds)
+    for (const QString& kind : wantedKinds())
         for (const QString& call : Calls)
             for (const auto& [name, error] : {std::pair{"ENOSPC", ENOSPC}, {"EIO", EIO}, {"EACCES", EACCES}})
                 QTest::addRow("%s %s %s", qPrintable(kind), qPrintable(call), name) << kind << call << error;
@@ -343,9 +360,17 @@ void SaveFaultsTest::killed_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("when");
-    for (const char* kind : {"catalogue", "merit", "nick"})
+    const QStringList killedKinds = {"catalogue", "merit", "nick"};
+    bool any = false;
+    for (const QString& kind : killedKinds) {
+        if (!wantedKinds().contains(kind))
+            continue;
+        any = true;
         for (const char* when : {"before", "after"})
-            QTest::addRow("%s, killed %s a call", kind, when) << QString::fromLatin1(kind) << QString::fromLatin1(when);
+            QTest::addRow("%s, killed %s a call", qPrintable(kind), when) << kind << QString::fromLatin1(when);
+    }
+    if (!any)
+        QSKIP("none of this run's kinds is killed");
 }
 
 // Killed at every file call in turn; the next start finds the old files or the new ones.
@@ -411,7 +436,7 @@ void fillDisk(const QString& filler)
 void SaveFaultsTest::fullDisk_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const QString& kind : Kinds)
+    for (const QString& kind : wantedKinds())
         QTest::newRow(qPrintable(kind)) << kind;
 }
 

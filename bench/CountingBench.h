@@ -3,7 +3,7 @@
 // A program holding a collection, its catalogue and a merit-point table of a given size, for the
 // benchmarks of the counting and of what is built on it.
 
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 #include "tax/TaxCollection.h"
 #include "tax/TaxTestProgram.h"
 

@@ -2,9 +2,9 @@
 
 // What the FTP benchmarks share: the program on a loopback pyftpdlib server, and lftp beside it.
 #include "core/CredentialStore.h"
-#include "ftp/FtpExchange.h"
+#include "ftp/view/FtpExchange.h"
 #include "support/PyFtpServer.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
 #include <benchmark/benchmark.h>
 

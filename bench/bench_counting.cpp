@@ -66,7 +66,7 @@ void LiteralLoops(benchmark::State& state, Size size)
                     rows.push_back({program.taxGrid()->cell(0, row), program.taxGrid()->cell(1, row)});
                 return rows;
             },
-            program.picker()->catalogueNames(), program.picker()->catalogueValues(), *program.meritGrid(),
+            program.picker()->catalogueNames(), program.picker()->catalogueValues(), program.meritGrid()->gridModel(),
             [&program](const UnmatchedResource& row) { program.unmatched()->appendRow(row); });
     }
 }

@@ -3,10 +3,10 @@
 #include "BenchReport.h"
 #include "CountingBench.h"
 
-#include "catalogue/ResourcePicker.h"
+#include "catalogue/view/ResourcePicker.h"
 #include "core/ProgramFolder.h"
 #include "tax/CreditHistory.h"
-#include "tax/CreditHistoryWindow.h"
+#include "tax/view/CreditHistoryWindow.h"
 
 #include <QLineEdit>
 

@@ -3,9 +3,9 @@
 #include "BenchReport.h"
 
 #include "core/SafeWrite.h"
-#include "ledgers/LedgerTab.h"
+#include "ledgers/view/LedgerTab.h"
 #include "ledgers/MeritTable.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
 #include <QFile>
 

@@ -5,8 +5,8 @@
 
 #include "core/FileReading.h"
 #include "core/LineFile.h"
-#include "orders/OrdersTab.h"
-#include "support/TestProgram.h"
+#include "orders/view/OrdersTab.h"
+#include "support/view/TestProgram.h"
 
 #include <QListWidget>
 #include <QTabWidget>

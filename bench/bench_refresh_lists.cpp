@@ -2,7 +2,7 @@
 #include "BenchReport.h"
 
 #include "core/ProgramFolder.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
 #include <QDirIterator>
 

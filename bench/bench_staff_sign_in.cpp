@@ -2,8 +2,8 @@
 // the press of "Ок" until the level is applied, beside the whole sign-in's time.
 #include "BenchReport.h"
 
-#include "shell/StaffAccounts.h"
-#include "support/TestProgram.h"
+#include "staff/StaffAccounts.h"
+#include "support/view/TestProgram.h"
 
 #include <QElapsedTimer>
 #include <QLineEdit>

@@ -16,10 +16,10 @@
 #include "core/Cp1251.h"
 #include "core/CredentialStore.h"
 #include "core/FileReading.h"
-#include "ftp/FtpExchange.h"
+#include "ftp/view/FtpExchange.h"
 #include "ftp/FtpLimits.h"
 #include "support/ScriptedFtpServer.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,8 +2,9 @@
 
 #include "core/Failure.h"
 #include "core/Regional.h"
+#include "tables/StringGridModel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -26,14 +28,13 @@
 
 namespace fuzz {
 
-// The headless application the widgets and sockets need, made once, and fixed regional settings.
+// The application the sockets need, made once, and fixed regional settings.
 inline void startApplication()
 {
     static int argc = 1;
     static char name[] = "tevrin-fuzz";
     static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication* application = new QApplication(argc, argv);
+    static QCoreApplication* application = new QCoreApplication(argc, argv);
     static FixedRegional regional(u',', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 22));
     Regional::install(&regional);
     (void)application;
@@ -60,6 +61,21 @@ inline QString writeFile(const QString& name, const QByteArray& bytes)
 inline QByteArray bytesOf(const uint8_t* data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// The merit grid's rows below the heading, as the counting reads them.
+inline std::span<const QStringList> bodyRows(const StringGridModel& grid)
+{
+    return std::span<const QStringList>(grid.allRows()).subspan(1);
+}
+
+// Whether any row below the heading names a member.
+inline bool hasEntries(const StringGridModel& grid)
+{
+    for (const QStringList& row : bodyRows(grid))
+        if (!row.value(0).isEmpty())
+            return true;
+    return false;
 }
 
 } // namespace fuzz

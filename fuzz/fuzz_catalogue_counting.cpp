@@ -4,7 +4,6 @@
 #include "catalogue/CatalogueIndex.h"
 #include "core/LineList.h"
 #include "tax/MeritCounting.h"
-#include "ui/StringGrid.h"
 
 #include <algorithm>
 
@@ -40,15 +39,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::vector<CountingMember> counted;
     for (const QString& nick : members)
         counted.push_back({nick, handedIn});
-    StringGrid grid(QStringLiteral("StringGrid1"), 3);
+    StringGridModel grid(3);
     try {
-        const CountingPlan plan = planCounting(*catalogue, counted, grid.bodyRows());
-        applyToMeritGrid(plan, grid.gridModel());
+        const CountingPlan plan = planCounting(*catalogue, counted, fuzz::bodyRows(grid));
+        applyToMeritGrid(plan, grid);
         for (const PointsChange& change : plan.changes)
             FUZZ_CHECK(grid.cell(0, change.row) == change.nick);
     } catch (const Failure&) {
         // a value that is no number stops the counting before anything changes
-        FUZZ_CHECK(grid.entries().empty());
+        FUZZ_CHECK(!fuzz::hasEntries(grid));
     }
     return 0;
 }

@@ -4,7 +4,6 @@
 #include "catalogue/CatalogueIndex.h"
 #include "tax/MeritCounting.h"
 #include "tax/TaxCollection.h"
-#include "ui/StringGrid.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
@@ -54,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(again->nicks == first->nicks);
     FUZZ_CHECK(TaxCollectionFile::comment(again->header) == TaxCollectionFile::comment(first->header));
 
-    StringGrid grid(QStringLiteral("StringGrid1"), 3);
+    StringGridModel grid(3);
     const auto catalogue =
         CatalogueIndex::of({QStringLiteral("Кожа"), QStringLiteral("Руда")}, {QStringLiteral("1,5"), QStringLiteral("2")});
     const std::vector<std::vector<TaxEntry>> each = again->collection.entriesOfEach(again->nicks);
@@ -65,10 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         members.push_back({again->nicks[position], std::move(rows)});
     }
     try {
-        applyToMeritGrid(planCounting(*catalogue, members, grid.bodyRows()), grid.gridModel());
+        applyToMeritGrid(planCounting(*catalogue, members, fuzz::bodyRows(grid)), grid);
     } catch (const Failure&) {
         // an empty nick with entries, a repeated nick or a bad quantity changes nothing
-        FUZZ_CHECK(grid.entries().empty());
+        FUZZ_CHECK(!fuzz::hasEntries(grid));
     }
     return 0;
 }

@@ -2,7 +2,7 @@
 // is refused without hashing.
 #include "FuzzSupport.h"
 
-#include "shell/StaffAccounts.h"
+#include "staff/StaffAccounts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

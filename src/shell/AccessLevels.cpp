@@ -1,7 +1,7 @@
 #include "shell/AccessLevels.h"
 
-#include "ledgers/LedgerTab.h"
-#include "tax/TaxTab.h"
+#include "ledgers/view/LedgerTab.h"
+#include "tax/view/TaxTab.h"
 #include "ui/AvailabilityButton.h"
 #include "ui/LevelSwitches.h"
 #include "ui/StringGrid.h"

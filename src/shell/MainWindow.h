@@ -2,7 +2,7 @@
 
 #include "core/ProgramFolder.h"
 #include "ftp/TransferTable.h"
-#include "members/MainCaptions.h"
+#include "members/view/MainCaptions.h"
 #include "ui/Deferred.h"
 
 #include <QMainWindow>

@@ -1,13 +1,13 @@
 #include "shell/ProgramWindows.h"
 
-#include "catalogue/ResourcePicker.h"
-#include "catalogue/CatalogueEditor.h"
+#include "catalogue/view/ResourcePicker.h"
+#include "catalogue/view/CatalogueEditor.h"
 #include "core/SafeWriteJournal.h"
-#include "members/CreateAccountWindow.h"
+#include "members/view/CreateAccountWindow.h"
 #include "shell/MainWindow.h"
-#include "tax/UnmatchedResources.h"
-#include "tax/CountingPreviewWindow.h"
-#include "tax/CreditHistoryWindow.h"
+#include "tax/view/UnmatchedResources.h"
+#include "tax/view/CountingPreviewWindow.h"
+#include "tax/view/CreditHistoryWindow.h"
 #include "ui/ErrorBox.h"
 
 #include <QDir>

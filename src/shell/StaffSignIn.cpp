@@ -1,8 +1,8 @@
 #include "shell/MainWindow.h"
 
 #include "shell/SettingsTab.h"
-#include "shell/StaffAccounts.h"
-#include "shell/StaffSignInCheck.h"
+#include "staff/StaffAccounts.h"
+#include "staff/StaffSignInCheck.h"
 #include "ui/AppContext.h"
 #include "ui/Dialogs.h"
 

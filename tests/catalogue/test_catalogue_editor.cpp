@@ -1,9 +1,9 @@
 #include "support/TestMain.h"
 #include "ui/ListItems.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
 #include "catalogue/CatalogueFiles.h"
-#include "catalogue/CatalogueEditor.h"
+#include "catalogue/view/CatalogueEditor.h"
 #include "core/Cp1251.h"
 #include "ui/Hints.h"
 

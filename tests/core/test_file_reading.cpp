@@ -10,11 +10,11 @@
 #include "core/RecordFile.h"
 #include "ftp/FtpSettings.h"
 #include "ledgers/MeritTable.h"
-#include "ledgers/NewsTab.h"
+#include "ledgers/NewsText.h"
 #include "members/MemberProfile.h"
 #include "members/RememberedSignIn.h"
 #include "orders/OrderFile.h"
-#include "shell/StaffAccounts.h"
+#include "staff/StaffAccounts.h"
 #include "tax/TaxCollection.h"
 
 #include <QDir>

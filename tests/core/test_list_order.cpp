@@ -1,11 +1,11 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
 #include "core/ListOrder.h"
-#include "ledgers/CraftsTab.h"
-#include "members/MembersTab.h"
-#include "orders/OrdersTab.h"
-#include "tax/TaxTab.h"
+#include "ledgers/view/CraftsTab.h"
+#include "members/view/MembersTab.h"
+#include "orders/view/OrdersTab.h"
+#include "tax/view/TaxTab.h"
 #include "ui/ListBox.h"
 #include "ui/ListItems.h"
 

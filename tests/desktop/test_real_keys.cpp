@@ -1,4 +1,4 @@
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
 #include <QApplication>
 #include <QProcess>

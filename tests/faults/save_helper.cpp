@@ -6,15 +6,15 @@
 // Under the fault shim, file calls count only from the save on.
 #include "core/CredentialStore.h"
 #include "core/Regional.h"
-#include "ftp/FtpExchange.h"
+#include "ftp/view/FtpExchange.h"
 #include "ledgers/MeritTable.h"
 #include "members/MemberProfile.h"
 #include "orders/OrderFile.h"
 #include "shell/ProgramWindows.h"
 #include "shell/MainWindow.h"
 #include "support/PyFtpServer.h"
-#include "support/RecordingDialogs.h"
-#include "support/TestProgram.h"
+#include "support/view/RecordingDialogs.h"
+#include "support/view/TestProgram.h"
 #include "support/TestFiles.h"
 #include "ui/StringGrid.h"
 

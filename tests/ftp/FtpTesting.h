@@ -2,9 +2,9 @@
 
 #include "core/CredentialStore.h"
 #include "core/ProgramState.h"
-#include "ftp/FtpExchange.h"
+#include "ftp/view/FtpExchange.h"
 #include "ftp/ServerNameProbe.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 #include "ui/AppContext.h"
 
 #include <QAbstractButton>

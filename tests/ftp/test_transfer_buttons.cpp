@@ -1,8 +1,8 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
-#include "catalogue/CatalogueEditor.h"
-#include "ftp/FtpExchange.h"
+#include "catalogue/view/CatalogueEditor.h"
+#include "ftp/view/FtpExchange.h"
 #include "ftp/TransferTable.h"
 #include "ui/DeferredPage.h"
 

@@ -1,5 +1,5 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
 #include "core/Cp1251.h"
 #include "shell/MainWindow.h"

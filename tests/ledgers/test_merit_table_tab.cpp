@@ -1,8 +1,8 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
 #include "core/Cp1251.h"
-#include "ledgers/LedgerTab.h"
+#include "ledgers/view/LedgerTab.h"
 #include "ledgers/MeritTable.h"
 #include "ui/StringGrid.h"
 

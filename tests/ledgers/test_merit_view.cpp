@@ -1,7 +1,7 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
-#include "ledgers/LedgerTab.h"
+#include "ledgers/view/LedgerTab.h"
 #include "ledgers/MeritTable.h"
 #include "shell/AccessLevels.h"
 #include "ui/StringGrid.h"

@@ -1,7 +1,7 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
-#include "ledgers/NewsTab.h"
+#include "ledgers/view/NewsTab.h"
 #include "ui/AppContext.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
 #include "members/MemberProfile.h"
-#include "members/MembersTab.h"
-#include "members/CreateAccountWindow.h"
-#include "shell/StaffAccounts.h"
+#include "members/view/MembersTab.h"
+#include "members/view/CreateAccountWindow.h"
+#include "staff/StaffAccounts.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -5,7 +5,7 @@
 
 #include "core/Cp1251.h"
 #include "core/LittleEndian.h"
-#include "members/MainCaptions.h"
+#include "members/view/MainCaptions.h"
 #include "members/NickRule.h"
 #include "ui/ErrorBox.h"
 #include "ui/Hints.h"

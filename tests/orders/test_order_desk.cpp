@@ -1,6 +1,6 @@
 #include "support/TestMain.h"
 #include "ui/ListItems.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
 #include "core/Cp1251.h"
 #include "ui/AppContext.h"

@@ -1,8 +1,8 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
-#include "catalogue/CatalogueEditor.h"
-#include "shell/StaffAccounts.h"
+#include "catalogue/view/CatalogueEditor.h"
+#include "staff/StaffAccounts.h"
 #include "ui/AvailabilityButton.h"
 #include "ui/DeferredPage.h"
 #include "ui/StringGrid.h"

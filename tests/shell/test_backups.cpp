@@ -1,5 +1,5 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
 #include "core/Backups.h"
 #include "core/SafeWrite.h"

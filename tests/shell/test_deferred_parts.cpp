@@ -1,8 +1,8 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
 #include "members/MemberProfile.h"
-#include "shell/StaffAccounts.h"
+#include "staff/StaffAccounts.h"
 #include "ui/AvailabilityButton.h"
 #include "ui/DeferredPage.h"
 #include "ui/StringGrid.h"

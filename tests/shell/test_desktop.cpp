@@ -1,10 +1,10 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
-#include "catalogue/ResourcePicker.h"
-#include "members/MainCaptions.h"
-#include "members/CreateAccountWindow.h"
-#include "tax/UnmatchedResources.h"
+#include "catalogue/view/ResourcePicker.h"
+#include "members/view/MainCaptions.h"
+#include "members/view/CreateAccountWindow.h"
+#include "tax/view/UnmatchedResources.h"
 #include "ui/QtTranslations.h"
 #include "ui/WindowPlacement.h"
 

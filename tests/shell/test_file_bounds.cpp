@@ -1,12 +1,12 @@
 #include "support/TestFiles.h"
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
-#include "catalogue/CatalogueEditor.h"
+#include "catalogue/view/CatalogueEditor.h"
 #include "core/FileReading.h"
 #include "core/LineFile.h"
 #include "ledgers/MeritTable.h"
-#include "ledgers/NewsTab.h"
+#include "ledgers/view/NewsTab.h"
 #include "ui/StringGrid.h"
 
 #include <QDir>

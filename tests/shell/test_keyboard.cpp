@@ -1,9 +1,9 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
-#include "catalogue/ResourcePicker.h"
-#include "members/CreateAccountWindow.h"
-#include "tax/TaxTab.h"
+#include "catalogue/view/ResourcePicker.h"
+#include "members/view/CreateAccountWindow.h"
+#include "tax/view/TaxTab.h"
 #include "ui/ListBox.h"
 #include "ui/WindowPlacement.h"
 

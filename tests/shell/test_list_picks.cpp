@@ -1,8 +1,8 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
-#include "catalogue/ResourcePicker.h"
-#include "catalogue/CatalogueEditor.h"
+#include "catalogue/view/ResourcePicker.h"
+#include "catalogue/view/CatalogueEditor.h"
 #include "core/LineList.h"
 #include "members/MemberProfile.h"
 #include "orders/OrderFile.h"

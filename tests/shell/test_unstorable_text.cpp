@@ -1,10 +1,10 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
-#include "catalogue/CatalogueEditor.h"
+#include "catalogue/view/CatalogueEditor.h"
 #include "core/Cp1251.h"
 #include "members/MemberProfile.h"
-#include "members/CreateAccountWindow.h"
+#include "members/view/CreateAccountWindow.h"
 #include "orders/OrderFile.h"
 #include "ui/ListBox.h"
 #include "ui/StorableText.h"

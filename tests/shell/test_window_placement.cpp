@@ -1,5 +1,5 @@
 #include "support/TestMain.h"
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
 #include "core/FileReading.h"
 #include "core/WindowPlacementFile.h"

@@ -3,13 +3,32 @@
 // Generated countings with duplicates, missing values, bad numbers and empty names, small or at
 // the model's limits, for holding the counting and what is built on it to the plain loops.
 
+#include "tables/StringGridModel.h"
 #include "tax/MeritCounting.h"
-#include "ui/StringGrid.h"
 
 #include <QStringList>
 
 #include <random>
+#include <span>
 #include <vector>
+
+// What every refused counting's message ends with.
+inline const QString Unchanged = QStringLiteral(" КП не подсчитаны, ничего не изменено.");
+
+// The grid's heading, then `entries`, then one empty row: a merit table as it is opened.
+inline void fillEntries(StringGridModel& grid, const std::vector<QStringList>& entries)
+{
+    std::vector<QStringList> rows{grid.allRows().front()};
+    rows.insert(rows.end(), entries.begin(), entries.end());
+    rows.emplace_back(grid.columns(), QString());
+    grid.setAll(std::move(rows));
+}
+
+// The rows below the heading, as the counting reads them.
+inline std::span<const QStringList> bodyRowsOf(const StringGridModel& grid)
+{
+    return std::span<const QStringList>(grid.allRows()).subspan(1);
+}
 
 struct CountingCase {
     QStringList names;
@@ -20,11 +39,11 @@ struct CountingCase {
     std::vector<CountingMember> counted; // each member's rows with the tax grid's empty last row
     bool refused = false;                // a nick named twice, or empty with entries
 
-    void fillGrid(StringGrid& grid) const
+    void fillGrid(StringGridModel& grid) const
     {
-        grid.setEntries(meritRows);
+        fillEntries(grid, meritRows);
         if (emptyLastRowDeleted)
-            grid.setRowCount(grid.rowCount() - 1);
+            grid.setGridRows(grid.gridRows() - 1);
     }
     std::vector<TaxEntry> shown(int position) const { return counted[static_cast<size_t>(position)].rows; }
 };

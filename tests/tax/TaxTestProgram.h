@@ -1,14 +1,14 @@
 #pragma once
 
-#include "support/TestProgram.h"
+#include "support/view/TestProgram.h"
 
-#include "catalogue/ResourcePicker.h"
+#include "catalogue/view/ResourcePicker.h"
 #include "core/Cp1251.h"
 #include "core/LineList.h"
-#include "ledgers/LedgerTab.h"
-#include "tax/UnmatchedResources.h"
+#include "ledgers/view/LedgerTab.h"
+#include "tax/view/UnmatchedResources.h"
 #include "tax/TaxCollection.h"
-#include "tax/TaxTab.h"
+#include "tax/view/TaxTab.h"
 #include "ui/ListBox.h"
 #include "ui/StringGrid.h"
 

@@ -7,7 +7,7 @@
 #include "core/TextConversions.h"
 #include "ledgers/MeritTable.h"
 #include "tax/CountingPreview.h"
-#include "tax/CountingPreviewWindow.h"
+#include "tax/view/CountingPreviewWindow.h"
 
 #include <QLabel>
 
@@ -82,7 +82,7 @@ void CountingPreviewTest::agreesWithTheNestedLoops()
     for (int round = 0; round < 1500; ++round) {
         const CountingCase made = cases.next(round % 4 == 0);
         StringGrid grid(QStringLiteral("literal"), 3);
-        made.fillGrid(grid);
+        made.fillGrid(grid.gridModel());
         const std::vector<QStringList> before = grid.allRows();
 
         std::optional<CountingPreview> preview;
@@ -96,8 +96,8 @@ void CountingPreviewTest::agreesWithTheNestedLoops()
         bool literalFailed = false;
         try {
             literalCounting(
-                made.members, [&made](int position) { return made.shown(position); }, made.names, made.values, grid,
-                [&](const UnmatchedResource& row) { unmatched.push_back(row); });
+                made.members, [&made](int position) { return made.shown(position); }, made.names, made.values,
+                grid.gridModel(), [&](const UnmatchedResource& row) { unmatched.push_back(row); });
         } catch (const Failure&) {
             literalFailed = true;
         }

@@ -3,7 +3,7 @@
 #include "tax/TaxTestProgram.h"
 
 #include "ledgers/MeritTable.h"
-#include "tax/CountingUndo.h"
+#include "tax/view/CountingUndo.h"
 #include "ui/AvailabilityButton.h"
 #include "ui/Hints.h"
 

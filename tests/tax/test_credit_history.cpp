@@ -6,7 +6,7 @@
 #include "core/TextConversions.h"
 #include "ledgers/MeritTable.h"
 #include "tax/CreditHistory.h"
-#include "tax/CreditHistoryWindow.h"
+#include "tax/view/CreditHistoryWindow.h"
 
 #include <QDir>
 #include <QLabel>

@@ -5,8 +5,8 @@
 #include "support/TestMain.h"
 #include "tax/TaxTestProgram.h"
 
-#include "members/MembersTab.h"
-#include "members/CreateAccountWindow.h"
+#include "members/view/MembersTab.h"
+#include "members/view/CreateAccountWindow.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "tax/TaxTestProgram.h"
 
 #include "ledgers/MeritTable.h"
-#include "members/MembersTab.h"
+#include "members/view/MembersTab.h"
 #include "tax/TaxCollection.h"
 #include "ui/ListItems.h"
 

@@ -1,6 +1,6 @@
 // A window that loses or gains the active state repaints in its lists and grids only what looks
 // different then, the selected items, and what it paints is what a full repaint would show.
-#include "support/PaintRecorder.h"
+#include "support/view/PaintRecorder.h"
 #include "support/TestMain.h"
 
 #include "ui/ListBox.h"

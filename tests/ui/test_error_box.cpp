@@ -1,4 +1,4 @@
-#include "support/RecordingDialogs.h"
+#include "support/view/RecordingDialogs.h"
 #include "support/TestMain.h"
 
 #include "ui/ErrorBox.h"

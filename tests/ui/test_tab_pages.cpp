@@ -1,4 +1,4 @@
-#include "support/PaintRecorder.h"
+#include "support/view/PaintRecorder.h"
 #include "support/TestMain.h"
 
 #include "ui/TabPages.h"

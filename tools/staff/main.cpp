@@ -3,7 +3,7 @@
 // The password is read from standard input, without echo on a terminal.
 
 #include "core/Failure.h"
-#include "shell/StaffAccounts.h"
+#include "staff/StaffAccounts.h"
 
 #include <QCoreApplication>
 #include <QDir>

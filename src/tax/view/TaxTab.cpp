@@ -1,0 +1,679 @@
+#include "tax/view/TaxTab.h"
+
+#include "catalogue/view/ResourcePicker.h"
+#include "core/Failure.h"
+#include "core/FileErrors.h"
+#include "core/LineFile.h"
+#include "core/SafeWrite.h"
+#include "core/TextConversions.h"
+#include "tax/CountingPreview.h"
+#include "tax/view/CountingUndo.h"
+#include "tax/MeritCounting.h"
+#include "tax/view/UnmatchedResources.h"
+#include "tax/view/CountingPreviewWindow.h"
+#include "ui/AppContext.h"
+#include "ui/AvailabilityButton.h"
+#include "ui/ComboPickMemory.h"
+#include "ui/Controls.h"
+#include "ui/Dialogs.h"
+#include "ui/Hints.h"
+#include "ui/Keyboard.h"
+#include "ui/StatusLabel.h"
+#include "ui/StringGrid.h"
+#include "ui/ListBox.h"
+#include "ui/ListItems.h"
+#include "ui/StorableText.h"
+#include "ui/UnsavedChanges.h"
+#include "ui/UnsavedWork.h"
+#include "ui/WindowPlacement.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+
+#include <algorithm>
+#include <set>
+#include <optional>
+#include <utility>
+
+namespace {
+
+const QString ErrorCaption = QStringLiteral("Ошибка");
+
+const QStringList TaxGridHeadings = {QStringLiteral("Название ресурса"), QStringLiteral("Количество")};
+
+} // namespace
+
+TaxTab::TaxTab(AppContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context),
+      m_changes(
+          new UnsavedChanges(QStringLiteral("Сбор налога на вкладке \"Сбор налога и подсчёт КП\" не сохранён."), this))
+{
+    setObjectName(QStringLiteral("TabSheet3"));
+
+    ComboBox1 = makeComboBox(this, QStringLiteral("ComboBox1"));
+    m_namePicks = new ComboPickMemory(ComboBox1);
+    setHint(ComboBox1, QStringLiteral("В этом списке вы можете выбрать заранее созданые файлы содержащие сбор налогов "
+                                      "за определённый день"));
+    QLabel* nameLabel = makeLabel(this, QStringLiteral("ComboBox1Label"), QStringLiteral("Название файла "), ComboBox1);
+    ListBox2 = makeListBox(this, QStringLiteral("ListBox2"));
+    QLabel* membersLabel =
+        makeLabel(this, QStringLiteral("ListBox2Label"), QStringLiteral("Список соклановцев"), ListBox2);
+    StringGrid2 = new StringGrid(QStringLiteral("StringGrid2"), 2, this);
+    StringGrid2->setColumnWidths({214, 85});
+    QLabel* gridLabel =
+        makeLabel(this, QStringLiteral("StringGrid2Label"), QStringLiteral("Список зданых ресов"), StringGrid2);
+    Edit19 = makeEdit(this, QStringLiteral("Edit19"));
+    QLabel* commentLabel = makeLabel(this, QStringLiteral("Edit19Label"), QStringLiteral("Коммент"), Edit19);
+
+    Button16 = makeButton(this, QStringLiteral("Button16"), QStringLiteral("Очистить"));
+    setHint(Button16, QStringLiteral("Перед тем, как что либо изменять на этой вкладке, создайте название для данного "
+                                     "сбора налога, затем выберите это в списке выше"));
+    Button17 = makeButton(this, QStringLiteral("Button17"), QStringLiteral("Сохранить сбор"), true);
+    setHint(Button17, QStringLiteral("Сохраняет заполненый сбор в файл под именем, который вы ввели выше"));
+    Button18 = makeButton(this, QStringLiteral("Button18"), QStringLiteral("Обновить"));
+    setHint(Button18, QStringLiteral("Обновляет список \"Сбор за\""));
+    Button19 = makeButton(this, QStringLiteral("Button19"), QStringLiteral("+"));
+    setHint(Button19, QStringLiteral("Добавить к таблице зданый ресурс"));
+    Button20 = makeButton(this, QStringLiteral("Button20"), QStringLiteral("-"));
+    setHint(Button20, QStringLiteral("Удалить выбранную строку в таблице"));
+    Button21 = makeButton(this, QStringLiteral("Button21"), QStringLiteral("Применить"));
+    setHint(Button21, QStringLiteral("Когда заполните таблицу, ОБЯЗАТЕЛЬНО нажать на эту кнопку для каждого "
+                                     "соклановца, иначе данные теряются"));
+    Button22 = makeButton(this, QStringLiteral("Button22"), QStringLiteral("Импорт сдачи ресов из файла"), true);
+    setHint(Button22, QStringLiteral("Импортировать список сдачи налогов из заранее созданного файла с данными про "
+                                     "сдачу налогов"));
+    Button23 = makeButton(this, QStringLiteral("Button23"), QStringLiteral("Заполнить список соклановцев"));
+    setHint(Button23, QStringLiteral("Импортировать список всех соклановцев, которые данные о которых есть на этом "
+                                     "компе"));
+    Button24 = makeButton(this, QStringLiteral("Button24"), QStringLiteral("Подсчитать КП и добавить"), true);
+    setHint(Button24, QStringLiteral("Подсчитывает КП за все зданые ресурсы и заносит их в таблицу КП"));
+    Button25 = makeButton(this, QStringLiteral("Button25"), QStringLiteral("Удалить соклановца из списка"));
+    setHint(Button25, QStringLiteral("Данная кнопка удалит выбранного соклановца из списка (не из общего) ето поможет "
+                                     "вам убрать соклановцев, которые не сдали налог"));
+    Button26 = makeButton(this, QStringLiteral("Button26"), QStringLiteral("Выгрузить все файлы на сервер"));
+    setHint(Button26, QStringLiteral("Вы можете выгрузить файлы с данными о сборе налога которые вы создали на этом "
+                                     "компьютере"));
+    Button40 = makeButton(this, QStringLiteral("Button40"), QStringLiteral("Загрузить файлы с сервера"));
+    setHint(Button40, QStringLiteral("Нажав на эту кнопку вы можете загрузить все файлы с сервера содержащие в себе сбор "
+                                     "налогов за определённый день (период) созданные \"ответственным за сбор "
+                                     "налога\""));
+    Button49 = makeButton(this, QStringLiteral("Button49"), QStringLiteral("Выгрузить выбранный файл на серв"));
+    setHint(Button49, QStringLiteral("Выгружает на сервер только выбранный вами файл"));
+    Button60 = makeButton(this, QStringLiteral("Button60"), QStringLiteral("Предпросмотр подсчёта"));
+    setHint(Button60, QStringLiteral("Показывает, сколько КП подсчёт добавит каждому соклановцу и каких ресурсов нет в "
+                                     "каталоге, ничего не меняя в таблице КП"));
+    Button61 = new AvailabilityButton(this, QStringLiteral("Button61"), QStringLiteral("Отменить подсчёт"));
+    Label37 = makeFtpStatusLabel(this, QStringLiteral("Label37"));
+    ComboBox5 = makeComboBox(this, QStringLiteral("ComboBox5"));
+    ComboBox5->setEditable(false);
+    setHint(ComboBox5, QStringLiteral("Соклановец, которого нужно вернуть в список сбора"));
+    Button59 = makeButton(this, QStringLiteral("Button59"), QStringLiteral("Добавить соклановца"));
+    setHint(Button59, QStringLiteral("Добавляет выбранного слева соклановца в конец списка сбора"));
+    Label66 = makeLabel(this, QStringLiteral("Label66"), QString());
+    Button24->setEnabled(false);
+    Button60->setEnabled(false);
+    Button26->setEnabled(false);
+
+    // Two columns read top to bottom: the collection and its members on the left, the
+    // selected member's resources on the right; Tab follows the same order.
+    auto* left = new QGridLayout;
+    left->addWidget(nameLabel, 0, 0, 1, 2);
+    left->addWidget(ComboBox1, 1, 0);
+    left->addWidget(Button18, 1, 1);
+    left->addWidget(Button16, 2, 0, 1, 2);
+    left->addWidget(commentLabel, 3, 0, 1, 2);
+    left->addWidget(Edit19, 4, 0, 1, 2);
+    left->addWidget(membersLabel, 5, 0, 1, 2);
+    left->addWidget(ListBox2, 6, 0, 1, 2);
+    left->setRowStretch(6, 1);
+    left->addWidget(Label66, 7, 0, 1, 2);
+    left->addWidget(Button23, 8, 0, 1, 2);
+    left->addWidget(Button25, 9, 0, 1, 2);
+    left->addWidget(ComboBox5, 10, 0);
+    left->addWidget(Button59, 10, 1);
+    left->addWidget(Button17, 11, 0, 1, 2);
+    left->addWidget(Button40, 12, 0, 1, 2);
+    left->addWidget(Button49, 13, 0, 1, 2);
+    left->setColumnStretch(0, 1);
+
+    auto* rowButtons = new QHBoxLayout;
+    for (QPushButton* button : {Button19, Button20})
+        button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("+")) * 6);
+    rowButtons->addWidget(Button19);
+    rowButtons->addWidget(Button20);
+    rowButtons->addWidget(Button21, 1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(gridLabel);
+    right->addWidget(StringGrid2, 1);
+    right->addLayout(rowButtons);
+    right->addWidget(Button22);
+    right->addWidget(Button24);
+    auto* countingButtons = new QHBoxLayout;
+    countingButtons->addWidget(Button60);
+    countingButtons->addWidget(Button61);
+    right->addLayout(countingButtons);
+    right->addWidget(Button26);
+    right->addWidget(Label37);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left, 2);
+    layout->addLayout(right, 3);
+    setTabOrderChain({ComboBox1, Button18, Button16, Edit19, ListBox2, Button23, Button25, ComboBox5, Button59, Button17,
+        Button40, Button49, StringGrid2, Button19, Button20, Button21, Button22, Button24, Button60, Button61, Button26});
+    removeOnDelete(ListBox2, Button25);
+
+    connectHandlers();
+    followLists();
+    m_changes->save = [this] { Button17Click(); };
+    m_changes->savable = [this] { return !m_locked; };
+    showAppliedMarks();
+}
+
+void TaxTab::connectHandlers()
+{
+    connect(ComboBox1, &QComboBox::activated, this, [this] { m_context.run([this] { ComboBox1Select(); }); });
+    connect(ListBox2, &ListBox::picked, this, [this] { m_context.run([this] { ListBox2Click(); }); });
+    m_context.onClick(Button16, [this] { Button16Click(); });
+    m_context.onFileChangeClick(Button17, [this] { Button17Click(); });
+    m_context.onClick(Button18, [this] { Button18Click(); });
+    m_context.onClick(Button19, [this] { Button19Click(); });
+    m_context.onClick(Button20, [this] { Button20Click(); });
+    m_context.onClick(Button21, [this] { Button21Click(); });
+    m_context.onClick(Button22, [this] { Button22Click(); });
+    m_context.onClick(Button23, [this] { Button23Click(); });
+    m_context.onClick(Button24, [this] { Button24Click(); });
+    m_context.onClick(Button25, [this] { Button25Click(); });
+    m_context.onClick(Button59, [this] { Button59Click(); });
+    connect(Edit19, &QLineEdit::textEdited, m_changes, &UnsavedChanges::markChanged);
+    m_context.onClick(Button60, [this] { Button60Click(); });
+    m_context.onClick(Button61, [this] { Button61Click(); });
+}
+
+void TaxTab::attach(ResourcePicker* picker, UnmatchedResources* unmatched, StringGrid* meritGrid,
+    Deferred<CountingPreviewWindow>& preview)
+{
+    m_picker = picker;
+    m_unmatched = unmatched;
+    m_meritGrid = meritGrid;
+    m_preview = &preview;
+    m_undo = new CountingUndo(*meritGrid, *unmatched->StringGrid1, *Button61, this);
+}
+
+void TaxTab::collectionReplaced()
+{
+    ++m_collectionOnShow;
+}
+
+void TaxTab::showError(const QString& text)
+{
+    m_context.dialogs.message(m_context.mainWindow, ErrorCaption, text, BoxIcon::Error);
+}
+
+void TaxTab::showLockedError()
+{
+    showError(QStringLiteral("Извините, но даную функцию нельзя выполнить, так как этот файл не редактируемый"));
+}
+
+QStringList TaxTab::memberNicks() const
+{
+    return itemsOf(ListBox2);
+}
+
+void TaxTab::followLists()
+{
+    const ProgramState& state = m_context.state;
+    connect(&state.memberNicks, &QAbstractItemModel::modelReset, this,
+        [this] { setProfileNicks(m_context.state.memberNicks.stringList()); });
+    connect(&state.collectionNames, &QAbstractItemModel::modelReset, this, [this] {
+        ComboBox1->clear();
+        ComboBox1->addItems(m_context.state.collectionNames.stringList());
+    });
+    // A name typed for a new collection stays until the user clears the tab or picks another.
+    connect(&state, &ProgramState::listsRefreshing, this, [this] { m_typedBeforeRefresh = ComboBox1->currentText(); });
+    connect(&state, &ProgramState::listsRefreshed, this, [this] {
+        ComboBox1->setCurrentIndex(-1);
+        ComboBox1->setEditText(m_typedBeforeRefresh);
+    });
+}
+
+void TaxTab::setProfileNicks(const QStringList& nicks)
+{
+    m_profileNicks = nicks;
+    setItems(ComboBox5, nicks);
+}
+
+QString TaxTab::collectionName() const
+{
+    return ComboBox1->currentText();
+}
+
+void TaxTab::setLocked(bool locked)
+{
+    m_locked = locked;
+    m_changes->recheck();
+}
+
+void TaxTab::showAppliedMarks()
+{
+    // Looked up in the icon theme only once a mark is shown: the lookup is the better part of
+    // building the tab.
+    const auto appliedIcon = [this] {
+        static const QIcon icon = style()->standardIcon(QStyle::SP_DialogApplyButton);
+        return icon;
+    };
+    int applied = 0;
+    for (int position = 0; position < ListBox2->count(); ++position) {
+        QListWidgetItem* item = ListBox2->item(position);
+        const bool inUse = m_collection.slot(position).inUse();
+        applied += inUse ? 1 : 0;
+        if (item->data(AppliedRole).toBool() == inUse && item->data(AppliedRole).isValid())
+            continue;
+        item->setData(AppliedRole, inUse);
+        item->setIcon(inUse ? appliedIcon() : QIcon());
+    }
+    Label66->setText(QStringLiteral("применено %1 из %2").arg(applied).arg(ListBox2->count()));
+}
+
+bool TaxTab::refusedAsTooLarge(const QString& notDone)
+{
+    const int members = ListBox2->count();
+    if (members <= TaxLimits::Members)
+        return false;
+    showError(QStringLiteral("В один сбор помещается не больше %1 соклановцев, а в списке сбора %2. Уберите из списка "
+                             "ещё %3 (кнопка \"Удалить соклановца из списка\"). %4")
+                  .arg(TaxLimits::Members)
+                  .arg(members)
+                  .arg(members - TaxLimits::Members)
+                  .arg(notDone));
+    return true;
+}
+
+void TaxTab::ComboBox1Select()
+{
+    const QString name = ComboBox1->currentText();
+    const std::optional<QString> path = m_context.folder.fileIn(u"\\nalogi", name);
+    // A name without a file replaces nothing on screen, so only a file needs the question.
+    const bool replacesCollection = path && QFileInfo::exists(*path);
+    if (replacesCollection && !settleBeforePick(name))
+        return;
+    m_namePicks->pickHandled();
+    setLocked(false);
+    collectionReplaced();
+    if (!replacesCollection) {
+        m_countedMarker = 0;
+        return;
+    }
+    const UnsavedChanges::Loading loading(*m_changes);
+    struct ShowMarks {
+        TaxTab* tab;
+        ~ShowMarks() { tab->showAppliedMarks(); }
+    } showMarks{this};
+    {
+        const QSignalBlocker blocker(ListBox2);
+        ListBox2->clear();
+    }
+    m_collection.emptySlots();
+    setLocked(true);
+
+    TaxCollectionReader reader(*path);
+    reader.checkBlockCount(name);
+    m_header = reader.readHeader();
+    m_countedMarker = TaxCollectionFile::countedMarker(m_header);
+    Edit19->setText(TaxCollectionFile::comment(m_header));
+    const QSignalBlocker blocker(ListBox2);
+    for (int position = 0; !reader.atEnd(); ++position) {
+        m_collection.slot(position) = reader.readBlock();
+        ListBox2->addItem(m_collection.slot(position).nick());
+    }
+    // Read whole as it is opened: the clicks and the counting that follow work on the entries.
+    m_collection.readAllEntries();
+}
+
+bool TaxTab::settleBeforePick(const QString& picked)
+{
+    if (!m_changes->changed())
+        return true;
+    // Asked, and saved, under the name the unsaved collection was typed with.
+    m_namePicks->restoreBeforePick();
+    if (!settleBeforeReload(m_context, *m_changes))
+        return false;
+    // A save has refreshed the list: the picked item is found again by its text.
+    ComboBox1->setCurrentIndex(ComboBox1->findText(picked));
+    ComboBox1->setEditText(picked);
+    return true;
+}
+
+void TaxTab::ListBox2Click()
+{
+    showSelectedMember();
+}
+
+std::vector<TaxEntry> TaxTab::showSelectedMember()
+{
+    // The headings are written only when they changed: each write re-lays out the grid's header.
+    if (StringGrid2->rowCells(0) != TaxGridHeadings)
+        StringGrid2->setHeadings(TaxGridHeadings);
+    const int position = ListBox2->currentRow();
+    if (position < 0) {
+        StringGrid2->resetRows();
+        throw listIndexError(position);
+    }
+    std::vector<TaxEntry> shown = m_collection.entriesOf(ListBox2->item(position)->text());
+    std::vector<QStringList> rows;
+    rows.reserve(shown.size());
+    for (const TaxEntry& entry : shown)
+        rows.push_back({entry.name, entry.quantity});
+    // The heading, the member's rows and one empty row, in one step.
+    StringGrid2->setEntries(rows);
+    shown.push_back({});
+    return shown;
+}
+
+std::vector<TaxEntry> TaxTab::selectMember(int position)
+{
+    {
+        const QSignalBlocker blocker(ListBox2);
+        ListBox2->setCurrentRow(position < ListBox2->count() ? position : -1);
+    }
+    return showSelectedMember();
+}
+
+void TaxTab::Button16Click()
+{
+    if (!settleBeforeReload(m_context, *m_changes))
+        return;
+    const UnsavedChanges::Loading loading(*m_changes);
+    StringGrid2->clearCells();
+    m_context.refreshLists();
+    ComboBox1->setEditText(QString());
+    StringGrid2->resetRows();
+    {
+        const QSignalBlocker blocker(ListBox2);
+        ListBox2->clear();
+    }
+    m_collection.emptySlots();
+    m_header = TaxCollectionFile::emptyHeader();
+    setLocked(false);
+    // The marker belongs to the collection on screen; a cleared one has not been counted.
+    m_countedMarker = 0;
+    showAppliedMarks();
+    collectionReplaced();
+}
+
+void TaxTab::Button17Click()
+{
+    if (m_locked) {
+        showLockedError();
+        m_context.refreshLists();
+        return;
+    }
+    const QString name = ComboBox1->currentText();
+    // An empty box would store a file named ".txt", replaced by the next collection saved so.
+    if (name.trimmed().isEmpty()) {
+        showError(QStringLiteral("Введите название сбора в поле \"Название файла\", например дату сбора. Сбор не "
+                                 "сохранён."));
+        return;
+    }
+    if (refusedAsTooLarge(QStringLiteral("Сбор не сохранён.")))
+        return;
+    const QString fileName = name + QStringLiteral(".txt");
+    const std::optional<QString> path = m_context.folder.fileIn(u"\\nalogi", fileName);
+    if (!path)
+        throw cannotCreateFile(m_context.folder.path(u"\\nalogi") + u'/' + fileName, invalidNameError());
+
+    // On "No" the lists are not refreshed either: the typed name stays for the next try.
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, {Edit19->text()}))
+        return;
+    std::vector<const TaxMemberBlock*> blocks;
+    const int members = ListBox2->count();
+    for (int position = 0; position < members; ++position) {
+        if (m_collection.slot(position).inUse())
+            blocks.push_back(&m_collection.slot(position));
+    }
+    replaceFile(*path, TaxCollectionFile::format(m_header, m_countedMarker, Edit19->text(), blocks));
+    m_changes->markSaved();
+    showFileSaved(Label37, fileName);
+    m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение успешно"),
+        QStringLiteral("Файл ") + name + QStringLiteral(" был успешно сохранён"), BoxIcon::Information);
+    m_context.refreshLists();
+}
+
+void TaxTab::Button18Click()
+{
+    m_context.refreshLists();
+}
+
+void TaxTab::Button19Click()
+{
+    if (m_picker)
+        m_picker->showAndLoad();
+}
+
+void TaxTab::Button20Click()
+{
+    StringGrid2->deleteRow(StringGrid2->selectedRow());
+}
+
+void TaxTab::Button21Click()
+{
+    if (m_locked) {
+        showLockedError();
+        return;
+    }
+    const int position = ListBox2->currentRow();
+    if (position < 0)
+        throw listIndexError(position);
+    for (int row = TaxLimits::EntriesPerMember + 1; row < StringGrid2->rowCount(); ++row) {
+        if (!StringGrid2->cell(1, row).isEmpty()) {
+            showError(QStringLiteral("Один соклановец может сдать не больше %1 строк ресурсов, а в таблице строк с "
+                                     "количеством больше. Уберите лишние строки и нажмите \"Применить\" ещё раз; "
+                                     "ничего не зафиксировано.")
+                          .arg(TaxLimits::EntriesPerMember));
+            return;
+        }
+    }
+
+    const QString member = ListBox2->item(position)->text();
+    QStringList stored{member};
+    for (int row = 1; row < StringGrid2->rowCount(); ++row) {
+        if (!StringGrid2->cell(1, row).isEmpty())
+            stored.append(StringGrid2->cell(0, row));
+    }
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, stored))
+        return;
+    TaxMemberBlock& slot = m_collection.slot(position);
+    slot.emptyEntries();
+    for (int row = 1; row < StringGrid2->rowCount(); ++row) {
+        const QString quantityText = StringGrid2->cell(1, row);
+        if (quantityText.isEmpty())
+            continue;
+        // Converted first, so a row that fails leaves nothing of itself in the slot.
+        const qint32 quantity = StringGrid2->convertCell(1, row, textToInt32);
+        slot.setNick(member);
+        slot.setEntry(row - 1, StringGrid2->cell(0, row), quantity);
+    }
+    m_changes->markChanged();
+    showAppliedMarks();
+    m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Операция успешна"),
+        QStringLiteral("Список зданых ресов для ") + member + QStringLiteral(" был зафиксирован"), BoxIcon::Information);
+}
+
+void TaxTab::Button22Click()
+{
+    const QString namesPath = m_context.dialogs.openFileName(m_context.mainWindow, QStringLiteral("OpenDialog1"));
+    if (namesPath.isEmpty())
+        return;
+    LineFileReader names(namesPath);
+    LineFileReader quantities(QFileInfo(namesPath).absolutePath() + QStringLiteral("/resi2.txt"));
+    while (!names.atEnd()) {
+        QString name = names.readLine();
+        if (name.startsWith(u' '))
+            name.remove(0, 1);
+        StringGrid2->appendEntry({name, quantities.readLine()});
+    }
+}
+
+void TaxTab::Button23Click()
+{
+    if (m_profileNicks.size() > TaxLimits::ListedMembers) {
+        showError(QStringLiteral("В список сбора помещается не больше %1 соклановцев, а профилей на этом компьютере %2. "
+                                 "Список соклановцев не изменён.")
+                      .arg(TaxLimits::ListedMembers)
+                      .arg(m_profileNicks.size()));
+        return;
+    }
+    {
+        const QSignalBlocker blocker(ListBox2);
+        ListBox2->clear();
+        ListBox2->addItems(m_profileNicks);
+    }
+    m_changes->markChanged();
+    showAppliedMarks();
+}
+
+void TaxTab::Button59Click()
+{
+    const QString nick = ComboBox5->currentText();
+    if (nick.isEmpty())
+        return;
+    if (memberNicks().contains(nick)) {
+        showError(QStringLiteral("Соклановец %1 уже есть в списке сбора.").arg(nick));
+        return;
+    }
+    const int position = ListBox2->count();
+    if (position >= TaxLimits::ListedMembers) {
+        showError(QStringLiteral("В список сбора помещается не больше %1 соклановцев.").arg(TaxLimits::ListedMembers));
+        return;
+    }
+    // A slot left over from a longer list must not come back with the new member.
+    m_collection.slot(position).empty();
+    {
+        const QSignalBlocker blocker(ListBox2);
+        ListBox2->addItem(nick);
+    }
+    m_changes->markChanged();
+    showAppliedMarks();
+}
+
+void TaxTab::Button24Click()
+{
+    Q_ASSERT(m_picker && m_unmatched && m_meritGrid);
+    // Counting adds again; a slip of the hand would credit the ledger twice with no undo.
+    if (m_countedMarker == 1
+        && !m_context.dialogs.question(m_context.mainWindow, QStringLiteral("Подсчёт КП"),
+            QStringLiteral("КП за этот сбор уже были подсчитаны и добавлены в таблицу КП. "
+                           "Подсчитать и добавить их ещё раз?")))
+        return;
+
+    const int members = ListBox2->count();
+    if (members == 0) {
+        selectMember(0); // the list's own index error, as selecting a member gives it
+        return;
+    }
+    if (refusedAsTooLarge(QStringLiteral("КП не подсчитаны.")))
+        return;
+    // Worked out whole, then applied in one step, so a failure leaves the ledger, the
+    // unmatched table and the marker as they were.
+    const CountingPlan plan = planForCollection(countingMembers());
+    CountingUndo::Before before = m_undo->capture(m_countedMarker, m_collectionOnShow);
+    applyToMeritGrid(plan, m_meritGrid->gridModel());
+    markCountedRows(plan, m_meritGrid->gridModel());
+    m_unmatched->emptyTable();
+    m_unmatched->appendRows(plan.unmatched);
+    selectMember(members - 1);
+    showOwnedWindow(m_unmatched);
+    if (m_countedMarker != 1 && !m_locked)
+        m_changes->markChanged(); // the marker is part of the file
+    m_countedMarker = 1;
+    std::set<QString> credited;
+    for (const PointsChange& change : plan.changes)
+        credited.insert(change.nick);
+    const size_t creditedCount = credited.size();
+    // "для 1 соклановца", "для 21 соклановца", but "для 11 соклановцев"
+    const bool one = creditedCount % 10 == 1 && creditedCount % 100 != 11;
+    Label37->setText(QStringLiteral("Начислено %1 КП для %2 %3")
+                         .arg(realToText(plan.totalAdded))
+                         .arg(creditedCount)
+                         .arg(one ? QStringLiteral("соклановца") : QStringLiteral("соклановцев")));
+    m_undo->counted(std::move(before));
+}
+
+CountingPlan TaxTab::planForCollection(const std::vector<CountingMember>& members) const
+{
+    return planCounting(*m_picker->catalogueIndex(), members, m_meritGrid->bodyRows());
+}
+
+void TaxTab::Button60Click()
+{
+    Q_ASSERT(m_picker && m_meritGrid && m_preview);
+    try {
+        if (ListBox2->count() == 0)
+            throw listIndexError(-1); // as the counting stops, with nothing selected
+        const std::vector<CountingMember> members = countingMembers();
+        const CountingPlan plan = planForCollection(members);
+        m_preview->get()->showPreview(previewOf(plan, members, m_meritGrid->bodyRows()), m_countedMarker == 1);
+    } catch (const Failure&) {
+        // What it showed before is not what a counting would do now; one never shown has nothing.
+        if (CountingPreviewWindow* shown = m_preview->made())
+            shown->hide();
+        throw;
+    }
+}
+
+void TaxTab::Button61Click()
+{
+    Q_ASSERT(m_undo);
+    if (m_undo->state() != CountingUndo::State::Ready) {
+        m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Отмена подсчёта"), m_undo->reason(),
+            BoxIcon::Information);
+        return;
+    }
+    if (const std::optional<quint8> marker = m_undo->undo(m_collectionOnShow))
+        m_countedMarker = *marker;
+}
+
+void TaxTab::meritTableSaved()
+{
+    if (m_undo)
+        m_undo->tableSaved();
+}
+
+std::vector<CountingMember> TaxTab::countingMembers() const
+{
+    const QStringList nicks = memberNicks();
+    std::vector<std::vector<TaxEntry>> entries = m_collection.entriesOfEach(nicks);
+    std::vector<CountingMember> members;
+    members.reserve(entries.size());
+    for (qsizetype n = 0; n < nicks.size(); ++n) {
+        std::vector<TaxEntry>& rows = entries[static_cast<size_t>(n)];
+        rows.push_back({}); // the tax grid's empty last row
+        members.push_back({nicks[n], std::move(rows)});
+    }
+    return members;
+}
+
+void TaxTab::Button25Click()
+{
+    const int position = ListBox2->currentRow();
+    if (position < 0)
+        throw listIndexError(position);
+    {
+        const QSignalBlocker blocker(ListBox2);
+        delete ListBox2->takeItem(position);
+        ListBox2->setCurrentRow(-1);
+    }
+    m_collection.removeSlot(position);
+    m_changes->markChanged();
+    showAppliedMarks();
+    // The next member is current and shown, so the keyboard can go on from there.
+    if (ListBox2->count() > 0)
+        ListBox2->setCurrentRow(std::min(position, ListBox2->count() - 1));
+}

@@ -1,6 +1,7 @@
 #include "catalogue/CatalogueEditor.h"
 
 #include "catalogue/CatalogueFiles.h"
+#include "tables/DocumentRevision.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
@@ -9,8 +10,11 @@
 #include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
 #include "ui/StorableText.h"
+#include "ui/UnsavedChanges.h"
+#include "ui/UnsavedWork.h"
 #include "ui/WindowPlacement.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,7 +44,9 @@ QString itemText(const QListWidget* list, int row)
 
 } // namespace
 
-CatalogueEditor::CatalogueEditor(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
+CatalogueEditor::CatalogueEditor(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_context(context), m_lists(new DocumentRevision(this)),
+      m_changes(new UnsavedChanges(QStringLiteral("Список ресов изменён и не сохранён."), this))
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Список ресов"));
@@ -87,6 +93,17 @@ CatalogueEditor::CatalogueEditor(AppContext& context, QWidget* parent) : QWidget
 
     connectHandlers();
     FormCreate();
+    m_changes->follow(m_lists);
+    m_changes->save = [this] { Button2Click(); };
+    m_changes->savable = [this] { return Button2->isEnabled(); };
+}
+
+void CatalogueEditor::closeEvent(QCloseEvent* event)
+{
+    if (settleBeforeReload(m_context, *m_changes))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void CatalogueEditor::connectHandlers()
@@ -143,9 +160,12 @@ void CatalogueEditor::showEntry(int row)
 
 void CatalogueEditor::Button1Click()
 {
+    if (!settleBeforeReload(m_context, *m_changes))
+        return;
     const CatalogueLists lists = loadCatalogue(m_context.folder, {itemsOf(ListBox1), itemsOf(ListBox2)});
     replaceItems(ListBox1, lists.names);
     replaceItems(ListBox2, lists.values);
+    m_changes->recordSaved();
 }
 
 void CatalogueEditor::Button2Click()
@@ -153,6 +173,7 @@ void CatalogueEditor::Button2Click()
     if (!agreeToStoreUnstorable(m_context.dialogs, this, itemsOf(ListBox1) + itemsOf(ListBox2)))
         return;
     saveCatalogue(m_context.folder, {itemsOf(ListBox1), itemsOf(ListBox2)});
+    m_changes->recordSaved();
 }
 
 void CatalogueEditor::Button5Click()
@@ -162,6 +183,7 @@ void CatalogueEditor::Button5Click()
 
 void CatalogueEditor::appendEntry()
 {
+    m_lists->moveOn();
     for (const auto& [list, edit] : listsWithEdits()) {
         const QSignalBlocker blocker(list);
         const int selected = list->currentRow();
@@ -175,6 +197,7 @@ void CatalogueEditor::Button6Click()
     const int row = ListBox1->currentRow();
     if (row < 0)
         return;
+    m_lists->moveOn();
     for (QListWidget* list : {ListBox1, ListBox2}) {
         const QSignalBlocker blocker(list);
         delete list->takeItem(row);
@@ -189,6 +212,7 @@ void CatalogueEditor::Button7Click()
         appendEntry();
         return;
     }
+    m_lists->moveOn();
     for (const auto& [list, edit] : listsWithEdits()) {
         if (QListWidgetItem* item = list->item(row))
             item->setText(edit->text());

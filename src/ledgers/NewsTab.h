@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 class AppContext;
+class DocumentRevision;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,5 +43,6 @@ private:
     QString boxText() const;
 
     AppContext& m_context;
+    DocumentRevision* m_text; // moved on by every change of the box's text
     UnsavedChanges* m_changes;
 };

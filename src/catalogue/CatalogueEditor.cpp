@@ -15,6 +15,7 @@
 #include "ui/WindowPlacement.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,12 +161,16 @@ void CatalogueEditor::showEntry(int row)
 
 void CatalogueEditor::Button1Click()
 {
-    if (!settleBeforeReload(m_context, *m_changes))
+    // With neither file there the lists stay as they are, edits and all.
+    const bool fromFiles = QFileInfo::exists(catalogueNamesPath(m_context.folder))
+                           || QFileInfo::exists(catalogueValuesPath(m_context.folder));
+    if (fromFiles && !settleBeforeReload(m_context, *m_changes))
         return;
     const CatalogueLists lists = loadCatalogue(m_context.folder, {itemsOf(ListBox1), itemsOf(ListBox2)});
     replaceItems(ListBox1, lists.names);
     replaceItems(ListBox2, lists.values);
-    m_changes->recordSaved();
+    if (fromFiles)
+        m_changes->recordSaved();
 }
 
 void CatalogueEditor::Button2Click()

@@ -75,6 +75,8 @@ void OpenCollection::setComment(const QString& comment)
 
 void OpenCollection::setMembers(const QStringList& nicks)
 {
+    if (nicks == m_members)
+        return;
     m_members = nicks;
     moveOn();
 }

@@ -28,6 +28,7 @@
 #include "ui/UnsavedWork.h"
 #include "ui/WindowPlacement.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -182,6 +183,17 @@ void TaxTab::connectHandlers()
 {
     connect(ComboBox1, &QComboBox::activated, this, [this] { m_context.run([this] { ComboBox1Select(); }); });
     connect(ListBox2, &ListBox::picked, this, [this] { m_context.run([this] { ListBox2Click(); }); });
+    // The list is the collection's member list on screen: whatever changes it changes the collection.
+    QAbstractItemModel* members = ListBox2->model();
+    const auto takeMembers = [this] { m_open->setMembers(itemsOf(ListBox2)); };
+    connect(members, &QAbstractItemModel::rowsInserted, m_open, takeMembers);
+    connect(members, &QAbstractItemModel::rowsRemoved, m_open, takeMembers);
+    connect(members, &QAbstractItemModel::modelReset, m_open, takeMembers);
+    connect(members, &QAbstractItemModel::dataChanged, m_open,
+        [takeMembers](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+            if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                takeMembers();
+        });
     m_context.onClick(Button16, [this] { Button16Click(); });
     m_context.onFileChangeClick(Button17, [this] { Button17Click(); });
     m_context.onClick(Button18, [this] { Button18Click(); });
@@ -301,9 +313,10 @@ void TaxTab::ComboBox1Select()
 void TaxTab::showLoadedCollection()
 {
     {
+        const QStringList members = m_open->members(); // taken before the emptied list clears them
         const QSignalBlocker blocker(ListBox2);
         ListBox2->clear();
-        ListBox2->addItems(m_open->members());
+        ListBox2->addItems(members);
     }
     if (Edit19->text() != m_open->comment())
         Edit19->setText(m_open->comment());
@@ -493,7 +506,6 @@ void TaxTab::Button23Click()
         ListBox2->clear();
         ListBox2->addItems(m_profileNicks);
     }
-    m_open->setMembers(m_profileNicks);
     showAppliedMarks();
 }
 
@@ -511,11 +523,11 @@ void TaxTab::Button59Click()
         showError(QStringLiteral("В список сбора помещается не больше %1 соклановцев.").arg(TaxLimits::ListedMembers));
         return;
     }
+    m_open->addMember(nick);
     {
         const QSignalBlocker blocker(ListBox2);
         ListBox2->addItem(nick);
     }
-    m_open->addMember(nick);
     showAppliedMarks();
 }
 
@@ -626,12 +638,12 @@ void TaxTab::Button25Click()
     const int position = ListBox2->currentRow();
     if (position < 0)
         throw listIndexError(position);
+    m_open->removeMember(position);
     {
         const QSignalBlocker blocker(ListBox2);
         delete ListBox2->takeItem(position);
         ListBox2->setCurrentRow(-1);
     }
-    m_open->removeMember(position);
     showAppliedMarks();
     // The next member is current and shown, so the keyboard can go on from there.
     if (ListBox2->count() > 0)

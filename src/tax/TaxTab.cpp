@@ -569,8 +569,8 @@ void TaxTab::Button24Click()
                                .arg(realToText(plan.totalAdded))
                                .arg(creditedCount)
                                .arg(one ? QStringLiteral("соклановца") : QStringLiteral("соклановцев"));
-    // A counting right after another writes over its own status, which is not to come back.
-    if (m_undo->state() != CountingUndo::State::Ready || Label37->text() != m_countingStatus)
+    // A counting's own status never comes back: its points may be the ones taken back.
+    if (Label37->text() != m_countingStatus)
         m_statusBeforeCounting = Label37->text();
     m_countingStatus = status;
     Label37->setText(status);

@@ -96,6 +96,7 @@ private slots:
     void loaderForOtherWindows();
     void unsavedEditsAreAskedFor_data();
     void unsavedEditsAreAskedFor();
+    void editsNobodyMaySaveAreNotAskedFor();
 };
 
 void CatalogueEditorTest::controls()
@@ -436,6 +437,18 @@ void CatalogueEditorTest::unsavedEditsAreAskedFor()
     QVERIFY(editor.program.form1()->close());
     QCOMPARE(questions().size(), 3);
     QCOMPARE(editor.program.readFile(NamesFile), answer == int(SaveAnswer::Save) ? "Iron\r\nGold\r\n" : "Iron\r\n");
+}
+
+// Any member may edit the lists, but only the staff levels store them: nothing is offered for saving.
+void CatalogueEditorTest::editsNobodyMaySaveAreNotAskedFor()
+{
+    Editor editor;
+    editor.open();
+    editor.form()->findChild<QPushButton*>(QStringLiteral("Button2"))->setEnabled(false);
+    editor.add(QStringLiteral("Gold"), QStringLiteral("9"));
+    QVERIFY(editor.form()->close());
+    QVERIFY(editor.program.form1()->close());
+    QVERIFY(editor.program.dialogs.boxesOf(RecordingDialogs::Kind::SaveQuestion).isEmpty());
 }
 
 TEVRIN_TEST_MAIN(CatalogueEditorTest)

@@ -30,6 +30,7 @@
 #include "ui/Keyboard.h"
 #include "ui/StringGrid.h"
 #include "ui/TabPages.h"
+#include "ui/UnsavedChanges.h"
 #include "ui/UnsavedWork.h"
 #include "ui/WindowPlacement.h"
 
@@ -124,12 +125,13 @@ void MainWindow::attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePic
     m_form5 = form5;
     m_form7 = &form7;
     TabSheet1->attachCreateWindow(form2);
-    TabSheet3->attach(form3, form5, TabSheet2->StringGrid1, form6);
+    TabSheet3->attach(form3, form5, TabSheet2->StringGrid1, TabSheet2->unsavedChanges(), form6);
     connect(TabSheet2, &LedgerTab::tableSaved, TabSheet3, &TaxTab::meritTableSaved);
     form7.whenMade([form3](CreditHistoryWindow& window) { window.attachCatalogue(form3); });
     form3->attachTaxGrid(TabSheet3->StringGrid2);
     for (int transfer = 0; transfer < TransferCount; ++transfer)
         bindTransfer(Transfer(transfer));
+    form4.whenMade([this](CatalogueEditor& editor) { m_unsaved->trackWindow(editor.unsavedChanges(), &editor); });
     connectSettingsButtons();
 }
 

@@ -4,12 +4,7 @@
 
 StringGridModel::StringGridModel(int columns, QObject* parent)
     : QAbstractTableModel(parent), m_columns(columns), m_rows(2, QStringList(columns, QString())), m_marks(2, 0)
-{
-    connect(this, &QAbstractItemModel::dataChanged, this, &StringGridModel::cellsChanged);
-    connect(this, &QAbstractItemModel::rowsInserted, this, &StringGridModel::cellsChanged);
-    connect(this, &QAbstractItemModel::rowsRemoved, this, &StringGridModel::cellsChanged);
-    connect(this, &QAbstractItemModel::modelReset, this, &StringGridModel::cellsChanged);
-}
+{}
 
 // The view sees grid rows 1..n-1; grid row 0 is the header.
 void StringGridModel::setGridRows(int rows)
@@ -52,10 +47,12 @@ void StringGridModel::setCell(int column, int row, const QString& text)
     if (m_rows[row][column] == text)
         return;
     m_rows[row][column] = text;
-    if (row == 0)
+    // The heading is the table's dress, not its content: no file holds it.
+    if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, column, column);
-    else
-        emit dataChanged(index(row - 1, column), index(row - 1, column));
+        return;
+    }
+    emit dataChanged(index(row - 1, column), index(row - 1, column));
     noteChange();
 }
 

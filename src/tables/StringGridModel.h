@@ -22,7 +22,8 @@ public:
     void removeGridRow(int row);
     const std::vector<QStringList>& allRows() const { return m_rows; } // the heading first
     void clearAll();                                                   // every cell empty, with one signal for all of them
-    // Counts every change of a cell or of the row count, so a holder of an earlier state can tell.
+    // Counts every change of a cell below the heading or of the row count, so a holder of an
+    // earlier state can tell; marks do not count.
     quint64 revision() const { return m_revision; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -43,9 +44,7 @@ public:
     void clearMarks();
 
 signals:
-    // A cell below the heading or the number of rows changed: what the user's edits and loads do.
-    void cellsChanged();
-    // Any change that moves the revision on.
+    // The revision moved on.
     void changed();
 
 private:

@@ -98,7 +98,6 @@ StringGrid::StringGrid(const QString& name, int columns, QWidget* parent)
     setTabKeyNavigation(false);
     setMinimumSize(200, 100);
     connect(m_model, &QAbstractItemModel::headerDataChanged, this, &StringGrid::fitHeadings);
-    connect(m_model, &StringGridModel::cellsChanged, this, &StringGrid::cellsChanged);
     connect(m_model, &StringGridModel::changed, this, &StringGrid::changed);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);

@@ -95,8 +95,7 @@ public:
     }
 
 signals:
-    void cellsChanged(); // a cell below the heading or the row count changed
-    void changed();      // the revision moved on
+    void changed(); // the revision moved on
 
 protected:
     // Tab in an open cell editor leaves the grid, as Tab does on the grid itself.

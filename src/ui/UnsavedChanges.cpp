@@ -1,24 +1,14 @@
 #include "ui/UnsavedChanges.h"
 
 UnsavedChanges::UnsavedChanges(QString description, QObject* parent)
-    : QObject(parent), m_description(std::move(description))
-{}
+    : UnsavedRevision(parent), m_description(std::move(description))
+{
+    connect(this, &UnsavedRevision::unsavedChanged, this, &UnsavedChanges::recheck);
+}
 
 bool UnsavedChanges::changed() const
 {
-    return m_changed && (!savable || savable());
-}
-
-void UnsavedChanges::markChanged()
-{
-    m_changed = true;
-    recheck();
-}
-
-void UnsavedChanges::markSaved()
-{
-    m_changed = false;
-    recheck();
+    return unsaved() && (!savable || savable());
 }
 
 void UnsavedChanges::recheck()

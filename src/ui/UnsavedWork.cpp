@@ -25,10 +25,17 @@ void UnsavedWork::track(UnsavedChanges* changes, QWidget* page)
     showMark(page);
 }
 
+void UnsavedWork::trackWindow(UnsavedChanges* changes, QWidget* window)
+{
+    m_windows.append({changes, window});
+}
+
 void UnsavedWork::recheckAll()
 {
-    for (const Tracked& tracked : m_tracked)
-        tracked.changes->recheck();
+    for (const QList<Tracked>* list : {&m_tracked, &m_windows}) {
+        for (const Tracked& tracked : *list)
+            tracked.changes->recheck();
+    }
 }
 
 void UnsavedWork::showMark(QWidget* page)
@@ -54,6 +61,10 @@ bool UnsavedWork::settleBeforeClosing()
         [this](const Tracked& a, const Tracked& b) { return m_pages->indexOf(a.page) < m_pages->indexOf(b.page); });
     for (const Tracked& tracked : inTabOrder) {
         if (!settleBeforeReload(m_context, *tracked.changes))
+            return false;
+    }
+    for (const Tracked& window : m_windows) {
+        if (window.page->isVisible() && !settleBeforeReload(m_context, *window.changes))
             return false;
     }
     return true;

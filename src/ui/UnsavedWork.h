@@ -14,6 +14,8 @@ public:
     UnsavedWork(AppContext& context, QTabWidget* pages);
 
     void track(UnsavedChanges* changes, QWidget* page);
+    // Work of a window of its own: asked for at closing, after the tabs, while it is on show.
+    void trackWindow(UnsavedChanges* changes, QWidget* window);
     // Every kind marked again, for a change of rights that makes edits savable or not.
     void recheckAll();
 
@@ -31,6 +33,7 @@ private:
     AppContext& m_context;
     QTabWidget* m_pages;
     QList<Tracked> m_tracked;
+    QList<Tracked> m_windows;
 };
 
 // Before a reload replaces work on screen: asks as at closing, for this kind alone.

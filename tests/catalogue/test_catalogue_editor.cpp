@@ -94,6 +94,9 @@ private slots:
     void saveWithoutDatabaseFolder();
     void openFailureKeepsBothLists();
     void loaderForOtherWindows();
+    void unsavedEditsAreAskedFor_data();
+    void unsavedEditsAreAskedFor();
+    void editsNobodyMaySaveAreNotAskedFor();
 };
 
 void CatalogueEditorTest::controls()
@@ -398,6 +401,54 @@ void CatalogueEditorTest::loaderForOtherWindows()
     const CatalogueLists lists = loadCatalogue(folder, {{"kept"}, {"9", "8", "7"}});
     QCOMPARE(lists.names, (QStringList{"a", "b", ""}));
     QCOMPARE(lists.values, (QStringList{"9", "8", "7"}));
+}
+
+// Edits of the lists are not lost without a question: not to closing the window, not to a
+// reload, not to closing the program while the window is open.
+void CatalogueEditorTest::unsavedEditsAreAskedFor_data()
+{
+    QTest::addColumn<int>("answer"); // to the question when the program closes
+    QTest::newRow("save") << int(SaveAnswer::Save);
+    QTest::newRow("discard") << int(SaveAnswer::Discard);
+}
+
+void CatalogueEditorTest::unsavedEditsAreAskedFor()
+{
+    QFETCH(int, answer);
+    Editor editor;
+    editor.writeCatalogue("Iron\r\n", "3\r\n");
+    editor.open();
+    editor.add(QStringLiteral("Gold"), QStringLiteral("9"));
+    RecordingDialogs& dialogs = editor.program.dialogs;
+    const auto questions = [&dialogs] { return dialogs.boxesOf(RecordingDialogs::Kind::SaveQuestion); };
+
+    dialogs.saveAnswers.enqueue(SaveAnswer::Cancel);
+    QVERIFY(!editor.form()->close());
+    QVERIFY(editor.form()->isVisible());
+    QCOMPARE(questions().size(), 1);
+    QCOMPARE(questions().first().text, QStringLiteral("Список ресов изменён и не сохранён. Сохранить изменения?"));
+
+    dialogs.saveAnswers.enqueue(SaveAnswer::Cancel);
+    editor.press("Button1");
+    QCOMPARE(questions().size(), 2);
+    QCOMPARE(itemsOf(editor.names()), QStringList({"Iron", "Gold"}));
+
+    dialogs.saveAnswers.enqueue(SaveAnswer(answer));
+    QVERIFY(editor.program.form1()->close());
+    QCOMPARE(questions().size(), 3);
+    QCOMPARE(editor.program.readFile(NamesFile), answer == int(SaveAnswer::Save) ? "Iron\r\nGold\r\n" : "Iron\r\n");
+}
+
+// Any member may edit the lists, but only the staff levels store them: nothing is offered for saving.
+void CatalogueEditorTest::editsNobodyMaySaveAreNotAskedFor()
+{
+    Editor editor;
+    editor.open();
+    editor.form()->findChild<QPushButton*>(QStringLiteral("Button2"))->setEnabled(false);
+    editor.add(QStringLiteral("Gold"), QStringLiteral("9"));
+    QVERIFY(editor.form()->close());
+    QVERIFY(editor.program.form1()->close());
+    QVERIFY(editor.program.dialogs.boxesOf(RecordingDialogs::Kind::SaveQuestion).isEmpty());
 }
 
 TEVRIN_TEST_MAIN(CatalogueEditorTest)

@@ -7,6 +7,9 @@
 #include "ui/AvailabilityButton.h"
 #include "ui/Hints.h"
 
+#include <QLabel>
+#include <QTabWidget>
+
 namespace {
 
 const QString Nothing = QStringLiteral("Отменять нечего: с запуска программы КП ещё не подсчитывались");
@@ -53,6 +56,26 @@ void count(TaxTestProgram& program)
     program.click(QStringLiteral("Button24"));
 }
 
+// Whether the tab's caption carries the mark of unsaved work.
+bool markedUnsaved(const TaxTestProgram& program, QWidget* page)
+{
+    const QTabWidget* pages = program.form1()->PageControl1;
+    return pages->tabText(pages->indexOf(page)).endsWith(QStringLiteral(" *"));
+}
+
+// Closing the program: whatever it still asks to save.
+QStringList questionsAtClosing(TaxTestProgram& program)
+{
+    program.dialogs.clear();
+    program.dialogs.saveAnswers.enqueue(SaveAnswer::Discard);
+    program.dialogs.saveAnswers.enqueue(SaveAnswer::Discard);
+    program.form1()->close();
+    QStringList texts;
+    for (const RecordingDialogs::Box& box : program.dialogs.boxesOf(RecordingDialogs::Kind::SaveQuestion))
+        texts.append(box.text);
+    return texts;
+}
+
 } // namespace
 
 class CountingUndoTest : public QObject {
@@ -63,6 +86,8 @@ private slots:
     void refusedAfterAChange_data();
     void refusedAfterAChange();
     void markerAndUnmatchedOfOthersStay();
+    void tableSavedAfterCountingIsSaved();
+    void undoLeavesSavedWorkSaved();
 };
 
 // Whatever shape the grid had, the save after the undo writes the bytes the save before the
@@ -189,6 +214,49 @@ void CountingUndoTest::markerAndUnmatchedOfOthersStay()
     QVERIFY(program.meritGrid()->allRows() == meritBefore);
     QCOMPARE(program.tab()->countedMarker(), quint8(1));
     QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->StringGrid1), QStringList({"Ира|Мех|5", "||"}));
+}
+
+// The save clears the counted rows' marks: a mark is no edit, so the table stays saved.
+void CountingUndoTest::tableSavedAfterCountingIsSaved()
+{
+    TaxTestProgram program;
+    writeFixture(program);
+    startAsModerator(program);
+    program.pickCollection(QStringLiteral("c.txt"));
+    count(program);
+    QVERIFY(program.meritGrid()->isRowMarked(1));
+    QVERIFY(markedUnsaved(program, program.form1()->TabSheet2));
+
+    program.click(QStringLiteral("Button12"));
+    QVERIFY(!program.meritGrid()->isRowMarked(1));
+    QVERIFY(!markedUnsaved(program, program.form1()->TabSheet2));
+    QCOMPARE(questionsAtClosing(program), QStringList());
+}
+
+// Work saved before the counting is saved again once the counting is taken back, and the
+// status no longer tells of points credited.
+void CountingUndoTest::undoLeavesSavedWorkSaved()
+{
+    TaxTestProgram program;
+    writeFixture(program);
+    startAsModerator(program);
+    program.makeCollection(QStringLiteral("новый"), {{QStringLiteral("Алиса"), {{"Руда", "4"}}}});
+    program.click(QStringLiteral("Button17"));
+    QLabel* status = program.tab()->Label37;
+    const QString savedStatus = status->text();
+    QVERIFY(!markedUnsaved(program, program.tab()));
+    QVERIFY(!markedUnsaved(program, program.form1()->TabSheet2));
+
+    count(program);
+    QVERIFY(status->text().startsWith(QStringLiteral("Начислено")));
+    QVERIFY(markedUnsaved(program, program.tab()));
+    QVERIFY(markedUnsaved(program, program.form1()->TabSheet2));
+
+    program.click(QStringLiteral("Button61"));
+    QCOMPARE(status->text(), savedStatus);
+    QVERIFY(!markedUnsaved(program, program.tab()));
+    QVERIFY(!markedUnsaved(program, program.form1()->TabSheet2));
+    QCOMPARE(questionsAtClosing(program), QStringList());
 }
 
 TEVRIN_TEST_MAIN(CountingUndoTest)

@@ -1,6 +1,7 @@
 #include "catalogue/view/CatalogueEditor.h"
 
 #include "catalogue/CatalogueFiles.h"
+#include "tables/DocumentRevision.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
@@ -10,8 +11,12 @@
 #include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
 #include "ui/StorableText.h"
+#include "ui/UnsavedChanges.h"
+#include "ui/UnsavedWork.h"
 #include "ui/WindowPlacement.h"
 
+#include <QCloseEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,7 +46,9 @@ QString itemText(const QListWidget* list, int row)
 
 } // namespace
 
-CatalogueEditor::CatalogueEditor(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
+CatalogueEditor::CatalogueEditor(AppContext& context, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_context(context), m_lists(new DocumentRevision(this)),
+      m_changes(new UnsavedChanges(QStringLiteral("Список ресов изменён и не сохранён."), this))
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Список ресов"));
@@ -89,6 +96,17 @@ CatalogueEditor::CatalogueEditor(AppContext& context, QWidget* parent) : QWidget
     connectHandlers();
     FormCreate();
     followLevels(m_context.state, this, {{Button2, StaffOrKept}, {Button4, StaffOnly}});
+    m_changes->follow(m_lists);
+    m_changes->save = [this] { Button2Click(); };
+    m_changes->savable = [this] { return Button2->isEnabled(); };
+}
+
+void CatalogueEditor::closeEvent(QCloseEvent* event)
+{
+    if (settleBeforeReload(m_context, *m_changes))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void CatalogueEditor::connectHandlers()
@@ -145,9 +163,16 @@ void CatalogueEditor::showEntry(int row)
 
 void CatalogueEditor::Button1Click()
 {
+    // With neither file there the lists stay as they are, edits and all.
+    const bool fromFiles = QFileInfo::exists(catalogueNamesPath(m_context.folder))
+                           || QFileInfo::exists(catalogueValuesPath(m_context.folder));
+    if (fromFiles && !settleBeforeReload(m_context, *m_changes))
+        return;
     const CatalogueLists lists = loadCatalogue(m_context.folder, {itemsOf(ListBox1), itemsOf(ListBox2)});
     replaceItems(ListBox1, lists.names);
     replaceItems(ListBox2, lists.values);
+    if (fromFiles)
+        m_changes->recordSaved();
 }
 
 void CatalogueEditor::Button2Click()
@@ -155,6 +180,7 @@ void CatalogueEditor::Button2Click()
     if (!agreeToStoreUnstorable(m_context.dialogs, this, itemsOf(ListBox1) + itemsOf(ListBox2)))
         return;
     saveCatalogue(m_context.folder, {itemsOf(ListBox1), itemsOf(ListBox2)});
+    m_changes->recordSaved();
 }
 
 void CatalogueEditor::Button5Click()
@@ -164,6 +190,7 @@ void CatalogueEditor::Button5Click()
 
 void CatalogueEditor::appendEntry()
 {
+    m_lists->moveOn();
     for (const auto& [list, edit] : listsWithEdits()) {
         const QSignalBlocker blocker(list);
         const int selected = list->currentRow();
@@ -177,6 +204,7 @@ void CatalogueEditor::Button6Click()
     const int row = ListBox1->currentRow();
     if (row < 0)
         return;
+    m_lists->moveOn();
     for (QListWidget* list : {ListBox1, ListBox2}) {
         const QSignalBlocker blocker(list);
         delete list->takeItem(row);
@@ -191,6 +219,7 @@ void CatalogueEditor::Button7Click()
         appendEntry();
         return;
     }
+    m_lists->moveOn();
     for (const auto& [list, edit] : listsWithEdits()) {
         if (QListWidgetItem* item = list->item(row))
             item->setText(edit->text());

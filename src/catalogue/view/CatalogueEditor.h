@@ -6,11 +6,13 @@
 #include <utility>
 
 class AppContext;
+class DocumentRevision;
 class ListBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class UnsavedChanges;
 
 // The catalogue editor "Список ресов".
 class CatalogueEditor : public QWidget {
@@ -20,6 +22,9 @@ public:
 
     // The settings tab's "Редактор ресурсов": show the window, then load both lists.
     void showAndLoad();
+
+    // Edits of the lists since the last open or save; only who may save them is asked about them.
+    UnsavedChanges* unsavedChanges() const { return m_changes; }
 
     QLabel* Label1;
     QLabel* Label2;
@@ -44,6 +49,10 @@ public:
     void Button6Click(); // delete
     void Button7Click(); // change
 
+protected:
+    // Closing hides the window, but unsaved edits are settled first.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void FormCreate();
     void connectHandlers();
@@ -54,4 +63,6 @@ private:
     std::array<std::pair<QListWidget*, QLineEdit*>, 2> listsWithEdits() const;
 
     AppContext& m_context;
+    DocumentRevision* m_lists; // moved on by every add, delete and change
+    UnsavedChanges* m_changes;
 };

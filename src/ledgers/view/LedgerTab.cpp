@@ -74,7 +74,7 @@ LedgerTab::LedgerTab(AppContext& context, QWidget* parent)
         Edit34->selectAll();
     });
     connect(Edit34, &QLineEdit::returnPressed, this, &LedgerTab::findNick);
-    connect(StringGrid1, &StringGrid::cellsChanged, m_changes, &UnsavedChanges::markChanged);
+    m_changes->follow(StringGrid1);
     m_changes->save = [this] { Button12Click(); };
 
     m_context.onClick(Button5, [this] { Button5Click(); });
@@ -101,12 +101,14 @@ void LedgerTab::Button10Click()
     if (!settleBeforeReload(m_context, *m_changes))
         return;
     refuseOversizedFile(path, FileBounds::MeritTable); // before the grid is emptied
-    const UnsavedChanges::Loading loading(*m_changes);
+    // Emptied before reading: a file that cannot be read leaves nothing of the user's to lose.
     StringGrid1->clearCells();
     m_context.refreshLists(); // writes the headings back
     StringGrid1->resetRows();
+    m_changes->recordSaved();
     const MeritTableContent content = readMeritTable(path);
     StringGrid1->setEntries(meritRows(content.entries));
+    m_changes->recordSaved();
     const QString withoutNumber = rowsWithoutNumber(content.entries);
     if (!withoutNumber.isEmpty())
         m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Таблица КП"),
@@ -126,7 +128,7 @@ void LedgerTab::Button12Click()
     const std::vector<MeritEntry> entries =
         StringGrid1->showingFailedCell([this] { return meritEntriesFromGrid(StringGrid1->allRows()); });
     writeMeritTable(meritTablePath(m_context.folder), entries);
-    m_changes->markSaved();
+    m_changes->recordSaved();
     StringGrid1->clearRowMarks();
     showFileSaved(Label36, QStringLiteral("tableKP.txt"));
     emit tableSaved();

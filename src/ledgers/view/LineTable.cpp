@@ -18,7 +18,7 @@ LineTable::LineTable(AppContext& context, StringGrid& grid, QString relativeFile
     : m_context(context), m_grid(grid), m_relativeFile(std::move(relativeFile)), m_inputs(std::move(inputs)),
       m_statusLabel(statusLabel), m_changes(new UnsavedChanges(unsavedDescription, &grid))
 {
-    QObject::connect(&grid, &StringGrid::cellsChanged, m_changes, &UnsavedChanges::markChanged);
+    m_changes->follow(&grid);
     m_changes->save = [this] { save(); };
 }
 
@@ -48,12 +48,14 @@ void LineTable::open()
     if (!settleBeforeReload(m_context, *m_changes))
         return;
     refuseOversizedFile(path, FileBounds::LineFile); // an oversized file leaves the table as it was
-    const UnsavedChanges::Loading loading(*m_changes);
-    // Emptied before reading: a file that cannot be read leaves the heading and one empty row.
+    // Emptied before reading: a file that cannot be read leaves the heading and one empty row,
+    // and nothing of the user's to lose.
     m_grid.clearCells();
     m_context.refreshLists();
     m_grid.resetRows();
+    m_changes->recordSaved();
     m_grid.setEntries(readLineFileEntries(path, m_grid.colCount()));
+    m_changes->recordSaved();
 }
 
 void LineTable::save()
@@ -61,7 +63,7 @@ void LineTable::save()
     if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, entryLines(m_grid.allRows())))
         return;
     writeGridLineFile(m_grid, filePath());
-    m_changes->markSaved();
+    m_changes->recordSaved();
     showFileSaved(m_statusLabel, QFileInfo(filePath()).fileName());
     m_context.dialogs.message(m_context.mainWindow, SaveSuccessBox::Caption, SaveSuccessBox::Text, BoxIcon::Information);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 #include "core/MemoText.h"
+#include "tables/DocumentRevision.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Hints.h"
@@ -19,10 +20,11 @@
 #include <QTextDocument>
 
 NewsTab::NewsTab(AppContext& context, QWidget* parent)
-    : DeferredPage(parent), m_context(context),
+    : DeferredPage(parent), m_context(context), m_text(new DocumentRevision(this)),
       m_changes(new UnsavedChanges(QStringLiteral("Текст новостей изменён и не сохранён."), this))
 {
     setObjectName(QStringLiteral("TabSheet6"));
+    m_changes->follow(m_text);
 }
 
 void NewsTab::makeControls()
@@ -55,7 +57,7 @@ void NewsTab::makeControls()
 
     m_context.onClick(Button47, [this] { Button47Click(); });
     m_context.onFileChangeClick(Button48, [this] { Button48Click(); });
-    connect(Memo4, &QPlainTextEdit::textChanged, m_changes, &UnsavedChanges::markChanged);
+    connect(Memo4, &QPlainTextEdit::textChanged, m_text, &DocumentRevision::moveOn);
     m_changes->save = [this] { Button48Click(); };
     followLevels(m_context.state, this, {{Button46, StaffOnly}, {Button48, StaffOrKept}, {Memo4, StaffOnly}});
 }
@@ -93,7 +95,7 @@ void NewsTab::Button47Click()
     const QString text = loadMemoText(path, NewsFileBound);
     refuseBeyondCapacity(text);
     Memo4->setPlainText(text);
-    m_changes->markSaved();
+    m_changes->recordSaved();
 }
 
 void NewsTab::Button48Click()
@@ -103,6 +105,6 @@ void NewsTab::Button48Click()
     if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, {text}))
         return;
     saveMemoText(filePath(), text);
-    m_changes->markSaved();
+    m_changes->recordSaved();
     showFileSaved(Label49, QStringLiteral("news.txt"));
 }

@@ -4,6 +4,7 @@
 #include "ui/DeferredPage.h"
 
 class AppContext;
+class DocumentRevision;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -34,5 +35,6 @@ private:
     QString boxText() const;
 
     AppContext& m_context;
+    DocumentRevision* m_text; // moved on by every change of the box's text
     UnsavedChanges* m_changes;
 };

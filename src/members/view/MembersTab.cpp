@@ -15,6 +15,7 @@
 #include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
 #include "ui/StorableText.h"
+#include "tables/DocumentRevision.h"
 #include "ui/UnsavedChanges.h"
 #include "ui/UnsavedWork.h"
 #include "ui/WindowPlacement.h"
@@ -44,8 +45,10 @@ const QString InfoHint = QStringLiteral("Вы сможете изменить э
 
 MembersTab::MembersTab(AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_remembered(context.folder, context.credentials),
+      m_profile(new DocumentRevision(this)),
       m_changes(new UnsavedChanges(QStringLiteral("Профиль на вкладке \"Соклановцы\" изменён и не сохранён."), this))
 {
+    m_changes->follow(m_profile);
     setObjectName(QStringLiteral("TabSheet1"));
     makeSignInFields();
     makeProfileFields();
@@ -186,10 +189,10 @@ void MembersTab::connectHandlers()
     connect(ListBox1, &ListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }); });
 
     for (QLineEdit* edit : m_equipment)
-        connect(edit, &QLineEdit::textEdited, m_changes, &UnsavedChanges::markChanged);
+        connect(edit, &QLineEdit::textEdited, m_profile, &DocumentRevision::moveOn);
     for (QLineEdit* edit : {Edit4, Edit5})
-        connect(edit, &QLineEdit::textEdited, m_changes, &UnsavedChanges::markChanged);
-    connect(Memo1, &QPlainTextEdit::textChanged, m_changes, &UnsavedChanges::markChanged);
+        connect(edit, &QLineEdit::textEdited, m_profile, &DocumentRevision::moveOn);
+    connect(Memo1, &QPlainTextEdit::textChanged, m_profile, &DocumentRevision::moveOn);
     m_changes->save = [this] { Button11Click(); };
     // Typing that the rights rule would never let be saved is not offered for saving.
     m_changes->savable = [this] {
@@ -255,7 +258,7 @@ void MembersTab::showMemberProfile(const QString& member)
     m_shownMember = member;
     reselectShownMember();
     showProfile();
-    m_changes->markSaved();
+    m_changes->recordSaved();
 }
 
 void MembersTab::holdProfile(const MemberProfile& record, const QString& readFrom)
@@ -419,7 +422,7 @@ void MembersTab::Button3Click()
     m_held.record.clearContents();
     if (m_shownMember == name) {
         m_shownMember.reset();
-        m_changes->markSaved();
+        m_changes->recordSaved();
     }
     m_changes->recheck();
     m_context.refreshLists();
@@ -443,7 +446,7 @@ void MembersTab::Button4Click()
     m_held.record.setNick(answer);
     if (m_held.record.nick() != current) {
         m_held.nickChanged = true;
-        m_changes->markChanged();
+        m_profile->moveOn();
     }
 }
 
@@ -456,7 +459,7 @@ void MembersTab::Button15Click()
     if (!answer || answer->isEmpty())
         return;
     m_held.record.setPasswordNumber(textToInt64(*answer));
-    m_changes->markChanged();
+    m_profile->moveOn();
 }
 
 void MembersTab::Button11Click()
@@ -471,7 +474,7 @@ void MembersTab::Button11Click()
     const SavedProfile saved = saveMemberProfile(m_context.folder, selected, m_held, shown, m_remembered);
     holdProfile(saved.record, saved.nick);
     m_shownMember = saved.nick;
-    m_changes->markSaved();
+    m_changes->recordSaved();
     if (saved.renamed) {
         if (m_context.state.signedIn() && m_context.state.signedInNick() == selected) {
             m_context.state.signIn(saved.nick);

@@ -20,6 +20,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class CreateAccountWindow;
+class DocumentRevision;
 class UnsavedChanges;
 
 // The members tab "Соклановцы": sign-in, the member list, one member's profile and the
@@ -111,6 +112,7 @@ private:
     RememberedSignIn m_remembered;
     HeldProfile m_held; // CurrentProfile
     std::optional<QString> m_shownMember;
+    DocumentRevision* m_profile; // moved on by every edit of the shown profile
     UnsavedChanges* m_changes;
     bool m_toldStoreUnavailable = false;
     std::array<QLineEdit*, MemberProfile::ShownEquipmentSlots> m_equipment{};

@@ -1,31 +1,36 @@
 #include "tax/view/CountingUndo.h"
 
+#include "tables/UnsavedRevision.h"
+#include "tax/OpenCollection.h"
 #include "ui/AvailabilityButton.h"
 #include "ui/StringGrid.h"
 
-CountingUndo::CountingUndo(StringGrid& meritGrid, StringGrid& unmatchedGrid, AvailabilityButton& button, QObject* parent)
-    : QObject(parent), m_meritGrid(meritGrid), m_unmatchedGrid(unmatchedGrid), m_button(button)
+CountingUndo::CountingUndo(Documents documents, AvailabilityButton& button, QObject* parent)
+    : QObject(parent), m_documents(documents), m_button(button)
 {
-    connect(&m_meritGrid, &StringGrid::changed, this, &CountingUndo::meritGridChanged);
+    connect(&m_documents.meritGrid, &StringGrid::changed, this, &CountingUndo::meritGridChanged);
     setState(State::Nothing);
 }
 
-CountingUndo::Before CountingUndo::capture(quint8 marker, quint64 collection) const
+CountingUndo::Before CountingUndo::capture() const
 {
-    return {m_meritGrid.allRows(), m_unmatchedGrid.allRows(), marker, collection};
+    const OpenCollection& collection = m_documents.collection;
+    return {m_documents.meritGrid.allRows(), m_documents.unmatchedGrid.allRows(), m_documents.meritGrid.revision(),
+        collection.countedMarker(), collection.onShow(), collection.revision()};
 }
 
 void CountingUndo::counted(Before before)
 {
     m_before = std::move(before);
-    m_meritRevision = m_meritGrid.revision();
-    m_unmatchedRevision = m_unmatchedGrid.revision();
+    m_meritRevision = m_documents.meritGrid.revision();
+    m_unmatchedRevision = m_documents.unmatchedGrid.revision();
+    m_collectionRevision = m_documents.collection.revision();
     setState(State::Ready);
 }
 
 void CountingUndo::meritGridChanged()
 {
-    if (m_state == State::Ready && m_meritGrid.revision() != m_meritRevision)
+    if (m_state == State::Ready && m_documents.meritGrid.revision() != m_meritRevision)
         setState(State::Edited);
 }
 
@@ -35,19 +40,24 @@ void CountingUndo::tableSaved()
         setState(State::Saved);
 }
 
-std::optional<quint8> CountingUndo::undo(quint64 collection)
+void CountingUndo::undo()
 {
     if (m_state != State::Ready)
-        return std::nullopt;
+        return;
     setState(State::Undone); // first, so putting the rows back is not taken for an edit
-    m_meritGrid.setAllRows(std::move(m_before.meritRows));
+    m_documents.meritGrid.setAllRows(std::move(m_before.meritRows));
+    m_documents.meritUnsaved.returnedTo(m_before.meritRevision);
     // Rows opened from a file since are the user's, not the counting's.
-    if (m_unmatchedGrid.revision() == m_unmatchedRevision)
-        m_unmatchedGrid.setAllRows(std::move(m_before.unmatchedRows));
-    const std::optional<quint8> marker =
-        collection == m_before.collection ? std::optional<quint8>(m_before.marker) : std::nullopt;
+    if (m_documents.unmatchedGrid.revision() == m_unmatchedRevision)
+        m_documents.unmatchedGrid.setAllRows(std::move(m_before.unmatchedRows));
+    OpenCollection& collection = m_documents.collection;
+    if (collection.onShow() == m_before.collection) {
+        const bool editedSince = collection.revision() != m_collectionRevision;
+        collection.setCountedMarker(m_before.marker);
+        if (!editedSince)
+            m_documents.collectionUnsaved.returnedTo(m_before.collectionRevision);
+    }
     m_before = {};
-    return marker;
 }
 
 QString CountingUndo::reason() const

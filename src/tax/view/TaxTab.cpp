@@ -9,6 +9,7 @@
 #include "tax/CountingPreview.h"
 #include "tax/view/CountingUndo.h"
 #include "tax/MeritCounting.h"
+#include "tax/OpenCollection.h"
 #include "tax/view/UnmatchedResources.h"
 #include "tax/view/CountingPreviewWindow.h"
 #include "ui/AppContext.h"
@@ -27,6 +28,7 @@
 #include "ui/UnsavedWork.h"
 #include "ui/WindowPlacement.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -52,7 +54,7 @@ const QStringList TaxGridHeadings = {QStringLiteral("Название ресур
 } // namespace
 
 TaxTab::TaxTab(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context),
+    : QWidget(parent), m_context(context), m_open(new OpenCollection(this)),
       m_changes(
           new UnsavedChanges(QStringLiteral("Сбор налога на вкладке \"Сбор налога и подсчёт КП\" не сохранён."), this))
 {
@@ -172,8 +174,9 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent)
 
     connectHandlers();
     followLists();
+    m_changes->follow(m_open);
     m_changes->save = [this] { Button17Click(); };
-    m_changes->savable = [this] { return !m_locked; };
+    m_changes->savable = [this] { return !m_open->locked(); };
     showAppliedMarks();
 }
 
@@ -181,6 +184,17 @@ void TaxTab::connectHandlers()
 {
     connect(ComboBox1, &QComboBox::activated, this, [this] { m_context.run([this] { ComboBox1Select(); }); });
     connect(ListBox2, &ListBox::picked, this, [this] { m_context.run([this] { ListBox2Click(); }); });
+    // The list is the collection's member list on screen: whatever changes it changes the collection.
+    QAbstractItemModel* members = ListBox2->model();
+    const auto takeMembers = [this] { m_open->setMembers(itemsOf(ListBox2)); };
+    connect(members, &QAbstractItemModel::rowsInserted, m_open, takeMembers);
+    connect(members, &QAbstractItemModel::rowsRemoved, m_open, takeMembers);
+    connect(members, &QAbstractItemModel::modelReset, m_open, takeMembers);
+    connect(members, &QAbstractItemModel::dataChanged, m_open,
+        [takeMembers](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+            if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                takeMembers();
+        });
     m_context.onClick(Button16, [this] { Button16Click(); });
     m_context.onFileChangeClick(Button17, [this] { Button17Click(); });
     m_context.onClick(Button18, [this] { Button18Click(); });
@@ -192,24 +206,29 @@ void TaxTab::connectHandlers()
     m_context.onClick(Button24, [this] { Button24Click(); });
     m_context.onClick(Button25, [this] { Button25Click(); });
     m_context.onClick(Button59, [this] { Button59Click(); });
-    connect(Edit19, &QLineEdit::textEdited, m_changes, &UnsavedChanges::markChanged);
+    connect(Edit19, &QLineEdit::textChanged, m_open, &OpenCollection::setComment);
     m_context.onClick(Button60, [this] { Button60Click(); });
     m_context.onClick(Button61, [this] { Button61Click(); });
 }
 
 void TaxTab::attach(ResourcePicker* picker, UnmatchedResources* unmatched, StringGrid* meritGrid,
-    Deferred<CountingPreviewWindow>& preview)
+    UnsavedRevision* meritUnsaved, Deferred<CountingPreviewWindow>& preview)
 {
     m_picker = picker;
     m_unmatched = unmatched;
     m_meritGrid = meritGrid;
     m_preview = &preview;
-    m_undo = new CountingUndo(*meritGrid, *unmatched->StringGrid1, *Button61, this);
+    m_undo = new CountingUndo({*meritGrid, *meritUnsaved, *unmatched->StringGrid1, *m_open, *m_changes}, *Button61, this);
 }
 
-void TaxTab::collectionReplaced()
+bool TaxTab::collectionLocked() const
 {
-    ++m_collectionOnShow;
+    return m_open->locked();
+}
+
+quint8 TaxTab::countedMarker() const
+{
+    return m_open->countedMarker();
 }
 
 void TaxTab::showError(const QString& text)
@@ -224,7 +243,7 @@ void TaxTab::showLockedError()
 
 QStringList TaxTab::memberNicks() const
 {
-    return itemsOf(ListBox2);
+    return m_open->members();
 }
 
 void TaxTab::followLists()
@@ -255,12 +274,6 @@ QString TaxTab::collectionName() const
     return ComboBox1->currentText();
 }
 
-void TaxTab::setLocked(bool locked)
-{
-    m_locked = locked;
-    m_changes->recheck();
-}
-
 void TaxTab::showAppliedMarks()
 {
     // Looked up in the icon theme only once a mark is shown: the lookup is the better part of
@@ -272,7 +285,7 @@ void TaxTab::showAppliedMarks()
     int applied = 0;
     for (int position = 0; position < ListBox2->count(); ++position) {
         QListWidgetItem* item = ListBox2->item(position);
-        const bool inUse = m_collection.slot(position).inUse();
+        const bool inUse = m_open->handedIn().slot(position).inUse();
         applied += inUse ? 1 : 0;
         if (item->data(AppliedRole).toBool() == inUse && item->data(AppliedRole).isValid())
             continue;
@@ -305,36 +318,33 @@ void TaxTab::ComboBox1Select()
     if (replacesCollection && !settleBeforePick(name))
         return;
     m_namePicks->pickHandled();
-    setLocked(false);
-    collectionReplaced();
     if (!replacesCollection) {
-        m_countedMarker = 0;
+        m_open->renamed();
+        m_changes->recheck(); // unlocked: its edits can be saved now
         return;
     }
-    const UnsavedChanges::Loading loading(*m_changes);
-    struct ShowMarks {
-        TaxTab* tab;
-        ~ShowMarks() { tab->showAppliedMarks(); }
-    } showMarks{this};
+    try {
+        m_open->load(*path, name);
+    } catch (...) {
+        // What was read before the failure is on show, and no work of the user's is in it.
+        showLoadedCollection();
+        throw;
+    }
+    showLoadedCollection();
+}
+
+void TaxTab::showLoadedCollection()
+{
     {
+        const QStringList members = m_open->members(); // taken before the emptied list clears them
         const QSignalBlocker blocker(ListBox2);
         ListBox2->clear();
+        ListBox2->addItems(members);
     }
-    m_collection.emptySlots();
-    setLocked(true);
-
-    TaxCollectionReader reader(*path);
-    reader.checkBlockCount(name);
-    m_header = reader.readHeader();
-    m_countedMarker = TaxCollectionFile::countedMarker(m_header);
-    Edit19->setText(TaxCollectionFile::comment(m_header));
-    const QSignalBlocker blocker(ListBox2);
-    for (int position = 0; !reader.atEnd(); ++position) {
-        m_collection.slot(position) = reader.readBlock();
-        ListBox2->addItem(m_collection.slot(position).nick());
-    }
-    // Read whole as it is opened: the clicks and the counting that follow work on the entries.
-    m_collection.readAllEntries();
+    if (Edit19->text() != m_open->comment())
+        Edit19->setText(m_open->comment());
+    m_changes->recordSaved();
+    showAppliedMarks();
 }
 
 bool TaxTab::settleBeforePick(const QString& picked)
@@ -366,7 +376,7 @@ std::vector<TaxEntry> TaxTab::showSelectedMember()
         StringGrid2->resetRows();
         throw listIndexError(position);
     }
-    std::vector<TaxEntry> shown = m_collection.entriesOf(ListBox2->item(position)->text());
+    std::vector<TaxEntry> shown = m_open->handedIn().entriesOf(ListBox2->item(position)->text());
     std::vector<QStringList> rows;
     rows.reserve(shown.size());
     for (const TaxEntry& entry : shown)
@@ -390,27 +400,18 @@ void TaxTab::Button16Click()
 {
     if (!settleBeforeReload(m_context, *m_changes))
         return;
-    const UnsavedChanges::Loading loading(*m_changes);
     StringGrid2->clearCells();
     m_context.refreshLists();
     ComboBox1->setEditText(QString());
     StringGrid2->resetRows();
-    {
-        const QSignalBlocker blocker(ListBox2);
-        ListBox2->clear();
-    }
-    m_collection.emptySlots();
-    m_header = TaxCollectionFile::emptyHeader();
-    setLocked(false);
     // The marker belongs to the collection on screen; a cleared one has not been counted.
-    m_countedMarker = 0;
-    showAppliedMarks();
-    collectionReplaced();
+    m_open->cleared();
+    showLoadedCollection();
 }
 
 void TaxTab::Button17Click()
 {
-    if (m_locked) {
+    if (m_open->locked()) {
         showLockedError();
         m_context.refreshLists();
         return;
@@ -430,16 +431,10 @@ void TaxTab::Button17Click()
         throw cannotCreateFile(m_context.folder.path(u"\\nalogi") + u'/' + fileName, invalidNameError());
 
     // On "No" the lists are not refreshed either: the typed name stays for the next try.
-    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, {Edit19->text()}))
+    if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, {m_open->comment()}))
         return;
-    std::vector<const TaxMemberBlock*> blocks;
-    const int members = ListBox2->count();
-    for (int position = 0; position < members; ++position) {
-        if (m_collection.slot(position).inUse())
-            blocks.push_back(&m_collection.slot(position));
-    }
-    replaceFile(*path, TaxCollectionFile::format(m_header, m_countedMarker, Edit19->text(), blocks));
-    m_changes->markSaved();
+    replaceFile(*path, m_open->fileBytes());
+    m_changes->recordSaved();
     showFileSaved(Label37, fileName);
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение успешно"),
         QStringLiteral("Файл ") + name + QStringLiteral(" был успешно сохранён"), BoxIcon::Information);
@@ -464,7 +459,7 @@ void TaxTab::Button20Click()
 
 void TaxTab::Button21Click()
 {
-    if (m_locked) {
+    if (m_open->locked()) {
         showLockedError();
         return;
     }
@@ -489,7 +484,7 @@ void TaxTab::Button21Click()
     }
     if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, stored))
         return;
-    TaxMemberBlock& slot = m_collection.slot(position);
+    TaxMemberBlock& slot = m_open->slotToEdit(position);
     slot.emptyEntries();
     for (int row = 1; row < StringGrid2->rowCount(); ++row) {
         const QString quantityText = StringGrid2->cell(1, row);
@@ -500,7 +495,6 @@ void TaxTab::Button21Click()
         slot.setNick(member);
         slot.setEntry(row - 1, StringGrid2->cell(0, row), quantity);
     }
-    m_changes->markChanged();
     showAppliedMarks();
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Операция успешна"),
         QStringLiteral("Список зданых ресов для ") + member + QStringLiteral(" был зафиксирован"), BoxIcon::Information);
@@ -535,7 +529,6 @@ void TaxTab::Button23Click()
         ListBox2->clear();
         ListBox2->addItems(m_profileNicks);
     }
-    m_changes->markChanged();
     showAppliedMarks();
 }
 
@@ -553,13 +546,11 @@ void TaxTab::Button59Click()
         showError(QStringLiteral("В список сбора помещается не больше %1 соклановцев.").arg(TaxLimits::ListedMembers));
         return;
     }
-    // A slot left over from a longer list must not come back with the new member.
-    m_collection.slot(position).empty();
+    m_open->addMember(nick);
     {
         const QSignalBlocker blocker(ListBox2);
         ListBox2->addItem(nick);
     }
-    m_changes->markChanged();
     showAppliedMarks();
 }
 
@@ -567,7 +558,7 @@ void TaxTab::Button24Click()
 {
     Q_ASSERT(m_picker && m_unmatched && m_meritGrid);
     // Counting adds again; a slip of the hand would credit the ledger twice with no undo.
-    if (m_countedMarker == 1
+    if (m_open->countedMarker() == 1
         && !m_context.dialogs.question(m_context.mainWindow, QStringLiteral("Подсчёт КП"),
             QStringLiteral("КП за этот сбор уже были подсчитаны и добавлены в таблицу КП. "
                            "Подсчитать и добавить их ещё раз?")))
@@ -583,26 +574,29 @@ void TaxTab::Button24Click()
     // Worked out whole, then applied in one step, so a failure leaves the ledger, the
     // unmatched table and the marker as they were.
     const CountingPlan plan = planForCollection(countingMembers());
-    CountingUndo::Before before = m_undo->capture(m_countedMarker, m_collectionOnShow);
+    CountingUndo::Before before = m_undo->capture();
     applyToMeritGrid(plan, m_meritGrid->gridModel());
     markCountedRows(plan, m_meritGrid->gridModel());
     m_unmatched->emptyTable();
     m_unmatched->appendRows(plan.unmatched);
     selectMember(members - 1);
     showOwnedWindow(m_unmatched);
-    if (m_countedMarker != 1 && !m_locked)
-        m_changes->markChanged(); // the marker is part of the file
-    m_countedMarker = 1;
+    m_open->setCountedMarker(1);
     std::set<QString> credited;
     for (const PointsChange& change : plan.changes)
         credited.insert(change.nick);
     const size_t creditedCount = credited.size();
     // "для 1 соклановца", "для 21 соклановца", but "для 11 соклановцев"
     const bool one = creditedCount % 10 == 1 && creditedCount % 100 != 11;
-    Label37->setText(QStringLiteral("Начислено %1 КП для %2 %3")
-                         .arg(realToText(plan.totalAdded))
-                         .arg(creditedCount)
-                         .arg(one ? QStringLiteral("соклановца") : QStringLiteral("соклановцев")));
+    const QString status = QStringLiteral("Начислено %1 КП для %2 %3")
+                               .arg(realToText(plan.totalAdded))
+                               .arg(creditedCount)
+                               .arg(one ? QStringLiteral("соклановца") : QStringLiteral("соклановцев"));
+    // A counting's own status never comes back: its points may be the ones taken back.
+    if (Label37->text() != m_countingStatus)
+        m_statusBeforeCounting = Label37->text();
+    m_countingStatus = status;
+    Label37->setText(status);
     m_undo->counted(std::move(before));
 }
 
@@ -619,7 +613,7 @@ void TaxTab::Button60Click()
             throw listIndexError(-1); // as the counting stops, with nothing selected
         const std::vector<CountingMember> members = countingMembers();
         const CountingPlan plan = planForCollection(members);
-        m_preview->get()->showPreview(previewOf(plan, members, m_meritGrid->bodyRows()), m_countedMarker == 1);
+        m_preview->get()->showPreview(previewOf(plan, members, m_meritGrid->bodyRows()), m_open->countedMarker() == 1);
     } catch (const Failure&) {
         // What it showed before is not what a counting would do now; one never shown has nothing.
         if (CountingPreviewWindow* shown = m_preview->made())
@@ -636,8 +630,10 @@ void TaxTab::Button61Click()
             BoxIcon::Information);
         return;
     }
-    if (const std::optional<quint8> marker = m_undo->undo(m_collectionOnShow))
-        m_countedMarker = *marker;
+    m_undo->undo();
+    // Only while the status still tells of the counting: a transfer since has told its own.
+    if (Label37->text() == m_countingStatus)
+        Label37->setText(m_statusBeforeCounting);
 }
 
 void TaxTab::meritTableSaved()
@@ -649,7 +645,7 @@ void TaxTab::meritTableSaved()
 std::vector<CountingMember> TaxTab::countingMembers() const
 {
     const QStringList nicks = memberNicks();
-    std::vector<std::vector<TaxEntry>> entries = m_collection.entriesOfEach(nicks);
+    std::vector<std::vector<TaxEntry>> entries = m_open->handedIn().entriesOfEach(nicks);
     std::vector<CountingMember> members;
     members.reserve(entries.size());
     for (qsizetype n = 0; n < nicks.size(); ++n) {
@@ -665,13 +661,12 @@ void TaxTab::Button25Click()
     const int position = ListBox2->currentRow();
     if (position < 0)
         throw listIndexError(position);
+    m_open->removeMember(position);
     {
         const QSignalBlocker blocker(ListBox2);
         delete ListBox2->takeItem(position);
         ListBox2->setCurrentRow(-1);
     }
-    m_collection.removeSlot(position);
-    m_changes->markChanged();
     showAppliedMarks();
     // The next member is current and shown, so the keyboard can go on from there.
     if (ListBox2->count() > 0)

@@ -4,7 +4,7 @@
 #include "tax/TaxCollection.h"
 #include "ui/Deferred.h"
 
-#include <QByteArray>
+#include <QString>
 #include <QWidget>
 
 #include <vector>
@@ -14,6 +14,7 @@ class AvailabilityButton;
 class ComboPickMemory;
 class CountingUndo;
 class ListBox;
+class OpenCollection;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +24,7 @@ class StringGrid;
 class ResourcePicker;
 class UnmatchedResources;
 class UnsavedChanges;
+class UnsavedRevision;
 class CountingPreviewWindow;
 
 // The tab "Сбор налога и подсчёт КП": one tax collection in memory and its counting.
@@ -32,9 +34,9 @@ public:
     explicit TaxTab(AppContext& context, QWidget* parent = nullptr);
 
     // The counting credits the merit-point grid, reads the picker's lists and fills the unmatched window;
-    // its preview shows in its own window.
+    // its preview shows in its own window. Its undo leaves the merit table saved when it was before.
     void attach(ResourcePicker* picker, UnmatchedResources* unmatched, StringGrid* meritGrid,
-        Deferred<CountingPreviewWindow>& preview);
+        UnsavedRevision* meritUnsaved, Deferred<CountingPreviewWindow>& preview);
     // The members tab's nicks, one for every local profile: what the member list is filled from.
     void setProfileNicks(const QStringList& nicks);
     // The collection's name as typed or picked.
@@ -87,8 +89,9 @@ public:
     // The merit-point table was saved: a counting before it can no longer be undone.
     void meritTableSaved();
 
-    bool collectionLocked() const { return m_locked; }
-    quint8 countedMarker() const { return m_countedMarker; }
+    bool collectionLocked() const;
+    quint8 countedMarker() const;
+    const OpenCollection* openCollection() const { return m_open; }
     const CountingUndo* countingUndo() const { return m_undo; }
 
 private:
@@ -100,7 +103,8 @@ private:
     std::vector<TaxEntry> showSelectedMember();
     void showLockedError();
     void showError(const QString& text);
-    void collectionReplaced(); // another collection (or none) is on show
+    // The members and the comment of the collection as it now is; it is what its file holds.
+    void showLoadedCollection();
     // Unsaved work settled before the picked collection replaces it; false leaves the box as it was.
     bool settleBeforePick(const QString& picked);
     // The counting of the collection on show, worked out on the data without changing any.
@@ -111,14 +115,9 @@ private:
     // A collection beyond the model's limit is refused before a save or a counting.
     bool refusedAsTooLarge(const QString& notDone);
     void showAppliedMarks();
-    void setLocked(bool locked);
 
     AppContext& m_context;
-    TaxCollection m_collection;
-    QByteArray m_header = TaxCollectionFile::emptyHeader();
-    bool m_locked = false;
-    quint8 m_countedMarker = 0;
-    quint64 m_collectionOnShow = 0; // counts the collections put on show
+    OpenCollection* m_open;
     ResourcePicker* m_picker = nullptr;
     UnmatchedResources* m_unmatched = nullptr;
     StringGrid* m_meritGrid = nullptr;
@@ -128,4 +127,8 @@ private:
     ComboPickMemory* m_namePicks = nullptr;
     Deferred<CountingPreviewWindow>* m_preview = nullptr;
     CountingUndo* m_undo = nullptr;
+    // The status the last counting wrote, and the one it wrote over, shown again when the
+    // counting is taken back.
+    QString m_countingStatus;
+    QString m_statusBeforeCounting;
 };

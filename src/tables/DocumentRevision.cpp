@@ -1,0 +1,7 @@
+#include "tables/DocumentRevision.h"
+
+void DocumentRevision::moveOn()
+{
+    ++m_revision;
+    emit changed();
+}

@@ -55,14 +55,14 @@ inline TestProgram* startBenchProgram(const PyFtpServer& server, const std::func
     program->credentials.secrets.insert(credentialKey(program->folder.path(), QStringLiteral("ftp-password")),
         PyFtpServer::Password);
     program->start();
-    program->form1()->IdFTP1->setPort(server.port());
+    program->form1()->ftp->setPort(server.port());
     return program;
 }
 
 // One press of an FTP button, to its end; false when it failed.
 inline bool pressAndWait(TestProgram& program, const QString& button)
 {
-    QSignalSpy finished(program.form1()->IdFTP1, &FtpExchange::finished);
+    QSignalSpy finished(program.form1()->ftp, &FtpExchange::finished);
     program.click(button);
     return finished.wait(300000) && finished.first().first().toBool();
 }

@@ -50,7 +50,7 @@ void History(benchmark::State& state)
     CreditHistoryWindow* window = shown.windows->form7.get();
     for (auto _ : state)
         window->showFor(playerNick(0));
-    if (window->StringGrid1->rowCount() != 100 * Full.entries + 2)
+    if (window->handInGrid->rowCount() != 100 * Full.entries + 2)
         state.SkipWithError("the history does not hold every collection");
 }
 

@@ -148,22 +148,23 @@ std::vector<Pairing> Bench::pairings()
     }
     auto onTab = [](QTabWidget* on, int index) { return [=] { on->setCurrentIndex(index); }; };
 
-    all.push_back({QStringLiteral("refresh of the lists"), {onTab(tabs, 0), [=, this] { click(f->TabSheet1->Button9); }},
-        {onTab(bareTabs, 0), [=, this] { click(m_bare.refreshButton); }}});
+    all.push_back(
+        {QStringLiteral("refresh of the lists"), {onTab(tabs, 0), [=, this] { click(f->membersPage->refreshButton); }},
+            {onTab(bareTabs, 0), [=, this] { click(m_bare.refreshButton); }}});
     all.push_back({QStringLiteral("member clicked (profiles)"),
-        {onTab(tabs, 0), [=, this] { clickRow(f->TabSheet1->ListBox1, (m_member += 7) % 500); }},
+        {onTab(tabs, 0), [=, this] { clickRow(f->membersPage->memberList, (m_member += 7) % 500); }},
         {onTab(bareTabs, 0), [=, this] { clickRow(m_bare.memberList, m_member % 500); }}});
-    all.push_back({QStringLiteral("merit table opened"), {onTab(tabs, 1), [=, this] { click(f->TabSheet2->Button10); }},
+    all.push_back({QStringLiteral("merit table opened"), {onTab(tabs, 1), [=, this] { click(f->meritPage->openButton); }},
         {onTab(bareTabs, 1), [=, this] { click(m_bare.openButton); }}});
-    all.push_back({QStringLiteral("merit table saved"), {onTab(tabs, 1), [=, this] { click(f->TabSheet2->Button12); }},
+    all.push_back({QStringLiteral("merit table saved"), {onTab(tabs, 1), [=, this] { click(f->meritPage->saveButton); }},
         {onTab(bareTabs, 1), [=, this] { click(m_bare.saveButton); }}});
     all.push_back({QStringLiteral("typing into the merit table"),
         {[=, this] {
              tabs->setCurrentIndex(1);
-             typeIntoCell(f->TabSheet2->StringGrid1, 2, 3);
+             typeIntoCell(f->meritPage->meritGrid, 2, 3);
          },
-            [=, this] { QTest::keyClick(f->TabSheet2->StringGrid1, Qt::Key_7); },
-            [=, this] { cancelEditing(f->TabSheet2->StringGrid1); }},
+            [=, this] { QTest::keyClick(f->meritPage->meritGrid, Qt::Key_7); },
+            [=, this] { cancelEditing(f->meritPage->meritGrid); }},
         {[=, this] {
              bareTabs->setCurrentIndex(1);
              typeIntoCell(m_bare.meritView, 2, 3);
@@ -173,29 +174,29 @@ std::vector<Pairing> Bench::pairings()
         {[=, this] {
              tabs->setCurrentIndex(2);
              m_collection = m_collection % 99 + 1;
-             pickNext(f->TabSheet3->ComboBox1, m_collection);
+             pickNext(f->taxPage->collectionBox, m_collection);
          },
-            [=, this] { QTest::keyClick(f->TabSheet3->ComboBox1, Qt::Key_Down); }},
+            [=, this] { QTest::keyClick(f->taxPage->collectionBox, Qt::Key_Down); }},
         {[=, this] {
              bareTabs->setCurrentIndex(2);
              pickNext(m_bare.collections, m_collection);
          },
             [=, this] { QTest::keyClick(m_bare.collections, Qt::Key_Down); }}});
     all.push_back({QStringLiteral("member clicked (collection)"),
-        {onTab(tabs, 2), [=, this] { clickRow(f->TabSheet3->ListBox2, (m_member += 13) % 100); }},
+        {onTab(tabs, 2), [=, this] { clickRow(f->taxPage->memberList, (m_member += 13) % 100); }},
         {onTab(bareTabs, 2), [=, this] { clickRow(m_bare.collectionMembers, m_member % 100); }}});
     UnmatchedResources* unmatched = f->findChild<UnmatchedResources*>(QStringLiteral("TForm5"));
     // Measured alone (--only), the counting finds no collection opened before it.
     all.push_back({QStringLiteral("counting"),
         {[=, this] {
              tabs->setCurrentIndex(2);
-             if (f->TabSheet3->ListBox2->count() == 0) {
-                 pickNext(f->TabSheet3->ComboBox1, 1);
-                 QTest::keyClick(f->TabSheet3->ComboBox1, Qt::Key_Down);
+             if (f->taxPage->memberList->count() == 0) {
+                 pickNext(f->taxPage->collectionBox, 1);
+                 QTest::keyClick(f->taxPage->collectionBox, Qt::Key_Down);
              }
              m_dialogs.questionAnswers.enqueue(true);
          },
-            [=, this] { click(f->TabSheet3->Button24); }, [=, this] { unmatched->hide(); }},
+            [=, this] { click(f->taxPage->countButton); }, [=, this] { unmatched->hide(); }},
         {[=, this] {
              bareTabs->setCurrentIndex(2);
              if (m_bare.collectionMembers->count() == 0) {
@@ -206,11 +207,12 @@ std::vector<Pairing> Bench::pairings()
             [=, this] { click(m_bare.countButton); }}});
     ResourcePicker* picker = f->findChild<ResourcePicker*>(QStringLiteral("TForm3"));
     all.push_back({QStringLiteral("picker opened"),
-        {onTab(tabs, 2), [=, this] { click(f->TabSheet3->Button19); }, [=, this] { picker->hide(); }},
+        {onTab(tabs, 2), [=, this] { click(f->taxPage->addResourceButton); }, [=, this] { picker->hide(); }},
         {onTab(bareTabs, 7), [=, this] { click(m_bare.catalogueButton); }, [=, this] { m_bareCatalogue.hide(); }}});
     // Made by its first opening: the first run's figures show that.
     all.push_back({QStringLiteral("catalogue editor opened"),
-        {onTab(tabs, 7), [=, this] { click(f->TabSheet7->Button41); }, [this] { m_windows.form4.get()->hide(); }},
+        {onTab(tabs, 7), [=, this] { click(f->settingsPage->catalogueEditorButton); },
+            [this] { m_windows.form4.get()->hide(); }},
         {onTab(bareTabs, 7), [=, this] { click(m_bare.catalogueButton); }, [=, this] { m_bareCatalogue.hide(); }}});
     for (Pairing& pairing : all) {
         pairing.program.window = f;

@@ -57,7 +57,7 @@ BENCHMARK(BareReadAndParse)->Unit(benchmark::kMillisecond);
 
 void Open(benchmark::State& state)
 {
-    LedgerTab* tab = program().form1()->TabSheet2;
+    LedgerTab* tab = program().form1()->meritPage;
     for (auto _ : state)
         tab->Button10Click();
 }
@@ -79,7 +79,7 @@ BENCHMARK(BareFormatAndWrite)->Unit(benchmark::kMillisecond);
 
 void Save(benchmark::State& state)
 {
-    LedgerTab* tab = program().form1()->TabSheet2;
+    LedgerTab* tab = program().form1()->meritPage;
     tab->Button10Click();
     for (auto _ : state)
         tab->Button12Click();

@@ -97,9 +97,9 @@ int downloadChild(quint16 port)
     tellFolder(program);
     program.start();
     program.show();
-    program.form1()->IdFTP1->setPort(port);
+    program.form1()->ftp->setPort(port);
     program.find<QAbstractButton>(FolderDownload); // its page made now, not in the measured step
-    QSignalSpy finished(program.form1()->IdFTP1, &FtpExchange::finished);
+    QSignalSpy finished(program.form1()->ftp, &FtpExchange::finished);
 
     const PeakMemoryProbe memory;
     program.click(FolderDownload);

@@ -60,23 +60,23 @@ MainWindow::MainWindow(AppContext& context)
 
     PageControl1 = new TabPages(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    TabSheet1 = new MembersTab(context, PageControl1);
-    TabSheet2 = new LedgerTab(context, PageControl1);
-    TabSheet3 = new TaxTab(context, PageControl1);
+    membersPage = new MembersTab(context, PageControl1);
+    meritPage = new LedgerTab(context, PageControl1);
+    taxPage = new TaxTab(context, PageControl1);
     m_crafts = new CraftsTab(context, PageControl1);
     m_loans = new LoansTab(context, PageControl1);
     m_news = new NewsTab(context, PageControl1);
     m_orders = new OrdersTab(context, PageControl1);
-    TabSheet7 = new SettingsTab(context, PageControl1);
-    PageControl1->addTab(TabSheet1, QStringLiteral("Соклановцы"));
-    PageControl1->addTab(TabSheet2, QStringLiteral("Таблица КП"));
-    PageControl1->addTab(TabSheet3, QStringLiteral("Сбор налога и подсчёт КП"));
+    settingsPage = new SettingsTab(context, PageControl1);
+    PageControl1->addTab(membersPage, QStringLiteral("Соклановцы"));
+    PageControl1->addTab(meritPage, QStringLiteral("Таблица КП"));
+    PageControl1->addTab(taxPage, QStringLiteral("Сбор налога и подсчёт КП"));
     PageControl1->addTab(m_crafts, QStringLiteral("Выполненный крафт"));
     PageControl1->addTab(m_loans, QStringLiteral("Займ"));
     PageControl1->addTab(m_news, QStringLiteral("Новости"));
     PageControl1->addTab(m_orders, QStringLiteral("Стол заказов"));
-    PageControl1->addTab(TabSheet7, QStringLiteral("Настройки"));
-    PageControl1->setCurrentWidget(TabSheet7);
+    PageControl1->addTab(settingsPage, QStringLiteral("Настройки"));
+    PageControl1->setCurrentWidget(settingsPage);
     // Every tab one click away: no scroll arrows, and the tab bar's width is part of the
     // window's minimum width.
     PageControl1->setUsesScrollButtons(false);
@@ -93,17 +93,18 @@ MainWindow::MainWindow(AppContext& context)
     switchPagesFromAnywhere(this, PageControl1);
     connect(PageControl1, &QTabWidget::currentChanged, this, &MainWindow::PageControl1Change);
 
-    IdFTP1 = new FtpExchange(context,
-        {TabSheet7->Edit31, TabSheet7->Edit32, TabSheet7->Edit33, TabSheet7->CheckBox2, TabSheet7->SpinEdit1,
-            TabSheet7->Button57, TabSheet7->Button58, [this] { return TabSheet3->collectionName(); },
+    ftp = new FtpExchange(context,
+        {settingsPage->ftpServerEdit, settingsPage->ftpLoginEdit, settingsPage->ftpPasswordEdit,
+            settingsPage->passiveModeCheck, settingsPage->connectionsSpin, settingsPage->saveFtpButton,
+            settingsPage->setUpServerButton, [this] { return taxPage->collectionName(); },
             [this] { return m_orders->selectedOrderRow(); }},
         this);
 
     m_unsaved = std::make_unique<UnsavedWork>(context, PageControl1);
-    m_unsaved->track(TabSheet1->unsavedChanges(), TabSheet1);
-    m_unsaved->track(TabSheet2->unsavedChanges(), TabSheet2);
-    m_unsaved->track(TabSheet3->unsavedChanges(), TabSheet3);
-    followLevels(m_context.state, *TabSheet2, *TabSheet3);
+    m_unsaved->track(membersPage->unsavedChanges(), membersPage);
+    m_unsaved->track(meritPage->unsavedChanges(), meritPage);
+    m_unsaved->track(taxPage->unsavedChanges(), taxPage);
+    followLevels(m_context.state, *meritPage, *taxPage);
     joinDeferredPages();
 
     FormCreate();
@@ -121,14 +122,14 @@ void MainWindow::attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePic
     Deferred<CatalogueEditor>& form4, UnmatchedResources* form5, Deferred<CountingPreviewWindow>& form6,
     Deferred<CreditHistoryWindow>& form7)
 {
-    m_form4 = &form4;
-    m_form5 = form5;
-    m_form7 = &form7;
-    TabSheet1->attachCreateWindow(form2);
-    TabSheet3->attach(form3, form5, TabSheet2->StringGrid1, TabSheet2->unsavedChanges(), form6);
-    connect(TabSheet2, &LedgerTab::tableSaved, TabSheet3, &TaxTab::meritTableSaved);
+    m_catalogueWindow = &form4;
+    m_unmatchedWindow = form5;
+    m_creditHistoryWindow = &form7;
+    membersPage->attachCreateWindow(form2);
+    taxPage->attach(form3, form5, meritPage->meritGrid, meritPage->unsavedChanges(), form6);
+    connect(meritPage, &LedgerTab::tableSaved, taxPage, &TaxTab::meritTableSaved);
     form7.whenMade([form3](CreditHistoryWindow& window) { window.attachCatalogue(form3); });
-    form3->attachTaxGrid(TabSheet3->StringGrid2);
+    form3->attachTaxGrid(taxPage->handInGrid);
     for (int transfer = 0; transfer < TransferCount; ++transfer)
         bindTransfer(Transfer(transfer));
     form4.whenMade([this](CatalogueEditor& editor) { m_unsaved->trackWindow(editor.unsavedChanges(), &editor); });
@@ -139,58 +140,58 @@ void MainWindow::attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePic
 void MainWindow::bindTransfer(Transfer transfer)
 {
     const auto onTab = [this, transfer](QAbstractButton* button, QLabel* label) {
-        IdFTP1->bindTransfer(transfer, this, {button, label});
+        ftp->bindTransfer(transfer, this, {button, label});
     };
     const auto onPage = [this, transfer](auto* page, auto button, auto label) {
         page->whenBuilt([this, transfer, page, button, label] {
-            IdFTP1->bindTransfer(transfer, this, {page->*button, page->*label});
+            ftp->bindTransfer(transfer, this, {page->*button, page->*label});
         });
     };
     const auto inEditor = [this, transfer](QPushButton* CatalogueEditor::*button) {
-        m_form4->whenMade([this, transfer, button](CatalogueEditor& editor) {
-            IdFTP1->bindTransfer(transfer, &editor, {editor.*button, editor.Label3});
+        m_catalogueWindow->whenMade([this, transfer, button](CatalogueEditor& editor) {
+            ftp->bindTransfer(transfer, &editor, {editor.*button, editor.statusLabel});
         });
     };
     // No default: a transfer without its button here does not build.
     switch (transfer) {
     case Transfer::ProfilesDownload:
-        return onTab(TabSheet1->Button8, TabSheet1->Label40);
+        return onTab(membersPage->downloadButton, membersPage->statusLabel);
     case Transfer::OwnProfileUpload:
-        return onTab(TabSheet1->Button13, TabSheet1->Label40);
+        return onTab(membersPage->uploadButton, membersPage->statusLabel);
     case Transfer::MeritTableDownload:
-        return onTab(TabSheet2->Button7, TabSheet2->Label36);
+        return onTab(meritPage->downloadButton, meritPage->statusLabel);
     case Transfer::MeritTableUpload:
-        return onTab(TabSheet2->Button14, TabSheet2->Label36);
+        return onTab(meritPage->uploadButton, meritPage->statusLabel);
     case Transfer::CollectionsDownload:
-        return onTab(TabSheet3->Button40, TabSheet3->Label37);
+        return onTab(taxPage->downloadAllButton, taxPage->statusLabel);
     case Transfer::CollectionsUpload:
-        return onTab(TabSheet3->Button26, TabSheet3->Label37);
+        return onTab(taxPage->uploadAllButton, taxPage->statusLabel);
     case Transfer::CollectionUpload:
-        return onTab(TabSheet3->Button49, TabSheet3->Label37);
+        return onTab(taxPage->uploadSelectedButton, taxPage->statusLabel);
     case Transfer::CraftsDownload:
-        return onPage(m_crafts, &CraftsTab::Button31, &CraftsTab::Label38);
+        return onPage(m_crafts, &CraftsTab::downloadButton, &CraftsTab::statusLabel);
     case Transfer::CraftsUpload:
-        return onPage(m_crafts, &CraftsTab::Button32, &CraftsTab::Label38);
+        return onPage(m_crafts, &CraftsTab::uploadButton, &CraftsTab::statusLabel);
     case Transfer::LoansDownload:
-        return onPage(m_loans, &LoansTab::Button37, &LoansTab::Label39);
+        return onPage(m_loans, &LoansTab::downloadButton, &LoansTab::statusLabel);
     case Transfer::LoansUpload:
-        return onPage(m_loans, &LoansTab::Button38, &LoansTab::Label39);
+        return onPage(m_loans, &LoansTab::uploadButton, &LoansTab::statusLabel);
     case Transfer::NewsDownload:
-        return onPage(m_news, &NewsTab::Button45, &NewsTab::Label49);
+        return onPage(m_news, &NewsTab::downloadButton, &NewsTab::statusLabel);
     case Transfer::NewsUpload:
-        return onPage(m_news, &NewsTab::Button46, &NewsTab::Label49);
+        return onPage(m_news, &NewsTab::uploadButton, &NewsTab::statusLabel);
     case Transfer::OrdersDownload:
-        return onPage(m_orders, &OrdersTab::Button50, &OrdersTab::Label55);
+        return onPage(m_orders, &OrdersTab::downloadAllButton, &OrdersTab::statusLabel);
     case Transfer::OrderUpload:
-        return onPage(m_orders, &OrdersTab::Button51, &OrdersTab::Label55);
+        return onPage(m_orders, &OrdersTab::uploadSelectedButton, &OrdersTab::statusLabel);
     case Transfer::OrdersUpload:
-        return onPage(m_orders, &OrdersTab::Button54, &OrdersTab::Label55);
+        return onPage(m_orders, &OrdersTab::uploadAllButton, &OrdersTab::statusLabel);
     case Transfer::OrderDelete:
-        return onPage(m_orders, &OrdersTab::Button55, &OrdersTab::Label55);
+        return onPage(m_orders, &OrdersTab::deleteEverywhereButton, &OrdersTab::statusLabel);
     case Transfer::CatalogueDownload:
-        return inEditor(&CatalogueEditor::Button3);
+        return inEditor(&CatalogueEditor::downloadButton);
     case Transfer::CatalogueUpload:
-        return inEditor(&CatalogueEditor::Button4);
+        return inEditor(&CatalogueEditor::uploadButton);
     }
 }
 
@@ -251,8 +252,8 @@ void MainWindow::FormCreate()
     RefreshLists();
     // A failure while reading the remembered sign-in or the table skips the remaining steps.
     try {
-        TabSheet1->readRememberedSignIn();
-        TabSheet2->Button10Click();
+        membersPage->readRememberedSignIn();
+        meritPage->Button10Click();
     } catch (const Failure& failure) {
         showStandardError(m_context.dialogs, this, failure.message());
         return;
@@ -261,7 +262,7 @@ void MainWindow::FormCreate()
     for (const QString& folder : localDataFolders())
         QDir().mkdir(m_context.folder.path(folder));
     QCoreApplication::processEvents();
-    m_context.run([this] { IdFTP1->loadSettings(); });
+    m_context.run([this] { ftp->loadSettings(); });
 }
 
 void MainWindow::FormShow()
@@ -311,21 +312,21 @@ void MainWindow::RefreshLists()
     m_context.state.refreshLists(std::move(names));
     watchLists();
 
-    TabSheet2->StringGrid1->setHeadings(
+    meritPage->meritGrid->setHeadings(
         {QStringLiteral("Ник"), QStringLiteral("Количество КП"), QStringLiteral("Описание заказа")});
-    TabSheet3->StringGrid2->setHeadings({QStringLiteral("Название ресурса"), QStringLiteral("Количество")});
+    taxPage->handInGrid->setHeadings({QStringLiteral("Название ресурса"), QStringLiteral("Количество")});
 }
 
 void MainWindow::watchLists()
 {
-    QList<QListWidget*> lists{TabSheet1->ListBox1};
-    QList<QComboBox*> boxes{TabSheet3->ComboBox1, TabSheet3->ComboBox5};
+    QList<QListWidget*> lists{membersPage->memberList};
+    QList<QComboBox*> boxes{taxPage->collectionBox, taxPage->addBackMemberBox};
     if (m_orders->isBuilt())
-        lists.append(m_orders->ListBox3);
+        lists.append(m_orders->orderList);
     if (m_crafts->isBuilt())
-        boxes.append(m_crafts->ComboBox2);
+        boxes.append(m_crafts->memberBox);
     if (m_loans->isBuilt())
-        boxes.append(m_loans->ComboBox3);
+        boxes.append(m_loans->memberBox);
     m_listsWatch->watch(lists, boxes);
 }
 
@@ -337,11 +338,12 @@ void MainWindow::PageControl1Change(int index)
 
 void MainWindow::connectSettingsButtons()
 {
-    m_context.onClick(TabSheet7->Button41, [this] { m_form4->get()->showAndLoad(); });
-    m_context.onClick(TabSheet7->Button56, [this] { m_form5->showEmptyTable(); });
-    m_context.onClick(TabSheet7->BackupsButton, [this] { m_backups.get()->showFresh(); });
-    m_context.onClick(TabSheet2->Button62, [this] { m_form7->get()->showFor(TabSheet2->selectedNick()); });
-    m_context.onClick(TabSheet7->Button39, [this] { Button39Click(); });
+    m_context.onClick(settingsPage->catalogueEditorButton, [this] { m_catalogueWindow->get()->showAndLoad(); });
+    m_context.onClick(settingsPage->unmatchedButton, [this] { m_unmatchedWindow->showEmptyTable(); });
+    m_context.onClick(settingsPage->backupsButton, [this] { m_backups.get()->showFresh(); });
+    m_context.onClick(meritPage->creditHistoryButton,
+        [this] { m_creditHistoryWindow->get()->showFor(meritPage->selectedNick()); });
+    m_context.onClick(settingsPage->staffSignInButton, [this] { Button39Click(); });
 }
 
 void MainWindow::showEvent(QShowEvent* event)

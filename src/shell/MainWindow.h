@@ -52,11 +52,11 @@ public:
     AppContext& context() { return m_context; }
 
     QTabWidget* PageControl1;
-    MembersTab* TabSheet1;
-    LedgerTab* TabSheet2;
-    TaxTab* TabSheet3;
-    SettingsTab* TabSheet7;
-    FtpExchange* IdFTP1;
+    MembersTab* membersPage;
+    LedgerTab* meritPage;
+    TaxTab* taxPage;
+    SettingsTab* settingsPage;
+    FtpExchange* ftp;
     // The pages made when first shown: asking for one makes its controls.
     CraftsTab* TabSheet4();
     LoansTab* TabSheet5();
@@ -91,10 +91,10 @@ private:
     LoansTab* m_loans;
     NewsTab* m_news;
     OrdersTab* m_orders;
-    Deferred<CatalogueEditor>* m_form4 = nullptr;
-    UnmatchedResources* m_form5 = nullptr;
+    Deferred<CatalogueEditor>* m_catalogueWindow = nullptr;
+    UnmatchedResources* m_unmatchedWindow = nullptr;
     Deferred<BackupsWindow> m_backups;
-    Deferred<CreditHistoryWindow>* m_form7 = nullptr;
+    Deferred<CreditHistoryWindow>* m_creditHistoryWindow = nullptr;
     bool m_shown = false;
     StaffSignInCheck* m_staffCheck;
     std::unique_ptr<UnsavedWork> m_unsaved;

@@ -17,27 +17,27 @@ class SettingsTab : public QWidget {
 public:
     explicit SettingsTab(AppContext& context, QWidget* parent = nullptr);
 
-    QGroupBox* GroupBox4; // about
-    QPlainTextEdit* AboutMemo;
-    QGroupBox* GroupBox5; // staff sign-in
-    QLineEdit* Edit20;
-    QLineEdit* Edit21;
-    QPushButton* Button39;
-    QPushButton* Button41;      // catalogue editor
-    QPushButton* Button56;      // unmatched resources
-    QPushButton* BackupsButton; // kept copies of replaced files
-    QGroupBox* GroupBox10;      // FTP settings
-    QLineEdit* Edit31;
-    QLineEdit* Edit32;
-    QLineEdit* Edit33;
-    QLabel* Label63;
-    QLabel* Label64;
-    QLabel* Label65;
-    QCheckBox* CheckBox2; // passive data connections
-    QLabel* Label66;
-    QSpinBox* SpinEdit1;   // connections of a folder operation
-    QPushButton* Button57; // save FTP settings
-    QPushButton* Button58; // set up the server
+    QGroupBox* aboutGroup;
+    QPlainTextEdit* aboutMemo;
+    QGroupBox* staffGroup; // staff sign-in
+    QLineEdit* staffNickEdit;
+    QLineEdit* staffPasswordEdit;
+    QPushButton* staffSignInButton;
+    QPushButton* catalogueEditorButton;
+    QPushButton* unmatchedButton; // unmatched resources
+    QPushButton* backupsButton;   // kept copies of replaced files
+    QGroupBox* ftpGroup;          // FTP settings
+    QLineEdit* ftpServerEdit;
+    QLineEdit* ftpLoginEdit;
+    QLineEdit* ftpPasswordEdit;
+    QLabel* ftpServerLabel;
+    QLabel* ftpLoginLabel;
+    QLabel* ftpPasswordLabel;
+    QCheckBox* passiveModeCheck; // passive data connections
+    QLabel* connectionsLabel;
+    QSpinBox* connectionsSpin;  // connections of a folder operation
+    QPushButton* saveFtpButton; // save FTP settings
+    QPushButton* setUpServerButton;
 
 private:
     AppContext& m_context;

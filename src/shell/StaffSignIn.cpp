@@ -14,14 +14,14 @@ void MainWindow::Button39Click()
     if (m_staffCheck->isRunning())
         return; // the button is off meanwhile; a click queued before that counts for nothing
     // Read at every sign-in, so accounts set with tevrin-staff count without a restart.
-    const QString user = TabSheet7->Edit20->text();
-    const QString password = TabSheet7->Edit21->text();
+    const QString user = settingsPage->staffNickEdit->text();
+    const QString password = settingsPage->staffPasswordEdit->text();
     // Whoever sits down next must not find the password ready for "Ок".
-    TabSheet7->Edit21->clear();
+    settingsPage->staffPasswordEdit->clear();
     const StaffAccounts accounts = StaffAccounts::load(StaffAccounts::fileIn(m_context.folder.root()));
-    TabSheet7->Button39->setEnabled(false);
+    settingsPage->staffSignInButton->setEnabled(false);
     m_staffCheck->start(accounts, user, password, [this](StaffSignInCheck::Outcome outcome) {
-        TabSheet7->Button39->setEnabled(true);
+        settingsPage->staffSignInButton->setEnabled(true);
         applyStaffSignIn(outcome.moderator, outcome.administrator);
     });
 }

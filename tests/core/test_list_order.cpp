@@ -111,11 +111,11 @@ void ListOrderTest::refreshedListsAreSorted()
     program.start();
     MainWindow* form1 = program.form1();
     const QStringList members{"Алиса", "борис", "вася"};
-    QCOMPARE(itemsOf(form1->TabSheet1->ListBox1), members);
-    QCOMPARE(itemsOf(form1->TabSheet4()->ComboBox2), members);
-    QCOMPARE(itemsOf(form1->TabSheet3->ComboBox5), members);
-    QCOMPARE(itemsOf(form1->TabSheet3->ComboBox1), QStringList({"22.12.2026.txt", "01.12.2026.txt", "прочее.txt"}));
-    QCOMPARE(itemsOf(form1->TabSheet8()->ListBox3), QStringList({"22.12.2026а.txt", "22.12.2026Я.txt"}));
+    QCOMPARE(itemsOf(form1->membersPage->memberList), members);
+    QCOMPARE(itemsOf(form1->TabSheet4()->memberBox), members);
+    QCOMPARE(itemsOf(form1->taxPage->addBackMemberBox), members);
+    QCOMPARE(itemsOf(form1->taxPage->collectionBox), QStringList({"22.12.2026.txt", "01.12.2026.txt", "прочее.txt"}));
+    QCOMPARE(itemsOf(form1->TabSheet8()->orderList), QStringList({"22.12.2026а.txt", "22.12.2026Я.txt"}));
 }
 
 TEVRIN_TEST_MAIN(ListOrderTest)

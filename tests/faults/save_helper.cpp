@@ -107,8 +107,8 @@ struct Program {
         server->makeLayout();
         for (const auto& [remote, bytes] : files)
             server->writeFile(remote, bytes);
-        form1()->IdFTP1->setPort(server->port());
-        QSignalSpy finished(form1()->IdFTP1, &FtpExchange::finished);
+        form1()->ftp->setPort(server->port());
+        QSignalSpy finished(form1()->ftp, &FtpExchange::finished);
         armFaults();
         click(button, in);
         if (finished.isEmpty() && !finished.wait(30000))

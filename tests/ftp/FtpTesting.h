@@ -55,7 +55,7 @@ public:
             [this](const QString& label, const QString& text) { statuses.append(label + u' ' + text); });
     }
 
-    FtpExchange* exchange() const { return form1()->IdFTP1; }
+    FtpExchange* exchange() const { return form1()->ftp; }
     QWidget* catalogueEditor() const { return find<QWidget>(QStringLiteral("TForm4")); }
 
     QString labelText(const QString& name, QWidget* window = nullptr) const

@@ -49,7 +49,7 @@ void TransferButtonsTest::everyTransferOnItsButton()
 
     TestProgram program;
     program.start();
-    const FtpExchange* exchange = program.form1()->IdFTP1;
+    const FtpExchange* exchange = program.form1()->ftp;
     const auto madeAtStart = [](const Expected& expected) {
         return QByteArrayList{"TabSheet1", "TabSheet2", "TabSheet3"}.contains(expected.part);
     };

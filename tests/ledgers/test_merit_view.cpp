@@ -41,8 +41,8 @@ struct Program : TestProgram {
         form1()->PageControl1->setCurrentWidget(tab());
         QCoreApplication::processEvents();
     }
-    LedgerTab* tab() const { return form1()->TabSheet2; }
-    StringGrid* grid() const { return tab()->StringGrid1; }
+    LedgerTab* tab() const { return form1()->meritPage; }
+    StringGrid* grid() const { return tab()->meritGrid; }
 
     void clickHeading(int column) const
     {
@@ -122,7 +122,7 @@ void MeritViewTest::findNick()
     program.grid()->setCurrentIndex(QModelIndex());
     program.grid()->setFocus();
     QTest::keyClick(program.grid(), Qt::Key_F, Qt::ControlModifier);
-    QLineEdit* find = program.tab()->Edit34;
+    QLineEdit* find = program.tab()->findEdit;
     QCOMPARE(QApplication::focusWidget(), find);
     for (QChar c : QStringLiteral("С"))
         QTest::sendKeyEvent(QTest::Click, find, Qt::Key_unknown, QString(c), Qt::NoModifier);
@@ -137,7 +137,7 @@ void MeritViewTest::findNick()
     find->setText(QStringLiteral("Зорро"));
     QTest::keyClick(find, Qt::Key_Return);
     QCOMPARE(program.grid()->selectedRow(), 2);
-    QCOMPARE(program.tab()->Label36->text(), QStringLiteral("Статус: ник \"Зорро\" не найден"));
+    QCOMPARE(program.tab()->statusLabel->text(), QStringLiteral("Статус: ник \"Зорро\" не найден"));
 }
 
 void MeritViewTest::numbersRightAligned()

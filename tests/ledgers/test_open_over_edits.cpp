@@ -42,7 +42,7 @@ struct Program : FtpProgram {
     {
         switch (table) {
         case Merit:
-            return form1()->TabSheet2;
+            return form1()->meritPage;
         case Crafts:
             return form1()->TabSheet4();
         case Loans:
@@ -62,21 +62,21 @@ struct Program : FtpProgram {
     {
         switch (table) {
         case Merit: {
-            StringGrid* grid = form1()->TabSheet2->StringGrid1;
+            StringGrid* grid = form1()->meritPage->meritGrid;
             grid->model()->setData(grid->model()->index(0, 0), word);
             grid->model()->setData(grid->model()->index(0, 1), QStringLiteral("5"));
             break;
         }
         case Crafts:
-            form1()->TabSheet4()->Edit3->setText(word);
+            form1()->TabSheet4()->orderEdit->setText(word);
             click(QStringLiteral("Button27"));
             break;
         case Loans:
-            form1()->TabSheet5()->Edit23->setText(word);
+            form1()->TabSheet5()->unitEdit->setText(word);
             click(QStringLiteral("Button33"));
             break;
         case News:
-            form1()->TabSheet6()->Memo4->setPlainText(word);
+            form1()->TabSheet6()->newsMemo->setPlainText(word);
             break;
         }
     }
@@ -88,13 +88,13 @@ struct Program : FtpProgram {
     {
         switch (table) {
         case Merit:
-            return {form1()->TabSheet2->StringGrid1->cell(0, 1)};
+            return {form1()->meritPage->meritGrid->cell(0, 1)};
         case Crafts:
-            return wordsIn(form1()->TabSheet4()->StringGrid3, 2);
+            return wordsIn(form1()->TabSheet4()->craftsGrid, 2);
         case Loans:
-            return wordsIn(form1()->TabSheet5()->StringGrid4, 3);
+            return wordsIn(form1()->TabSheet5()->loansGrid, 3);
         case News:
-            return {form1()->TabSheet6()->Memo4->toPlainText()};
+            return {form1()->TabSheet6()->newsMemo->toPlainText()};
         }
         return {};
     }
@@ -230,7 +230,7 @@ void OpenOverEditsTest::failedSaveKeepsTheEdits()
     program.edit(Merit, QStringLiteral("Ёжик"));
     program.save(Merit);
     const QByteArray before = program.readFile(Program::fileOf(Merit));
-    StringGrid* grid = program.form1()->TabSheet2->StringGrid1;
+    StringGrid* grid = program.form1()->meritPage->meritGrid;
     grid->model()->setData(grid->model()->index(0, 1), QStringLiteral("много"));
     program.dialogs.clear();
     program.dialogs.saveAnswers.enqueue(SaveAnswer::Save);

@@ -39,7 +39,7 @@ struct MembersFixture {
         program.show();
     }
 
-    MembersTab* tab() const { return program.form1()->TabSheet1; }
+    MembersTab* tab() const { return program.form1()->membersPage; }
     CreateAccountWindow* createWindow() const { return program.windows->form2.get(); }
     template <typename T = QLineEdit>
     T* control(const QString& name) const

@@ -101,7 +101,7 @@ void MembersTabTest::controlsCaptionsAndHints()
     QCOMPARE(nickLabel->text(), QStringLiteral("Ваш ник"));
     QVERIFY(nickLabel->font().bold());
     QVERIFY(form2->findChild<QLabel*>("Label2")->font().bold());
-    QCOMPARE(form2->Edit2->echoMode(), QLineEdit::Password);
+    QCOMPARE(form2->passwordEdit->echoMode(), QLineEdit::Password);
 }
 
 void MembersTabTest::createAccountWritesTheRecord()
@@ -111,10 +111,10 @@ void MembersTabTest::createAccountWritesTheRecord()
     f.press("Button2");
     CreateAccountWindow* form2 = f.createWindow();
     QVERIFY(form2->isVisible());
-    MembersFixture::type(form2->Edit1, QStringLiteral("Ёжик"));
-    MembersFixture::type(form2->Edit2, QStringLiteral("1234567890123"));
-    form2->Memo1->setPlainText(QStringLiteral("Первая\nВторая"));
-    MembersFixture::type(form2->Edit3, QStringLiteral("ТК"));
+    MembersFixture::type(form2->nickEdit, QStringLiteral("Ёжик"));
+    MembersFixture::type(form2->passwordEdit, QStringLiteral("1234567890123"));
+    form2->aboutMemo->setPlainText(QStringLiteral("Первая\nВторая"));
+    MembersFixture::type(form2->professionEdit, QStringLiteral("ТК"));
     f.program.clickIn(form2, "Button1");
 
     QByteArray expected(MemberProfile::Size, '\0');
@@ -144,12 +144,12 @@ void MembersTabTest::createWindowKeepsItsFieldsAndDoesNotBlock()
     CreateAccountWindow* form2 = f.createWindow();
     QVERIFY(!form2->isModal());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    MembersFixture::type(form2->Edit1, QStringLiteral("Ник"));
+    MembersFixture::type(form2->nickEdit, QStringLiteral("Ник"));
     form2->close();
     QVERIFY(!form2->isVisible());
     f.press("Button2");
     QVERIFY(form2->isVisible());
-    QCOMPARE(form2->Edit1->text(), QStringLiteral("Ник"));
+    QCOMPARE(form2->nickEdit->text(), QStringLiteral("Ник"));
     // The main window goes on taking input meanwhile.
     f.press("Button9");
     QVERIFY(f.program.dialogs.boxes.isEmpty());
@@ -186,8 +186,8 @@ void MembersTabTest::createAccountRefusals()
     f.start();
     f.press("Button2");
     CreateAccountWindow* form2 = f.createWindow();
-    MembersFixture::type(form2->Edit1, nick);
-    MembersFixture::type(form2->Edit2, password);
+    MembersFixture::type(form2->nickEdit, nick);
+    MembersFixture::type(form2->passwordEdit, password);
     f.program.clickIn(form2, "Button1");
 
     QCOMPARE(f.program.dialogs.boxes.size(), 1);
@@ -212,8 +212,8 @@ void MembersTabTest::nickInOtherLetterCaseIsTheSameFileOnWindows()
     f.start();
     f.press("Button2");
     CreateAccountWindow* form2 = f.createWindow();
-    MembersFixture::type(form2->Edit1, QStringLiteral("ВАСЯ"));
-    MembersFixture::type(form2->Edit2, QStringLiteral("5"));
+    MembersFixture::type(form2->nickEdit, QStringLiteral("ВАСЯ"));
+    MembersFixture::type(form2->passwordEdit, QStringLiteral("5"));
     f.program.clickIn(form2, "Button1");
 
     QCOMPARE(f.program.dialogs.messageTexts(),
@@ -261,8 +261,8 @@ void MembersTabTest::nickRuleAtCreateAndRename()
         f.start();
         f.press("Button2");
         CreateAccountWindow* form2 = f.createWindow();
-        form2->Edit1->setText(nick);
-        form2->Edit2->setText(QStringLiteral("5"));
+        form2->nickEdit->setText(nick);
+        form2->passwordEdit->setText(QStringLiteral("5"));
         f.program.clickIn(form2, "Button1");
         if (taken) {
             QCOMPARE(f.program.dialogs.boxes.size(), 1);

@@ -228,7 +228,7 @@ void KeyboardTest::enterPresses()
         program.form1()->PageControl1->setCurrentIndex(page);
     QVERIFY(bringUp(shown));
     if (auto* resources = qobject_cast<ResourcePicker*>(shown))
-        resources->ListBox1->setCurrentRow(0); // the add button waits for a resource
+        resources->nameList->setCurrentRow(0); // the add button waits for a resource
     auto* pressed = shown->findChild<QAbstractButton*>(button);
     QSignalSpy clicks(pressed, &QAbstractButton::clicked);
     auto* field = shown->findChild<QWidget*>(focused);
@@ -313,7 +313,7 @@ void KeyboardTest::deleteRemovesAndTheNextIsCurrent()
     program.show();
     program.form1()->PageControl1->setCurrentIndex(2);
     QVERIFY(bringUp(program.form1()));
-    QListWidget* members = program.form1()->TabSheet3->ListBox2;
+    QListWidget* members = program.form1()->taxPage->memberList;
     members->addItems({QStringLiteral("Алиса"), QStringLiteral("Борис"), QStringLiteral("Вера")});
     members->setCurrentRow(1);
     members->setFocus(Qt::OtherFocusReason);

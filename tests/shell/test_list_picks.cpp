@@ -64,9 +64,9 @@ struct Lists {
         case Probe::OrderNick:
             return program.find<ListBox>(QStringLiteral("ListBox3"));
         case Probe::EditorName:
-            return program.windows->form4.get()->ListBox1;
+            return program.windows->form4.get()->nameList;
         case Probe::PickerValue:
-            return program.windows->form3->ListBox1;
+            return program.windows->form3->nameList;
         }
         return nullptr;
     }
@@ -98,10 +98,10 @@ struct Lists {
             program.find<QLabel>(QStringLiteral("Label57"))->setText(text);
             break;
         case Probe::EditorName:
-            program.windows->form4.get()->Edit1->setText(text);
+            program.windows->form4.get()->nameEdit->setText(text);
             break;
         case Probe::PickerValue:
-            program.windows->form3->Label2->setText(text);
+            program.windows->form3->valueLabel->setText(text);
             break;
         }
     }
@@ -116,9 +116,9 @@ struct Lists {
         case Probe::OrderNick:
             return program.find<QLabel>(QStringLiteral("Label57"))->text();
         case Probe::EditorName:
-            return program.windows->form4.get()->Edit1->text();
+            return program.windows->form4.get()->nameEdit->text();
         case Probe::PickerValue:
-            return program.windows->form3->Label2->text();
+            return program.windows->form3->valueLabel->text();
         }
         return QString();
     }
@@ -234,23 +234,23 @@ void ListPicksTest::tabFromTheEditorsEditsKeepsTheTypedEntry()
     Lists lists;
     CatalogueEditor* editor = lists.program.windows->form4.get();
     lists.bringUp(Probe::EditorName);
-    editor->Edit1->setFocus(Qt::MouseFocusReason);
+    editor->nameEdit->setFocus(Qt::MouseFocusReason);
     for (QChar c : QStringLiteral("Шкура"))
-        QTest::sendKeyEvent(QTest::Click, editor->Edit1, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    QTest::keyClick(editor->Edit1, Qt::Key_Tab);
-    QTest::keyClicks(editor->Edit2, QStringLiteral("7"));
+        QTest::sendKeyEvent(QTest::Click, editor->nameEdit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::keyClick(editor->nameEdit, Qt::Key_Tab);
+    QTest::keyClicks(editor->valueEdit, QStringLiteral("7"));
     // Tab on through the buttons, as a keyboard user would, until the list takes the focus.
-    for (int step = 0; step < 12 && QApplication::focusWidget() != editor->ListBox1; ++step)
+    for (int step = 0; step < 12 && QApplication::focusWidget() != editor->nameList; ++step)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), editor->ListBox1);
+    QCOMPARE(QApplication::focusWidget(), editor->nameList);
 
-    QCOMPARE(editor->Edit1->text(), QStringLiteral("Шкура"));
-    QCOMPARE(editor->Edit2->text(), QStringLiteral("7"));
+    QCOMPARE(editor->nameEdit->text(), QStringLiteral("Шкура"));
+    QCOMPARE(editor->valueEdit->text(), QStringLiteral("7"));
     lists.program.clickIn(editor, QStringLiteral("Button6")); // "Удалить ресурс": nothing is picked
-    QCOMPARE(editor->ListBox1->count(), 2);
+    QCOMPARE(editor->nameList->count(), 2);
     lists.program.clickIn(editor, QStringLiteral("Button5"));
-    QCOMPARE(editor->ListBox1->item(2)->text(), QStringLiteral("Шкура"));
-    QCOMPARE(editor->ListBox2->item(2)->text(), QStringLiteral("7"));
+    QCOMPARE(editor->nameList->item(2)->text(), QStringLiteral("Шкура"));
+    QCOMPARE(editor->valueList->item(2)->text(), QStringLiteral("7"));
 }
 
 TEVRIN_TEST_MAIN(ListPicksTest)

@@ -73,7 +73,7 @@ struct Program : TestProgram {
     {
         switch (kind) {
         case Merit:
-            return form1()->TabSheet2;
+            return form1()->meritPage;
         case Crafts:
             return form1()->TabSheet4();
         case Loans:
@@ -81,9 +81,9 @@ struct Program : TestProgram {
         case News:
             return form1()->TabSheet6();
         case Collection:
-            return form1()->TabSheet3;
+            return form1()->taxPage;
         case Profile:
-            return form1()->TabSheet1;
+            return form1()->membersPage;
         }
         return nullptr;
     }
@@ -100,8 +100,8 @@ struct Program : TestProgram {
 
     void signIn(const QString& nick, const QString& password)
     {
-        form1()->TabSheet1->Edit1->setText(nick);
-        form1()->TabSheet1->Edit2->setText(password);
+        form1()->membersPage->nickEdit->setText(nick);
+        form1()->membersPage->passwordEdit->setText(password);
         click(QStringLiteral("Button1"));
     }
 
@@ -109,33 +109,33 @@ struct Program : TestProgram {
     {
         switch (kind) {
         case Merit:
-            typeCell(form1()->TabSheet2->StringGrid1, 0, 0, QStringLiteral("Ёжик"));
-            typeCell(form1()->TabSheet2->StringGrid1, 0, 1, QStringLiteral("12,5"));
+            typeCell(form1()->meritPage->meritGrid, 0, 0, QStringLiteral("Ёжик"));
+            typeCell(form1()->meritPage->meritGrid, 0, 1, QStringLiteral("12,5"));
             break;
         case Crafts:
-            form1()->TabSheet4()->Edit3->setText(QStringLiteral("Лук"));
+            form1()->TabSheet4()->orderEdit->setText(QStringLiteral("Лук"));
             click(QStringLiteral("Button27"));
             break;
         case Loans:
-            form1()->TabSheet5()->Edit22->setText(QStringLiteral("3"));
+            form1()->TabSheet5()->amountEdit->setText(QStringLiteral("3"));
             click(QStringLiteral("Button33"));
             break;
         case News:
-            typeText(form1()->TabSheet6()->Memo4, QStringLiteral("Сбор в субботу"));
+            typeText(form1()->TabSheet6()->newsMemo, QStringLiteral("Сбор в субботу"));
             break;
         case Collection: {
-            TaxTab* tab = form1()->TabSheet3;
+            TaxTab* tab = form1()->taxPage;
             click(QStringLiteral("Button16"));
-            tab->ComboBox1->setEditText(QStringLiteral("сбор"));
+            tab->collectionBox->setEditText(QStringLiteral("сбор"));
             click(QStringLiteral("Button23"));
-            tab->ListBox2->setCurrentRow(0);
-            tab->StringGrid2->setRowCells(1, {QStringLiteral("Руда"), QStringLiteral("4")});
+            tab->memberList->setCurrentRow(0);
+            tab->handInGrid->setRowCells(1, {QStringLiteral("Руда"), QStringLiteral("4")});
             click(QStringLiteral("Button21"));
             break;
         }
         case Profile:
             signIn(QStringLiteral("Ёжик"), QStringLiteral("1"));
-            typeText(form1()->TabSheet1->Edit6, QStringLiteral("Шлем"));
+            typeText(form1()->membersPage->headgearEdit, QStringLiteral("Шлем"));
             break;
         }
     }
@@ -269,11 +269,11 @@ void UnsavedWorkTest::savesAndOpensLeaveNothingUnsaved()
     program.change(Collection);
     program.click(QStringLiteral("Button17"));
     program.click(QStringLiteral("Button16"));
-    program.form1()->TabSheet3->ComboBox1->setCurrentIndex(0);
-    emit program.form1()->TabSheet3->ComboBox1->activated(0);
-    QVERIFY(program.form1()->TabSheet3->collectionLocked());
-    program.form1()->TabSheet3->Edit19->setText(QString());
-    typeText(program.form1()->TabSheet3->Edit19, QStringLiteral("x"));
+    program.form1()->taxPage->collectionBox->setCurrentIndex(0);
+    emit program.form1()->taxPage->collectionBox->activated(0);
+    QVERIFY(program.form1()->taxPage->collectionLocked());
+    program.form1()->taxPage->commentEdit->setText(QString());
+    typeText(program.form1()->taxPage->commentEdit, QStringLiteral("x"));
     program.dialogs.clear();
     QVERIFY(program.form1()->close());
     QCOMPARE(program.saveQuestions().size(), 0);
@@ -285,8 +285,8 @@ void UnsavedWorkTest::refusedSaveKeepsTheWindowOpen()
 {
     Program program;
     program.becomeModerator();
-    Program::typeCell(program.form1()->TabSheet2->StringGrid1, 0, 0, QStringLiteral("Ёжик"));
-    Program::typeCell(program.form1()->TabSheet2->StringGrid1, 0, 1, QStringLiteral("много"));
+    Program::typeCell(program.form1()->meritPage->meritGrid, 0, 0, QStringLiteral("Ёжик"));
+    Program::typeCell(program.form1()->meritPage->meritGrid, 0, 1, QStringLiteral("много"));
     program.dialogs.saveAnswers.enqueue(SaveAnswer::Save);
     QVERIFY(!program.form1()->close());
     QCOMPARE(program.dialogs.messageTexts(),
@@ -298,35 +298,35 @@ void UnsavedWorkTest::profileTypingIsSettledBeforeAnotherNickShows()
 {
     Program program;
     program.change(Profile);
-    MembersTab* tab = program.form1()->TabSheet1;
-    QCOMPARE(tab->ListBox1->currentItem()->text(), QStringLiteral("Ёжик"));
+    MembersTab* tab = program.form1()->membersPage;
+    QCOMPARE(tab->memberList->currentItem()->text(), QStringLiteral("Ёжик"));
 
     // "Отмена": the typing and the selection stay.
     program.dialogs.clear();
     program.dialogs.saveAnswers.enqueue(SaveAnswer::Cancel);
-    tab->ListBox1->setCurrentRow(1);
+    tab->memberList->setCurrentRow(1);
     QCOMPARE(program.saveQuestions().size(), 1);
-    QCOMPARE(tab->Edit6->text(), QStringLiteral("Шлем"));
-    QCOMPARE(tab->ListBox1->currentItem()->text(), QStringLiteral("Ёжик"));
+    QCOMPARE(tab->headgearEdit->text(), QStringLiteral("Шлем"));
+    QCOMPARE(tab->memberList->currentItem()->text(), QStringLiteral("Ёжик"));
 
     // A sign-in would show the own profile afresh: asked too.
     program.dialogs.saveAnswers.enqueue(SaveAnswer::Cancel);
     program.signIn(QStringLiteral("Ёжик"), QStringLiteral("1"));
     QCOMPARE(program.saveQuestions().size(), 2);
-    QCOMPARE(tab->Edit6->text(), QStringLiteral("Шлем"));
+    QCOMPARE(tab->headgearEdit->text(), QStringLiteral("Шлем"));
 
     // "Сохранить": stored under one's own nick, then the other profile shows.
     program.dialogs.saveAnswers.enqueue(SaveAnswer::Save);
-    tab->ListBox1->setCurrentRow(1);
+    tab->memberList->setCurrentRow(1);
     QVERIFY(program.stored(Profile));
-    QCOMPARE(tab->Edit6->text(), QString());
-    QCOMPARE(tab->ListBox1->currentItem()->text(), QStringLiteral("Лиса"));
+    QCOMPARE(tab->headgearEdit->text(), QString());
+    QCOMPARE(tab->memberList->currentItem()->text(), QStringLiteral("Лиса"));
     QCOMPARE(MemberProfile::fromBytes(program.readFile(QStringLiteral("\\soklan\\Лиса.txt"))).equipment(0), QString());
 
     // Typing into a profile one may not save is not offered for saving.
-    typeText(tab->Edit4, QStringLiteral("Рыцарь"));
+    typeText(tab->rankEdit, QStringLiteral("Рыцарь"));
     program.dialogs.clear();
-    tab->ListBox1->setCurrentRow(0);
+    tab->memberList->setCurrentRow(0);
     QCOMPARE(program.saveQuestions().size(), 0);
 }
 

@@ -67,9 +67,9 @@ struct Saving {
             program.find<QLineEdit>(QStringLiteral("Edit6"))->setText(text);
             break;
         case Save::NewAccount:
-            program.windows->form2.get()->Edit1->setText(QStringLiteral("Новичок"));
-            program.windows->form2.get()->Edit2->setText(QStringLiteral("7"));
-            program.windows->form2.get()->Memo1->setPlainText(text);
+            program.windows->form2.get()->nickEdit->setText(QStringLiteral("Новичок"));
+            program.windows->form2.get()->passwordEdit->setText(QStringLiteral("7"));
+            program.windows->form2.get()->aboutMemo->setPlainText(text);
             break;
         case Save::CollectionComment:
             program.find<QComboBox>(QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("сбор"));
@@ -77,10 +77,10 @@ struct Saving {
             break;
         case Save::Catalogue:
             program.windows->form4.get()->showAndLoad();
-            program.windows->form4.get()->Edit1->setText(text);
-            program.windows->form4.get()->Edit2->setText(QStringLiteral("2"));
+            program.windows->form4.get()->nameEdit->setText(text);
+            program.windows->form4.get()->valueEdit->setText(QStringLiteral("2"));
             program.clickIn(program.windows->form4.get(), QStringLiteral("Button5"));
-            program.windows->form4.get()->Button2->setEnabled(true);
+            program.windows->form4.get()->saveButton->setEnabled(true);
             break;
         }
     }

@@ -31,12 +31,12 @@ public:
         show();
     }
 
-    TaxTab* tab() const { return form1()->TabSheet3; }
+    TaxTab* tab() const { return form1()->taxPage; }
     ResourcePicker* picker() const { return find<ResourcePicker>(QStringLiteral("TForm3")); }
     UnmatchedResources* unmatched() const { return find<UnmatchedResources>(QStringLiteral("TForm5")); }
-    StringGrid* taxGrid() const { return tab()->StringGrid2; }
-    StringGrid* meritGrid() const { return form1()->TabSheet2->StringGrid1; }
-    QListWidget* memberList() const { return tab()->ListBox2; }
+    StringGrid* taxGrid() const { return tab()->handInGrid; }
+    StringGrid* meritGrid() const { return form1()->meritPage->meritGrid; }
+    QListWidget* memberList() const { return tab()->memberList; }
 
     void writeProfiles(const QStringList& nicks) const
     {
@@ -81,13 +81,13 @@ public:
     // Picks an item of the collection list as the user does in its drop-down.
     void pickCollection(const QString& item) const
     {
-        QComboBox* box = tab()->ComboBox1;
+        QComboBox* box = tab()->collectionBox;
         const int index = box->findText(item);
         QVERIFY2(index >= 0, qPrintable(item));
         box->setCurrentIndex(index);
         emit box->activated(index);
     }
-    void typeCollectionName(const QString& name) const { tab()->ComboBox1->setEditText(name); }
+    void typeCollectionName(const QString& name) const { tab()->collectionBox->setEditText(name); }
 
     void selectMember(int row) const
     {

@@ -75,7 +75,7 @@ void CollectionFileTest::workedLayout()
     program.startShown();
     program.makeCollection(QStringLiteral("22.12.2026"),
         {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("10")}}}});
-    program.tab()->Edit19->setText(QStringLiteral("abc"));
+    program.tab()->commentEdit->setText(QStringLiteral("abc"));
     program.typeCollectionName(QStringLiteral("22.12.2026"));
     program.click(QStringLiteral("Button17"));
 
@@ -92,8 +92,8 @@ void CollectionFileTest::workedLayout()
     QCOMPARE(program.dialogs.last().caption, QStringLiteral("Сохранение успешно"));
     QCOMPARE(program.dialogs.last().text, QStringLiteral("Файл 22.12.2026 был успешно сохранён"));
     QCOMPARE(program.dialogs.last().icon, BoxIcon::Information);
-    QVERIFY(program.tab()->ComboBox1->findText(QStringLiteral("22.12.2026.txt")) >= 0);
-    QCOMPARE(program.tab()->ComboBox1->currentText(), QStringLiteral("22.12.2026"));
+    QVERIFY(program.tab()->collectionBox->findText(QStringLiteral("22.12.2026.txt")) >= 0);
+    QCOMPARE(program.tab()->collectionBox->currentText(), QStringLiteral("22.12.2026"));
 }
 
 void CollectionFileTest::blockOffsets()
@@ -202,7 +202,7 @@ void CollectionFileTest::handBuiltFileWithGarbage()
     program.pickCollection(QStringLiteral("вторник.txt"));
     QVERIFY(program.tab()->collectionLocked());
     QCOMPARE(program.tab()->countedMarker(), quint8(1));
-    QCOMPARE(program.tab()->Edit19->text(), QStringLiteral("Сбор за вторник"));
+    QCOMPARE(program.tab()->commentEdit->text(), QStringLiteral("Сбор за вторник"));
     QCOMPARE(program.members(), QStringList({QStringLiteral("Алиса"), QStringLiteral("Боб")}));
     program.selectMember(0);
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("Руда|10"), QStringLiteral("Кожа|-5"), QStringLiteral("|")}));
@@ -247,7 +247,7 @@ void CollectionFileTest::loadingBAfterA()
     program.pickCollection(QStringLiteral("A.txt"));
     program.pickCollection(QStringLiteral("B.txt"));
     QCOMPARE(program.members(), QStringList({QStringLiteral("Боб"), QStringLiteral("Вера")}));
-    QCOMPARE(program.tab()->Edit19->text(), QStringLiteral("B"));
+    QCOMPARE(program.tab()->commentEdit->text(), QStringLiteral("B"));
     program.selectMember(0);
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("Шёлк|7"), QStringLiteral("|")}));
     program.selectMember(1);
@@ -275,7 +275,7 @@ void CollectionFileTest::loadingSmallerBAfterA()
     QCOMPARE(program.members(), QStringList{QStringLiteral("Боб")});
     program.selectMember(0);
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("Шёлк|7"), QStringLiteral("|")}));
-    program.tab()->Button24->setEnabled(true);
+    program.tab()->countButton->setEnabled(true);
     program.click(QStringLiteral("Button24"));
     QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()), QStringList({QStringLiteral("Боб|7|"), QStringLiteral("||")}));
 }
@@ -289,7 +289,7 @@ void CollectionFileTest::markerDescribesTheCollectionOnScreen()
         garbageHeader(0, "A") + garbageBlock(cp("Алиса"), {{cp("Руда"), 5}}, '\x01'));
     program.writeFile(QStringLiteral("\\nalogi\\counted.txt"), garbageHeader(1, "C"));
     program.startShown();
-    program.tab()->Button24->setEnabled(true);
+    program.tab()->countButton->setEnabled(true);
     program.pickCollection(QStringLiteral("A.txt"));
     program.click(QStringLiteral("Button24"));
     QCOMPARE(program.tab()->countedMarker(), quint8(1));
@@ -371,14 +371,14 @@ void CollectionFileTest::pickedNameWithoutFile()
     QCOMPARE(program.tab()->countedMarker(), quint8(1));
     program.makeCollection(QStringLiteral("n"),
         {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("2")}}}});
-    program.tab()->Edit19->setText(QStringLiteral("оставить"));
+    program.tab()->commentEdit->setText(QStringLiteral("оставить"));
     QFile::remove(program.path(QStringLiteral("\\nalogi\\gone.txt")));
-    program.tab()->ComboBox1->addItem(QStringLiteral("gone.txt"));
+    program.tab()->collectionBox->addItem(QStringLiteral("gone.txt"));
     program.pickCollection(QStringLiteral("gone.txt"));
     QCOMPARE(program.tab()->countedMarker(), quint8(0));
     QVERIFY(!program.tab()->collectionLocked());
     QCOMPARE(program.members(), QStringList({QStringLiteral("Алиса")}));
-    QCOMPARE(program.tab()->Edit19->text(), QStringLiteral("оставить"));
+    QCOMPARE(program.tab()->commentEdit->text(), QStringLiteral("оставить"));
 }
 
 TEVRIN_TEST_MAIN(CollectionFileTest)

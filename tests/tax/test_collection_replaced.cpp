@@ -122,21 +122,21 @@ void CollectionReplacedTest::askedBeforeReplacing()
 
     switch (Outcome(outcome)) {
     case Kept:
-        QCOMPARE(program.tab()->ComboBox1->currentText(), name);
-        QCOMPARE(program.tab()->ComboBox1->currentIndex(), -1);
+        QCOMPARE(program.tab()->collectionBox->currentText(), name);
+        QCOMPARE(program.tab()->collectionBox->currentIndex(), -1);
         QCOMPARE(program.members(), QStringList{QStringLiteral("Алиса")});
         QCOMPARE(program.taxRows(), rowsBefore);
         QVERIFY(!program.tab()->collectionLocked());
         QVERIFY(program.marked());
         break;
     case Cleared:
-        QCOMPARE(program.tab()->ComboBox1->currentText(), QString());
+        QCOMPARE(program.tab()->collectionBox->currentText(), QString());
         QCOMPARE(program.members(), QStringList());
         QVERIFY(!program.tab()->collectionLocked());
         QVERIFY(!program.marked());
         break;
     case Picked:
-        QCOMPARE(program.tab()->ComboBox1->currentText(), QStringLiteral("old.txt"));
+        QCOMPARE(program.tab()->collectionBox->currentText(), QStringLiteral("old.txt"));
         QCOMPARE(program.members(), QStringList{QStringLiteral("Ворон")});
         QVERIFY(program.tab()->collectionLocked());
         QVERIFY(!program.marked());
@@ -148,7 +148,7 @@ void CollectionReplacedTest::pickedNameWithoutFileAsksNothing()
 {
     // A listed name whose file is gone loads nothing: the collection on screen stays, unasked.
     Program program(QStringLiteral("сбор"));
-    program.tab()->ComboBox1->addItem(QStringLiteral("gone.txt"));
+    program.tab()->collectionBox->addItem(QStringLiteral("gone.txt"));
     program.dialogs.clear();
     program.pickCollection(QStringLiteral("gone.txt"));
     QCOMPARE(program.dialogs.boxesOf(RecordingDialogs::Kind::SaveQuestion).size(), 0);
@@ -161,7 +161,7 @@ void CollectionReplacedTest::keyboardPickCancelledShowsTheTypedName()
 {
     // Typed and picked with keys, as the box itself handles them.
     Program program{QString()};
-    QComboBox* box = program.tab()->ComboBox1;
+    QComboBox* box = program.tab()->collectionBox;
     QTest::keyClicks(box, QStringLiteral("week"));
     QCOMPARE(box->currentText(), QStringLiteral("week"));
     program.dialogs.saveAnswers.enqueue(SaveAnswer::Cancel);

@@ -128,11 +128,11 @@ void CountingTest::counting()
     program.startShown();
     program.meritGrid()->setEntries(splitRows(merit));
     program.pickCollection(QStringLiteral("c.txt"));
-    program.tab()->Button24->setEnabled(true);
+    program.tab()->countButton->setEnabled(true);
     program.click(QStringLiteral("Button24"));
 
     QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()), withEmptyRow(meritAfter, 3));
-    QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->StringGrid1), withEmptyRow(unmatched, 3));
+    QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->unmatchedGrid), withEmptyRow(unmatched, 3));
     QCOMPARE(program.dialogs.messageTexts(), error.isEmpty() ? QStringList() : QStringList{error});
     QCOMPARE(program.unmatched()->isVisible(), error.isEmpty());
     QCOMPARE(program.tab()->countedMarker(), quint8(error.isEmpty() ? 1 : 0));
@@ -223,24 +223,24 @@ void CountingTest::failedCountingChangesNothing()
     program.unmatched()->appendRows({{"Старый", "Мех", "1"}});
     program.pickCollection(QStringLiteral("c.txt"));
     const QStringList meritBefore = TaxTestProgram::rowsOf(program.meritGrid());
-    const QStringList unmatchedBefore = TaxTestProgram::rowsOf(program.unmatched()->StringGrid1);
+    const QStringList unmatchedBefore = TaxTestProgram::rowsOf(program.unmatched()->unmatchedGrid);
     QCOMPARE(program.tab()->countedMarker(), quint8(0));
     program.selectMember(1);
     const QStringList shown = program.taxRows();
     program.dialogs.clear();
 
-    program.tab()->Button24->setEnabled(true);
+    program.tab()->countButton->setEnabled(true);
     program.click(QStringLiteral("Button24"));
     QCOMPARE(program.memberList()->currentRow(), 1);
     QCOMPARE(program.taxRows(), shown);
 
     QCOMPARE(program.dialogs.messageTexts(), QStringList{error});
     QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()), meritBefore);
-    QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->StringGrid1), unmatchedBefore);
+    QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->unmatchedGrid), unmatchedBefore);
     QVERIFY(!program.unmatched()->isVisible());
     QCOMPARE(program.tab()->countedMarker(), quint8(0));
 
-    program.form1()->TabSheet2->Button12->setEnabled(true);
+    program.form1()->meritPage->saveButton->setEnabled(true);
     program.click(QStringLiteral("Button12")); // stops on a cell without a number, if there is one
     QCOMPARE(program.readFile(QStringLiteral("\\database\\tableKP.txt")), table);
 }
@@ -257,7 +257,7 @@ void CountingTest::editsNotAppliedAreNotCounted()
     program.typeRows({{QStringLiteral("Руда"), QStringLiteral("100")}}); // never applied
     program.selectMember(0);
     program.typeRows({{QStringLiteral("Руда"), QStringLiteral("100")}}); // typed over, not applied
-    program.tab()->Button24->setEnabled(true);
+    program.tab()->countButton->setEnabled(true);
     program.click(QStringLiteral("Button24"));
     QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()),
         QStringList({QStringLiteral("Алиса|6|"), QStringLiteral("Боб|0|"), QStringLiteral("||")}));
@@ -272,7 +272,7 @@ void CountingTest::countingTwiceAsksFirst()
     writeCollection(program, QStringLiteral("c.txt"), {QStringLiteral("Алиса:Руда=5")});
     program.startShown();
     program.pickCollection(QStringLiteral("c.txt"));
-    program.tab()->Button24->setEnabled(true);
+    program.tab()->countButton->setEnabled(true);
     program.click(QStringLiteral("Button24"));
     QCOMPARE(program.meritGrid()->cell(1, 1), QStringLiteral("10"));
     QVERIFY(program.dialogs.boxes.isEmpty());
@@ -298,16 +298,16 @@ void CountingTest::windowShownEmptyAfterAnEarlierCounting()
     writeCollection(program, QStringLiteral("a.txt"), {QStringLiteral("Алиса:Мех=5")});
     writeCollection(program, QStringLiteral("b.txt"), {QStringLiteral("Боб:Руда=1")});
     program.startShown();
-    program.tab()->Button24->setEnabled(true);
+    program.tab()->countButton->setEnabled(true);
     program.pickCollection(QStringLiteral("a.txt"));
     program.click(QStringLiteral("Button24"));
-    QCOMPARE(program.unmatched()->StringGrid1->rowCount(), 3);
+    QCOMPARE(program.unmatched()->unmatchedGrid->rowCount(), 3);
     program.unmatched()->hide();
     program.pickCollection(QStringLiteral("b.txt")); // its file says it was never counted
     program.click(QStringLiteral("Button24"));
     QVERIFY(program.dialogs.boxes.isEmpty());
     QVERIFY(program.unmatched()->isVisible());
-    QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->StringGrid1), QStringList({QStringLiteral("||")}));
+    QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->unmatchedGrid), QStringList({QStringLiteral("||")}));
 }
 
 TEVRIN_TEST_MAIN(CountingTest)

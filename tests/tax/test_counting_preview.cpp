@@ -145,32 +145,32 @@ void CountingPreviewTest::agreesWithTheCountingAtTheModelLimits()
 
         const QMap<QString, QByteArray> files = program.allFiles();
         const std::vector<QStringList> merit = program.meritGrid()->allRows();
-        const std::vector<QStringList> unmatched = program.unmatched()->StringGrid1->allRows();
+        const std::vector<QStringList> unmatched = program.unmatched()->unmatchedGrid->allRows();
         const QStringList taxRows = program.taxRows();
-        program.tab()->Button60->setEnabled(true);
+        program.tab()->previewButton->setEnabled(true);
         program.click(QStringLiteral("Button60"));
         QVERIFY(program.dialogs.boxes.isEmpty());
         CountingPreviewWindow* window = program.windows->form6.get();
         QVERIFY(window->isVisible());
         QCOMPARE(program.allFiles(), files);
         QVERIFY(program.meritGrid()->allRows() == merit);
-        QVERIFY(program.unmatched()->StringGrid1->allRows() == unmatched);
+        QVERIFY(program.unmatched()->unmatchedGrid->allRows() == unmatched);
         QCOMPARE(program.tab()->countedMarker(), quint8(0));
         QCOMPARE(program.memberList()->currentRow(), 3);
         QCOMPARE(program.taxRows(), taxRows);
 
         std::vector<PreviewRow> shown;
-        for (const QStringList& row : window->StringGrid1->entries())
+        for (const QStringList& row : window->membersGrid->entries())
             shown.push_back({row[0], row[1].toInt(), row[5] == u"новый", row[2], 0.0, row[4]});
         QVERIFY(shown.size() >= 100);
-        const std::vector<QStringList> shownUnmatched = window->StringGrid2->entries();
+        const std::vector<QStringList> shownUnmatched = window->unmatchedGrid->entries();
         QVERIFY(!shownUnmatched.empty());
 
-        program.tab()->Button24->setEnabled(true);
+        program.tab()->countButton->setEnabled(true);
         program.click(QStringLiteral("Button24"));
         const QString wrong = disagreement(shown, merit, *program.meritGrid());
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
-        QCOMPARE(joined(program.unmatched()->StringGrid1->entries()), joined(shownUnmatched));
+        QCOMPARE(joined(program.unmatched()->unmatchedGrid->entries()), joined(shownUnmatched));
     }
 }
 
@@ -193,31 +193,31 @@ void CountingPreviewTest::showsEachMembersRows()
     program.writeCollection(QStringLiteral("c.txt"), {bob, alice, vera});
     program.startShown();
     program.pickCollection(QStringLiteral("c.txt"));
-    program.tab()->Button60->setEnabled(true);
+    program.tab()->previewButton->setEnabled(true);
     program.click(QStringLiteral("Button60"));
 
     CountingPreviewWindow* window = program.windows->form6.get();
     QCOMPARE(window->windowTitle(), QStringLiteral("Предпросмотр подсчёта КП"));
-    QCOMPARE(window->StringGrid1->rowCells(0),
+    QCOMPARE(window->membersGrid->rowCells(0),
         QStringList({"Ник соклановца", "Строка", "Было КП", "Добавится КП", "Станет КП", "Новый"}));
-    QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1),
+    QCOMPARE(TaxTestProgram::rowsOf(window->membersGrid),
         QStringList({"Боб|4||10|10|новый", "Алиса|1|1,5|3|4,5|", "Алиса|3|0|3|3|", "Вера|5||0|0|новый", "|||||"}));
-    QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid2), QStringList({"Боб|Мех|1", "Вера|Мех|2", "||"}));
+    QCOMPARE(TaxTestProgram::rowsOf(window->unmatchedGrid), QStringList({"Боб|Мех|1", "Вера|Мех|2", "||"}));
     const QString summary = QStringLiteral("Всего добавится КП: 16. Новых соклановцев в таблице КП: 2. Ресурсов не из "
                                            "каталога: 2.");
-    QCOMPARE(window->Label3->text(), summary);
+    QCOMPARE(window->summaryLabel->text(), summary);
 
-    program.tab()->Button24->setEnabled(true);
+    program.tab()->countButton->setEnabled(true);
     program.click(QStringLiteral("Button24"));
     QCOMPARE(TaxTestProgram::rowsOf(program.meritGrid()),
         QStringList({"Алиса|4,5|a", "Гена|7|", "Алиса|3|b", "Боб|10|", "Вера|0|", "||"}));
     // A second preview starts from the counted table and says the collection was counted.
     program.click(QStringLiteral("Button60"));
-    QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1).mid(0, 2),
+    QCOMPARE(TaxTestProgram::rowsOf(window->membersGrid).mid(0, 2),
         QStringList({"Боб|4|10|10|20|", "Алиса|1|4,5|3|7,5|"}));
-    QCOMPARE(window->Label3->text(), QStringLiteral("Всего добавится КП: 16. Новых соклановцев в таблице КП: 0. "
-                                                    "Ресурсов не из каталога: 2. КП за этот сбор уже были "
-                                                    "подсчитаны: новый подсчёт добавит их ещё раз."));
+    QCOMPARE(window->summaryLabel->text(), QStringLiteral("Всего добавится КП: 16. Новых соклановцев в таблице КП: 0. "
+                                                          "Ресурсов не из каталога: 2. КП за этот сбор уже были "
+                                                          "подсчитаны: новый подсчёт добавит их ещё раз."));
     QVERIFY(program.dialogs.boxes.isEmpty()); // the preview asks nothing
 }
 
@@ -254,7 +254,7 @@ void CountingPreviewTest::failureShowsTheCountingsMessage()
     const QMap<QString, QByteArray> files = program.allFiles();
     const std::vector<QStringList> merit = program.meritGrid()->allRows();
 
-    program.tab()->Button60->setEnabled(true);
+    program.tab()->previewButton->setEnabled(true);
     program.click(QStringLiteral("Button60"));
     QCOMPARE(program.dialogs.messageTexts(), QStringList{error});
     QVERIFY(!program.windows->form6.get()->isVisible());
@@ -263,7 +263,7 @@ void CountingPreviewTest::failureShowsTheCountingsMessage()
 
     // the counting gives the same message
     program.dialogs.clear();
-    program.tab()->Button24->setEnabled(true);
+    program.tab()->countButton->setEnabled(true);
     program.click(QStringLiteral("Button24"));
     QCOMPARE(program.dialogs.messageTexts(), QStringList{error});
 }

@@ -40,7 +40,7 @@ void writeFixture(TaxTestProgram& program, quint8 marker = 0)
 
 AvailabilityButton* undoButton(const TaxTestProgram& program)
 {
-    return program.tab()->Button61;
+    return program.tab()->undoCountButton;
 }
 
 // The moderator's level: every button of the table tab and the tax tab, and the grid takes edits.
@@ -124,7 +124,7 @@ void CountingUndoTest::undoPutsEverythingBack()
     program.click(QStringLiteral("Button12"));
     const QByteArray savedBefore = program.readFile(TablePath);
     const std::vector<QStringList> meritBefore = merit->allRows();
-    const std::vector<QStringList> unmatchedBefore = program.unmatched()->StringGrid1->allRows();
+    const std::vector<QStringList> unmatchedBefore = program.unmatched()->unmatchedGrid->allRows();
 
     count(program);
     QVERIFY(merit->allRows() != meritBefore);
@@ -133,7 +133,7 @@ void CountingUndoTest::undoPutsEverythingBack()
 
     program.click(QStringLiteral("Button61"));
     QVERIFY(merit->allRows() == meritBefore);
-    QVERIFY(program.unmatched()->StringGrid1->allRows() == unmatchedBefore);
+    QVERIFY(program.unmatched()->unmatchedGrid->allRows() == unmatchedBefore);
     QCOMPARE(program.tab()->countedMarker(), marker);
     QVERIFY(!undoButton(program)->isEnabled());
     QCOMPARE(hintOf(undoButton(program)), Undone);
@@ -213,7 +213,7 @@ void CountingUndoTest::markerAndUnmatchedOfOthersStay()
     program.click(QStringLiteral("Button61"));
     QVERIFY(program.meritGrid()->allRows() == meritBefore);
     QCOMPARE(program.tab()->countedMarker(), quint8(1));
-    QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->StringGrid1), QStringList({"Ира|Мех|5", "||"}));
+    QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->unmatchedGrid), QStringList({"Ира|Мех|5", "||"}));
 }
 
 // The save clears the counted rows' marks: a mark is no edit, so the table stays saved.
@@ -225,11 +225,11 @@ void CountingUndoTest::tableSavedAfterCountingIsSaved()
     program.pickCollection(QStringLiteral("c.txt"));
     count(program);
     QVERIFY(program.meritGrid()->isRowMarked(1));
-    QVERIFY(markedUnsaved(program, program.form1()->TabSheet2));
+    QVERIFY(markedUnsaved(program, program.form1()->meritPage));
 
     program.click(QStringLiteral("Button12"));
     QVERIFY(!program.meritGrid()->isRowMarked(1));
-    QVERIFY(!markedUnsaved(program, program.form1()->TabSheet2));
+    QVERIFY(!markedUnsaved(program, program.form1()->meritPage));
     QCOMPARE(questionsAtClosing(program), QStringList());
 }
 
@@ -242,20 +242,20 @@ void CountingUndoTest::undoLeavesSavedWorkSaved()
     startAsModerator(program);
     program.makeCollection(QStringLiteral("новый"), {{QStringLiteral("Алиса"), {{"Руда", "4"}}}});
     program.click(QStringLiteral("Button17"));
-    QLabel* status = program.tab()->Label37;
+    QLabel* status = program.tab()->statusLabel;
     const QString savedStatus = status->text();
     QVERIFY(!markedUnsaved(program, program.tab()));
-    QVERIFY(!markedUnsaved(program, program.form1()->TabSheet2));
+    QVERIFY(!markedUnsaved(program, program.form1()->meritPage));
 
     count(program);
     QVERIFY(status->text().startsWith(QStringLiteral("Начислено")));
     QVERIFY(markedUnsaved(program, program.tab()));
-    QVERIFY(markedUnsaved(program, program.form1()->TabSheet2));
+    QVERIFY(markedUnsaved(program, program.form1()->meritPage));
 
     program.click(QStringLiteral("Button61"));
     QCOMPARE(status->text(), savedStatus);
     QVERIFY(!markedUnsaved(program, program.tab()));
-    QVERIFY(!markedUnsaved(program, program.form1()->TabSheet2));
+    QVERIFY(!markedUnsaved(program, program.form1()->meritPage));
     QCOMPARE(questionsAtClosing(program), QStringList());
 }
 

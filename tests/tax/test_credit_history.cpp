@@ -70,37 +70,37 @@ void CreditHistoryTest::historyOfTheSelectedAndTypedMember()
 
     CreditHistoryWindow* window = program.windows->form7.get();
     QVERIFY(window->isVisible());
-    QCOMPARE(window->Edit1->text(), QStringLiteral("Алиса"));
-    QVERIFY(window->Label2->text().contains(QStringLiteral("сегодняшнего каталога")));
-    QVERIFY(window->Label2->text().contains(QStringLiteral("а не по ценам на момент подсчёта")));
-    QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1),
+    QCOMPARE(window->nickEdit->text(), QStringLiteral("Алиса"));
+    QVERIFY(window->todayPricesLabel->text().contains(QStringLiteral("сегодняшнего каталога")));
+    QVERIFY(window->todayPricesLabel->text().contains(QStringLiteral("а не по ценам на момент подсчёта")));
+    QCOMPARE(TaxTestProgram::rowsOf(window->handInGrid),
         inListOrder(program,
             {{"01.12.2026.txt", {"01.12.2026.txt|да|Руда|4|2,5|10", "01.12.2026.txt|да|Мех|2|нет в каталоге|"}},
                 {"08.12.2026.txt", {"08.12.2026.txt|нет|Кожа|3|1,5|4,5", "08.12.2026.txt|нет|Руда|-1|2,5|-2,5"}}}));
-    QCOMPARE(window->Label4->text(),
+    QCOMPARE(window->totalLabel->text(),
         QStringLiteral("Итого КП по сегодняшнему каталогу: 12 (сборов с этим соклановцем: 2)"));
-    QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid2), QStringList({"15.12.2026.txt|Stream read error", "|"}));
+    QCOMPARE(TaxTestProgram::rowsOf(window->unreadGrid), QStringList({"15.12.2026.txt|Stream read error", "|"}));
 
     // Another nick typed, with the catalogue changed since: its values are the ones used.
     program.writeCatalogue({"Руда", "Кожа"}, {"3", "1"});
     program.picker()->loadCatalogue();
-    window->Edit1->setText(QStringLiteral("Боб"));
-    QTest::keyClick(window->Edit1, Qt::Key_Return);
-    QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1),
+    window->nickEdit->setText(QStringLiteral("Боб"));
+    QTest::keyClick(window->nickEdit, Qt::Key_Return);
+    QCOMPARE(TaxTestProgram::rowsOf(window->handInGrid),
         inListOrder(program, {{"01.12.2026.txt", {"01.12.2026.txt|да|Руда|10|3|30"}},
                                  {"08.12.2026.txt", {"08.12.2026.txt|нет|Кожа|1|1|1"}}}));
-    QCOMPARE(window->Label4->text(),
+    QCOMPARE(window->totalLabel->text(),
         QStringLiteral("Итого КП по сегодняшнему каталогу: 31 (сборов с этим соклановцем: 2)"));
 
     // the nick's letter case counts, as in the member selection
-    window->Edit1->setText(QStringLiteral("алиса"));
-    window->Button1->click();
-    QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1), QStringList({"|||||"}));
-    QCOMPARE(window->Label4->text(),
+    window->nickEdit->setText(QStringLiteral("алиса"));
+    window->showHistoryButton->click();
+    QCOMPARE(TaxTestProgram::rowsOf(window->handInGrid), QStringList({"|||||"}));
+    QCOMPARE(window->totalLabel->text(),
         QStringLiteral("Итого КП по сегодняшнему каталогу: 0 (сборов с этим соклановцем: 0)"));
 
-    window->Edit1->clear();
-    window->Button1->click();
+    window->nickEdit->clear();
+    window->showHistoryButton->click();
     QCOMPARE(program.dialogs.messageTexts(),
         QStringList{QStringLiteral("Впишите ник соклановца или выберите его строку в таблице КП.")});
 }

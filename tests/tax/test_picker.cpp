@@ -36,14 +36,14 @@ void PickerTest::loadsAtCreationAndShowsTheValue()
     ResourcePicker* picker = program.picker();
     QVERIFY(!picker->isVisible());
     QCOMPARE(picker->windowTitle(), QStringLiteral("Ресы"));
-    QCOMPARE(picker->Label2->text(), QStringLiteral("КП"));
-    QVERIFY(picker->Label2->font().bold());
-    QVERIFY(picker->ListBox2->isHidden());
+    QCOMPARE(picker->valueLabel->text(), QStringLiteral("КП"));
+    QVERIFY(picker->valueLabel->font().bold());
+    QVERIFY(picker->valueList->isHidden());
     QCOMPARE(picker->catalogueNames(), QStringList({QStringLiteral("Руда"), QStringLiteral("Кожа")}));
 
-    picker->ListBox1->setCurrentRow(1);
-    QCOMPARE(picker->Label2->text(), QStringLiteral("КП    2,5"));
-    QCOMPARE(picker->ListBox2->currentRow(), 1);
+    picker->nameList->setCurrentRow(1);
+    QCOMPARE(picker->valueLabel->text(), QStringLiteral("КП    2,5"));
+    QCOMPARE(picker->valueList->currentRow(), 1);
     QVERIFY(program.dialogs.boxes.isEmpty());
 }
 
@@ -55,16 +55,16 @@ void PickerTest::addsRowsToTheTaxGrid()
     program.click(QStringLiteral("Button19"));
     ResourcePicker* picker = program.picker();
     QVERIFY(picker->isVisible());
-    picker->ListBox1->setCurrentRow(0);
-    picker->Edit1->setText(QStringLiteral("12"));
+    picker->nameList->setCurrentRow(0);
+    picker->quantityEdit->setText(QStringLiteral("12"));
     program.clickIn(picker, QStringLiteral("Button1"));
     program.clickIn(picker, QStringLiteral("Button1"));
-    picker->ListBox1->setCurrentRow(1);
-    picker->Edit1->setText(QStringLiteral("не число"));
+    picker->nameList->setCurrentRow(1);
+    picker->quantityEdit->setText(QStringLiteral("не число"));
     program.clickIn(picker, QStringLiteral("Button1"));
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("Руда|12"), QStringLiteral("Руда|12"),
                                     QStringLiteral("Кожа|не число"), QStringLiteral("|")}));
-    QCOMPARE(picker->Edit1->text(), QStringLiteral("не число"));
+    QCOMPARE(picker->quantityEdit->text(), QStringLiteral("не число"));
     QVERIFY(picker->isVisible());
 }
 
@@ -76,10 +76,10 @@ void PickerTest::withoutValuesFileSelectingFails()
     ResourcePicker* picker = program.picker();
     QCOMPARE(picker->catalogueNames(), QStringList({QStringLiteral("Руда")}));
     QCOMPARE(picker->catalogueValues(), QStringList());
-    picker->ListBox1->setCurrentRow(0);
+    picker->nameList->setCurrentRow(0);
     QCOMPARE(program.dialogs.messageTexts(), QStringList({QStringLiteral("List index out of bounds (0)")}));
-    QCOMPARE(picker->Label2->text(), QStringLiteral("КП"));
-    picker->Edit1->setText(QStringLiteral("3"));
+    QCOMPARE(picker->valueLabel->text(), QStringLiteral("КП"));
+    picker->quantityEdit->setText(QStringLiteral("3"));
     program.clickIn(picker, QStringLiteral("Button1"));
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("Руда|3"), QStringLiteral("|")}));
 }
@@ -91,9 +91,9 @@ void PickerTest::nameWithoutValueFails()
         {QStringLiteral("1")});
     program.startShown();
     ResourcePicker* picker = program.picker();
-    picker->ListBox1->setCurrentRow(0);
-    QCOMPARE(picker->Label2->text(), QStringLiteral("КП    1"));
-    picker->ListBox1->setCurrentRow(2);
+    picker->nameList->setCurrentRow(0);
+    QCOMPARE(picker->valueLabel->text(), QStringLiteral("КП    1"));
+    picker->nameList->setCurrentRow(2);
     QCOMPARE(program.dialogs.messageTexts(), QStringList({QStringLiteral("List index out of bounds (2)")}));
 }
 
@@ -103,18 +103,18 @@ void PickerTest::addWithoutSelection()
     program.writeCatalogue({QStringLiteral("Руда")}, {QStringLiteral("1")});
     program.startShown();
     ResourcePicker* picker = program.picker();
-    QVERIFY(!picker->Button1->isEnabled());
+    QVERIFY(!picker->addButton->isEnabled());
     program.clickIn(picker, QStringLiteral("Button1"));
     QCOMPARE(program.dialogs.messageTexts(), QStringList());
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("|")}));
 
-    picker->ListBox1->setCurrentRow(0);
-    QVERIFY(picker->Button1->isEnabled());
-    QCOMPARE(picker->Label2->text(), QStringLiteral("КП    1"));
+    picker->nameList->setCurrentRow(0);
+    QVERIFY(picker->addButton->isEnabled());
+    QCOMPARE(picker->valueLabel->text(), QStringLiteral("КП    1"));
     // A reload empties the selection: the button waits again and the old value is gone.
     program.clickIn(picker, QStringLiteral("Button2"));
-    QVERIFY(!picker->Button1->isEnabled());
-    QCOMPARE(picker->Label2->text(), QStringLiteral("КП"));
+    QVERIFY(!picker->addButton->isEnabled());
+    QCOMPARE(picker->valueLabel->text(), QStringLiteral("КП"));
 }
 
 void PickerTest::savedCatalogueSeenAfterReload_data()

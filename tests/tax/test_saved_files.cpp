@@ -43,12 +43,12 @@ void SavedFilesTest::sameBytesOnEveryPlatform()
     program.form1()->context().state.accessLevel = 1;
     program.form1()->ApplyAccessLevel(1);
 
-    program.clickIn(program.form1()->TabSheet1, QStringLiteral("Button2"));
+    program.clickIn(program.form1()->membersPage, QStringLiteral("Button2"));
     CreateAccountWindow* create = program.windows->form2.get();
-    create->Edit1->setText(QStringLiteral("Ёжик №1"));
-    create->Edit2->setText(QStringLiteral("1234567890123"));
-    create->Memo1->setPlainText(QStringLiteral("Привет — клан!\nВторая строка €"));
-    create->Edit3->setText(QStringLiteral("ТК"));
+    create->nickEdit->setText(QStringLiteral("Ёжик №1"));
+    create->passwordEdit->setText(QStringLiteral("1234567890123"));
+    create->aboutMemo->setPlainText(QStringLiteral("Привет — клан!\nВторая строка €"));
+    create->professionEdit->setText(QStringLiteral("ТК"));
     program.clickIn(create, QStringLiteral("Button1"));
 
     program.meritGrid()->setEntries(
@@ -59,7 +59,7 @@ void SavedFilesTest::sameBytesOnEveryPlatform()
     program.makeCollection(QStringLiteral("22.12.2026"),
         {{QStringLiteral("Ёжик №1"),
             {{QStringLiteral("Руда"), QStringLiteral("4")}, {QStringLiteral("Кожа «тонкая»"), QStringLiteral("3")}}}});
-    program.tab()->Edit19->setText(QStringLiteral("налог за неделю"));
+    program.tab()->commentEdit->setText(QStringLiteral("налог за неделю"));
     program.click(QStringLiteral("Button17"));
 
     QVERIFY2(program.exists(file), qPrintable(program.dialogs.messageTexts().join(u'\n')));

@@ -17,8 +17,8 @@ void selectMemberNamed(const TaxTestProgram& program, const QString& nick)
 void pickResource(const TaxTestProgram& program, int position, const QString& quantity)
 {
     ResourcePicker* picker = program.picker();
-    picker->ListBox1->setCurrentRow(position);
-    picker->Edit1->setText(quantity);
+    picker->nameList->setCurrentRow(position);
+    picker->quantityEdit->setText(quantity);
     program.clickIn(picker, QStringLiteral("Button1"));
 }
 
@@ -52,7 +52,7 @@ void TaxRoadTest::oneCollectionFromStartToBalances()
     // the collector makes the collection
     program.click(QStringLiteral("Button16"));
     program.typeCollectionName(QStringLiteral("22.12.2026"));
-    program.tab()->Edit19->setText(QStringLiteral("налог за неделю"));
+    program.tab()->commentEdit->setText(QStringLiteral("налог за неделю"));
     program.click(QStringLiteral("Button23"));
     QCOMPARE(program.members().size(), 4);
     selectMemberNamed(program, QStringLiteral("Гоша"));
@@ -85,7 +85,7 @@ void TaxRoadTest::oneCollectionFromStartToBalances()
     // the moderator loads it, locked, and counts
     program.pickCollection(QStringLiteral("22.12.2026.txt"));
     QVERIFY(program.tab()->collectionLocked());
-    QCOMPARE(program.tab()->Edit19->text(), QStringLiteral("налог за неделю"));
+    QCOMPARE(program.tab()->commentEdit->text(), QStringLiteral("налог за неделю"));
     program.click(QStringLiteral("Button21"));
     QCOMPARE(program.dialogs.last().caption, QStringLiteral("Ошибка"));
     program.dialogs.clear();
@@ -106,7 +106,7 @@ void TaxRoadTest::oneCollectionFromStartToBalances()
     program.unmatched()->emptyTable();
     program.dialogs.fileAnswers.enqueue(program.path(QStringLiteral("\\не найдено.txt")));
     program.clickIn(program.unmatched(), QStringLiteral("Button2"));
-    QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->StringGrid1),
+    QCOMPARE(TaxTestProgram::rowsOf(program.unmatched()->unmatchedGrid),
         QStringList({QStringLiteral("Боб|Мех|2"), QStringLiteral("||")}));
     QVERIFY(program.dialogs.messageTexts().isEmpty());
 }

@@ -66,7 +66,7 @@ void TaxTabTest::lockedCollectionRefusesApplyAndSave()
     QCOMPARE(program.dialogs.boxes.size(), 2);
     QCOMPARE(program.dialogs.last().icon, BoxIcon::Error);
     QCOMPARE(program.readFile(QStringLiteral("\\nalogi\\locked.txt")), saved);
-    QCOMPARE(program.tab()->ComboBox1->currentText(), QStringLiteral("locked")); // kept across the refresh
+    QCOMPARE(program.tab()->collectionBox->currentText(), QStringLiteral("locked")); // kept across the refresh
     program.selectMember(0);
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("Руда|3"), QStringLiteral("|")}));
 }
@@ -77,7 +77,7 @@ void TaxTabTest::clearUnlocksAndKeepsComment()
     program.startShown();
     program.makeCollection(QStringLiteral("c"),
         {{QStringLiteral("Алиса"), {{QStringLiteral("Руда"), QStringLiteral("3")}}}});
-    program.tab()->Edit19->setText(QStringLiteral("коммент"));
+    program.tab()->commentEdit->setText(QStringLiteral("коммент"));
     program.click(QStringLiteral("Button17"));
     program.pickCollection(QStringLiteral("c.txt"));
     program.selectMember(0);
@@ -88,7 +88,7 @@ void TaxTabTest::clearUnlocksAndKeepsComment()
     QCOMPARE(program.taxRows(), QStringList({QStringLiteral("|")}));
     QCOMPARE(program.taxGrid()->rowCells(0),
         QStringList({QStringLiteral("Название ресурса"), QStringLiteral("Количество")}));
-    QCOMPARE(program.tab()->Edit19->text(), QStringLiteral("коммент"));
+    QCOMPARE(program.tab()->commentEdit->text(), QStringLiteral("коммент"));
     // every slot is empty: the same member applied with nothing is not saved
     program.memberList()->addItem(QStringLiteral("Алиса"));
     program.typeCollectionName(QStringLiteral("empty"));
@@ -344,7 +344,7 @@ void TaxTabTest::collectionNames()
     if (!file.isEmpty()) {
         QCOMPARE(program.readFile(QStringLiteral("\\nalogi\\") + file).size(), 256);
         QCOMPARE(program.dialogs.last().text, QStringLiteral("Файл ") + name + QStringLiteral(" был успешно сохранён"));
-        QCOMPARE(program.tab()->ComboBox1->findText(file) >= 0, true);
+        QCOMPARE(program.tab()->collectionBox->findText(file) >= 0, true);
     } else {
         QCOMPARE(program.dialogs.boxes.size(), 1);
         QCOMPARE(program.dialogs.last().icon, BoxIcon::Error);

@@ -39,16 +39,16 @@ void UnmatchedTest::settingsButtonShowsAnEmptyTable()
     QCOMPARE(window->windowTitle(), QStringLiteral("Ресурсы, которые я не нашла в списке"));
     const QStringList headings = {QStringLiteral("Ник соклановца"), QStringLiteral("Ресурс"),
         QStringLiteral("Количество")};
-    QCOMPARE(window->StringGrid1->rowCells(0), headings);
-    QVERIFY(!window->StringGrid1->editingEnabled());
+    QCOMPARE(window->unmatchedGrid->rowCells(0), headings);
+    QVERIFY(!window->unmatchedGrid->editingEnabled());
     fillTable(window, {{QStringLiteral("Алиса"), QStringLiteral("Руда"), QStringLiteral("3")}});
-    window->StringGrid1->setHeadings({QString(), QString(), QString()});
+    window->unmatchedGrid->setHeadings({QString(), QString(), QString()});
 
     program.click(QStringLiteral("Button56"));
     QVERIFY(window->isVisible());
-    QCOMPARE(window->StringGrid1->rowCount(), 2);
-    QCOMPARE(window->StringGrid1->rowCells(0), headings);
-    QCOMPARE(window->StringGrid1->rowCells(1), QStringList({QString(), QString(), QString()}));
+    QCOMPARE(window->unmatchedGrid->rowCount(), 2);
+    QCOMPARE(window->unmatchedGrid->rowCells(0), headings);
+    QCOMPARE(window->unmatchedGrid->rowCells(1), QStringList({QString(), QString(), QString()}));
 }
 
 // A counting adds its rows at once; the cell the user was on stays current and selected.
@@ -56,7 +56,7 @@ void UnmatchedTest::rowsAddedKeepTheCurrentCell()
 {
     TaxTestProgram program;
     program.startShown();
-    StringGrid* grid = program.unmatched()->StringGrid1;
+    StringGrid* grid = program.unmatched()->unmatchedGrid;
     program.unmatched()->appendRows({{QStringLiteral("Алиса"), QStringLiteral("Руда"), QStringLiteral("3")}});
     grid->setCurrentIndex(grid->model()->index(0, 1));
     program.unmatched()->appendRows({{QStringLiteral("Боб"), QStringLiteral("Кожа"), QStringLiteral("2")},
@@ -88,7 +88,7 @@ void UnmatchedTest::saveAndOpenAgain()
     program.clickIn(window, QStringLiteral("Button2"));
     QCOMPARE(program.dialogs.last().text, QStringLiteral("OpenDialog1"));
     QCOMPARE(program.dialogs.last().ownerName, QStringLiteral("TForm1"));
-    QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1),
+    QCOMPARE(TaxTestProgram::rowsOf(window->unmatchedGrid),
         QStringList({QStringLiteral("Алиса|Руда|3"), QStringLiteral("Боб|Кожа|-2"), QStringLiteral("||")}));
     QCOMPARE(program.dialogs.messageTexts(), QStringList());
 }
@@ -144,7 +144,7 @@ void UnmatchedTest::openFiles()
     program.dialogs.fileAnswers.enqueue(program.path(QStringLiteral("\\u.txt")));
     program.clickIn(window, QStringLiteral("Button2"));
     QVERIFY(window->isVisible());
-    QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1), rows);
+    QCOMPARE(TaxTestProgram::rowsOf(window->unmatchedGrid), rows);
 
     // a row with an empty nick is left out when the table is saved again
     program.dialogs.fileAnswers.enqueue(program.path(QStringLiteral("\\again.txt")));
@@ -165,7 +165,7 @@ void UnmatchedTest::openMissingFile()
     program.dialogs.fileAnswers.enqueue(program.path(QStringLiteral("\\missing.txt")));
     program.clickIn(window, QStringLiteral("Button2"));
     QCOMPARE(program.dialogs.messageTexts(), QStringList({QStringLiteral("File not found.")}));
-    QCOMPARE(TaxTestProgram::rowsOf(window->StringGrid1), QStringList({QStringLiteral("||")}));
+    QCOMPARE(TaxTestProgram::rowsOf(window->unmatchedGrid), QStringList({QStringLiteral("||")}));
 }
 
 TEVRIN_TEST_MAIN(UnmatchedTest)

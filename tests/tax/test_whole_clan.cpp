@@ -44,7 +44,7 @@ struct Clan : TaxTestProgram {
         typeRows({{QStringLiteral("Руда"), quantity}});
         click(QStringLiteral("Button21"));
     }
-    QString appliedCount() const { return tab()->Label66->text(); }
+    QString appliedCount() const { return tab()->appliedCountLabel->text(); }
     bool markedApplied(int member) const { return memberList()->item(member)->data(TaxTab::AppliedRole).toBool(); }
 };
 
@@ -102,7 +102,7 @@ void WholeClanTest::fillRemoveSaveCount()
     QCOMPARE(merit->rowCount(), 95 + 2);
     QCOMPARE(merit->rowCells(1), QStringList({QStringLiteral("Воин001"), QStringLiteral("10"), QString()}));
     QCOMPARE(merit->rowCells(86), QStringList({QStringLiteral("Воин111"), QStringLiteral("5"), QString()}));
-    QCOMPARE(program.tab()->Label37->text(), QStringLiteral("Начислено 15 КП для 2 соклановцев"));
+    QCOMPARE(program.tab()->statusLabel->text(), QStringLiteral("Начислено 15 КП для 2 соклановцев"));
     // The rows the counting changed stand out until the table is saved.
     QVERIFY(merit->isRowMarked(1) && merit->isRowMarked(86));
     program.click(QStringLiteral("Button12"));
@@ -119,7 +119,7 @@ void WholeClanTest::addMemberBack()
     program.click(QStringLiteral("Button25"));
     QCOMPARE(program.members(), QStringList({QStringLiteral("Воин001"), QStringLiteral("Воин003")}));
 
-    QComboBox* nicks = program.tab()->ComboBox5;
+    QComboBox* nicks = program.tab()->addBackMemberBox;
     QCOMPARE(itemsOf(nicks), clan(3));
     nicks->setCurrentIndex(1);
     program.click(QStringLiteral("Button59"));
@@ -138,7 +138,7 @@ void WholeClanTest::addMemberBack()
 
     program.applyRow(0, QStringLiteral("7"));
     program.click(QStringLiteral("Button24"));
-    QCOMPARE(program.tab()->Label37->text(), QStringLiteral("Начислено 17,5 КП для 1 соклановца"));
+    QCOMPARE(program.tab()->statusLabel->text(), QStringLiteral("Начислено 17,5 КП для 1 соклановца"));
 }
 
 void WholeClanTest::nameKeptAcrossRefreshes()
@@ -148,12 +148,12 @@ void WholeClanTest::nameKeptAcrossRefreshes()
     program.typeCollectionName(QStringLiteral("23.12.2026"));
     program.click(QStringLiteral("Button23"));
     program.applyRow(0, QStringLiteral("1"));
-    QComboBox* name = program.tab()->ComboBox1;
+    QComboBox* name = program.tab()->collectionBox;
 
     program.click(QStringLiteral("Button18")); // "Обновить"
     QCOMPARE(name->currentText(), QStringLiteral("23.12.2026"));
     program.dialogs.questionAnswers.enqueue(true);
-    program.form1()->TabSheet1->ListBox1->setCurrentRow(1);
+    program.form1()->membersPage->memberList->setCurrentRow(1);
     program.click(QStringLiteral("Button3")); // a profile deleted on the members tab
     QCOMPARE(name->currentText(), QStringLiteral("23.12.2026"));
     program.click(QStringLiteral("Button10")); // the merit table opened

@@ -177,12 +177,12 @@ int main(int argc, char* argv[])
     press(main->TabSheet4(), "Button29");
     press(main->TabSheet5(), "Button35");
     press(main->TabSheet6(), "Button47");
-    TaxTab* tax = main->TabSheet3;
-    const int collection = tax->ComboBox1->findText(QStringLiteral("Сбор за март.txt"));
-    tax->ComboBox1->setCurrentIndex(collection);
-    emit tax->ComboBox1->activated(collection);
-    tax->ListBox2->setCurrentRow(1);
-    main->TabSheet1->findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(0);
+    TaxTab* tax = main->taxPage;
+    const int collection = tax->collectionBox->findText(QStringLiteral("Сбор за март.txt"));
+    tax->collectionBox->setCurrentIndex(collection);
+    emit tax->collectionBox->activated(collection);
+    tax->memberList->setCurrentRow(1);
+    main->membersPage->findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(0);
 
     bool ok = true;
     const char* const pages[] = {"1-members", "2-merit-table", "3-tax", "4-crafts", "5-loans", "6-news", "7-orders",
@@ -199,7 +199,7 @@ int main(int argc, char* argv[])
 
     main->PageControl1->setCurrentIndex(2);
     press(main, "Button19");
-    windows.form3->ListBox1->setCurrentRow(1);
+    windows.form3->nameList->setCurrentRow(1);
     ok = save(windows.form3, out + QStringLiteral("/window-picker.png")) && ok;
     windows.form3->close();
 

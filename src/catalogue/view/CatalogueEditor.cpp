@@ -53,52 +53,53 @@ CatalogueEditor::CatalogueEditor(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Список ресов"));
 
-    Edit1 = makeEdit(this, QStringLiteral("Edit1"));
-    Edit2 = makeEdit(this, QStringLiteral("Edit2"));
-    Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Название ресурса"), Edit1);
-    Label2 = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Количество КП"), Edit2);
-    ListBox1 = makeListBox(this, QStringLiteral("ListBox1"));
-    ListBox2 = makeListBox(this, QStringLiteral("ListBox2"));
-    ListBox2->hide();
-    Button5 = makeButton(this, QStringLiteral("Button5"), QStringLiteral("Добавить ресурс"));
-    setHint(Button5, QStringLiteral("Добавляет введёные вами данные к списку ресов"));
-    Button6 = makeButton(this, QStringLiteral("Button6"), QStringLiteral("Удалить ресурс"));
-    setHint(Button6, QStringLiteral("Удаляет выбранный вами ресурс из списка"));
-    Button7 = makeButton(this, QStringLiteral("Button7"), QStringLiteral("Изменить ресурс"));
-    setHint(Button7, QStringLiteral("Изменяет выбранный вами ресурс"));
-    Button1 = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Открыть"), true);
-    Button2 = makeButton(this, QStringLiteral("Button2"), QStringLiteral("Сохранить"), true);
-    setHint(Button2, QStringLiteral("Сохраняет список ресов в файл"));
-    Button3 = makeButton(this, QStringLiteral("Button3"), QStringLiteral("Загрузить из сервера"));
-    setHint(Button3, QStringLiteral("Загрузить список ресов из сервера"));
-    Button4 = makeButton(this, QStringLiteral("Button4"), QStringLiteral("Выгрузить на сервер"));
-    setHint(Button4, QStringLiteral("Выгрузить изменённый вами список на сервер"));
-    Label3 = makeFtpStatusLabel(this, QStringLiteral("Label3"));
+    nameEdit = makeEdit(this, QStringLiteral("Edit1"));
+    valueEdit = makeEdit(this, QStringLiteral("Edit2"));
+    nameLabel = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Название ресурса"), nameEdit);
+    valueLabel = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Количество КП"), valueEdit);
+    nameList = makeListBox(this, QStringLiteral("ListBox1"));
+    valueList = makeListBox(this, QStringLiteral("ListBox2"));
+    valueList->hide();
+    addButton = makeButton(this, QStringLiteral("Button5"), QStringLiteral("Добавить ресурс"));
+    setHint(addButton, QStringLiteral("Добавляет введёные вами данные к списку ресов"));
+    deleteButton = makeButton(this, QStringLiteral("Button6"), QStringLiteral("Удалить ресурс"));
+    setHint(deleteButton, QStringLiteral("Удаляет выбранный вами ресурс из списка"));
+    changeButton = makeButton(this, QStringLiteral("Button7"), QStringLiteral("Изменить ресурс"));
+    setHint(changeButton, QStringLiteral("Изменяет выбранный вами ресурс"));
+    openButton = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Открыть"), true);
+    saveButton = makeButton(this, QStringLiteral("Button2"), QStringLiteral("Сохранить"), true);
+    setHint(saveButton, QStringLiteral("Сохраняет список ресов в файл"));
+    downloadButton = makeButton(this, QStringLiteral("Button3"), QStringLiteral("Загрузить из сервера"));
+    setHint(downloadButton, QStringLiteral("Загрузить список ресов из сервера"));
+    uploadButton = makeButton(this, QStringLiteral("Button4"), QStringLiteral("Выгрузить на сервер"));
+    setHint(uploadButton, QStringLiteral("Выгрузить изменённый вами список на сервер"));
+    statusLabel = makeFtpStatusLabel(this, QStringLiteral("Label3"));
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(Label1, 0, 0);
-    layout->addWidget(Edit1, 1, 0);
-    layout->addWidget(Label2, 2, 0);
-    layout->addWidget(Edit2, 3, 0);
-    layout->addWidget(Button5, 4, 0);
-    layout->addWidget(Button6, 5, 0);
-    layout->addWidget(Button7, 6, 0);
-    layout->addWidget(Button1, 7, 0);
-    layout->addWidget(Button2, 8, 0);
-    layout->addWidget(Button3, 9, 0);
-    layout->addWidget(Button4, 10, 0);
-    layout->addWidget(Label3, 11, 0);
-    layout->addWidget(ListBox1, 0, 1, 12, 1);
-    setTabOrderChain({Edit1, Edit2, Button5, Button6, Button7, Button1, Button2, Button3, Button4, ListBox1});
+    layout->addWidget(nameLabel, 0, 0);
+    layout->addWidget(nameEdit, 1, 0);
+    layout->addWidget(valueLabel, 2, 0);
+    layout->addWidget(valueEdit, 3, 0);
+    layout->addWidget(addButton, 4, 0);
+    layout->addWidget(deleteButton, 5, 0);
+    layout->addWidget(changeButton, 6, 0);
+    layout->addWidget(openButton, 7, 0);
+    layout->addWidget(saveButton, 8, 0);
+    layout->addWidget(downloadButton, 9, 0);
+    layout->addWidget(uploadButton, 10, 0);
+    layout->addWidget(statusLabel, 11, 0);
+    layout->addWidget(nameList, 0, 1, 12, 1);
+    setTabOrderChain({nameEdit, valueEdit, addButton, deleteButton, changeButton, openButton, saveButton, downloadButton,
+        uploadButton, nameList});
     closeOnEscape(this);
-    removeOnDelete(ListBox1, Button6);
+    removeOnDelete(nameList, deleteButton);
 
     connectHandlers();
     FormCreate();
-    followLevels(m_context.state, this, {{Button2, StaffOrKept}, {Button4, StaffOnly}});
+    followLevels(m_context.state, this, {{saveButton, StaffOrKept}, {uploadButton, StaffOnly}});
     m_changes->follow(m_lists);
     m_changes->save = [this] { Button2Click(); };
-    m_changes->savable = [this] { return Button2->isEnabled(); };
+    m_changes->savable = [this] { return saveButton->isEnabled(); };
 }
 
 void CatalogueEditor::closeEvent(QCloseEvent* event)
@@ -111,19 +112,19 @@ void CatalogueEditor::closeEvent(QCloseEvent* event)
 
 void CatalogueEditor::connectHandlers()
 {
-    connect(ListBox1, &ListBox::picked, this, [this] { ListBox1Click(); });
-    connect(ListBox2, &ListBox::picked, this, [this] { ListBox2Click(); });
-    m_context.onClick(Button1, [this] { Button1Click(); });
-    m_context.onFileChangeClick(Button2, [this] { Button2Click(); });
-    m_context.onClick(Button5, [this] { Button5Click(); });
-    m_context.onClick(Button6, [this] { Button6Click(); });
-    m_context.onClick(Button7, [this] { Button7Click(); });
+    connect(nameList, &ListBox::picked, this, [this] { ListBox1Click(); });
+    connect(valueList, &ListBox::picked, this, [this] { ListBox2Click(); });
+    m_context.onClick(openButton, [this] { Button1Click(); });
+    m_context.onFileChangeClick(saveButton, [this] { Button2Click(); });
+    m_context.onClick(addButton, [this] { Button5Click(); });
+    m_context.onClick(deleteButton, [this] { Button6Click(); });
+    m_context.onClick(changeButton, [this] { Button7Click(); });
 }
 
 void CatalogueEditor::FormCreate()
 {
-    Button2->setEnabled(false);
-    Button4->setEnabled(false);
+    saveButton->setEnabled(false);
+    uploadButton->setEnabled(false);
 }
 
 void CatalogueEditor::showAndLoad()
@@ -134,22 +135,22 @@ void CatalogueEditor::showAndLoad()
 
 void CatalogueEditor::ListBox1Click()
 {
-    showEntry(ListBox1->currentRow());
+    showEntry(nameList->currentRow());
 }
 
 void CatalogueEditor::ListBox2Click()
 {
-    showEntry(ListBox2->currentRow());
+    showEntry(valueList->currentRow());
 }
 
 std::array<std::pair<QListWidget*, QLineEdit*>, 2> CatalogueEditor::listsWithEdits() const
 {
-    return {{{ListBox1, Edit1}, {ListBox2, Edit2}}};
+    return {{{nameList, nameEdit}, {valueList, valueEdit}}};
 }
 
 void CatalogueEditor::showEntry(int row)
 {
-    for (QListWidget* list : {ListBox1, ListBox2}) {
+    for (QListWidget* list : {nameList, valueList}) {
         const QSignalBlocker blocker(list);
         list->setCurrentRow(row);
     }
@@ -168,18 +169,18 @@ void CatalogueEditor::Button1Click()
                            || QFileInfo::exists(catalogueValuesPath(m_context.folder));
     if (fromFiles && !settleBeforeReload(m_context, *m_changes))
         return;
-    const CatalogueLists lists = loadCatalogue(m_context.folder, {itemsOf(ListBox1), itemsOf(ListBox2)});
-    replaceItems(ListBox1, lists.names);
-    replaceItems(ListBox2, lists.values);
+    const CatalogueLists lists = loadCatalogue(m_context.folder, {itemsOf(nameList), itemsOf(valueList)});
+    replaceItems(nameList, lists.names);
+    replaceItems(valueList, lists.values);
     if (fromFiles)
         m_changes->recordSaved();
 }
 
 void CatalogueEditor::Button2Click()
 {
-    if (!agreeToStoreUnstorable(m_context.dialogs, this, itemsOf(ListBox1) + itemsOf(ListBox2)))
+    if (!agreeToStoreUnstorable(m_context.dialogs, this, itemsOf(nameList) + itemsOf(valueList)))
         return;
-    saveCatalogue(m_context.folder, {itemsOf(ListBox1), itemsOf(ListBox2)});
+    saveCatalogue(m_context.folder, {itemsOf(nameList), itemsOf(valueList)});
     m_changes->recordSaved();
 }
 
@@ -201,11 +202,11 @@ void CatalogueEditor::appendEntry()
 
 void CatalogueEditor::Button6Click()
 {
-    const int row = ListBox1->currentRow();
+    const int row = nameList->currentRow();
     if (row < 0)
         return;
     m_lists->moveOn();
-    for (QListWidget* list : {ListBox1, ListBox2}) {
+    for (QListWidget* list : {nameList, valueList}) {
         const QSignalBlocker blocker(list);
         delete list->takeItem(row);
         list->setCurrentRow(-1);
@@ -214,7 +215,7 @@ void CatalogueEditor::Button6Click()
 
 void CatalogueEditor::Button7Click()
 {
-    const int row = ListBox1->currentRow();
+    const int row = nameList->currentRow();
     if (row < 0) {
         appendEntry();
         return;

@@ -26,20 +26,20 @@ public:
     // Edits of the lists since the last open or save; only who may save them is asked about them.
     UnsavedChanges* unsavedChanges() const { return m_changes; }
 
-    QLabel* Label1;
-    QLabel* Label2;
-    QLineEdit* Edit1;     // name
-    QLineEdit* Edit2;     // value
-    ListBox* ListBox1;    // names
-    ListBox* ListBox2;    // values, never shown
-    QPushButton* Button1; // open
-    QPushButton* Button2; // save
-    QPushButton* Button3; // download
-    QPushButton* Button4; // upload
-    QPushButton* Button5; // add
-    QPushButton* Button6; // delete
-    QPushButton* Button7; // change
-    QLabel* Label3;       // FTP status
+    QLabel* nameLabel;
+    QLabel* valueLabel;
+    QLineEdit* nameEdit;
+    QLineEdit* valueEdit;
+    ListBox* nameList;
+    ListBox* valueList; // values, never shown
+    QPushButton* openButton;
+    QPushButton* saveButton;
+    QPushButton* downloadButton;
+    QPushButton* uploadButton;
+    QPushButton* addButton;
+    QPushButton* deleteButton;
+    QPushButton* changeButton;
+    QLabel* statusLabel; // FTP status
 
     void ListBox1Click();
     void ListBox2Click();

@@ -33,38 +33,38 @@ ResourcePicker::ResourcePicker(AppContext& context, QWidget* parent) : QWidget(p
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Ресы"));
 
-    ListBox1 = makeListBox(this, QStringLiteral("ListBox1"));
-    Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Список ресов"), ListBox1);
-    ListBox2 = makeListBox(this, QStringLiteral("ListBox2"));
-    ListBox2->hide();
-    GroupBox1 = makeGroupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("Инфа"));
-    Label2 = makeLabel(GroupBox1, QStringLiteral("Label2"), QStringLiteral("КП"));
-    setBold(Label2);
-    Edit1 = makeEdit(GroupBox1, QStringLiteral("Edit1"));
-    Label3 = makeLabel(GroupBox1, QStringLiteral("Label3"), QStringLiteral("Количество"), Edit1);
-    Button1 = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Добавить ресурс к таблице сдачи"));
-    Button2 = makeButton(this, QStringLiteral("Button2"), QStringLiteral("Обновить"));
+    nameList = makeListBox(this, QStringLiteral("ListBox1"));
+    nameListLabel = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Список ресов"), nameList);
+    valueList = makeListBox(this, QStringLiteral("ListBox2"));
+    valueList->hide();
+    infoGroup = makeGroupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("Инфа"));
+    valueLabel = makeLabel(infoGroup, QStringLiteral("Label2"), QStringLiteral("КП"));
+    setBold(valueLabel);
+    quantityEdit = makeEdit(infoGroup, QStringLiteral("Edit1"));
+    quantityLabel = makeLabel(infoGroup, QStringLiteral("Label3"), QStringLiteral("Количество"), quantityEdit);
+    addButton = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Добавить ресурс к таблице сдачи"));
+    reloadButton = makeButton(this, QStringLiteral("Button2"), QStringLiteral("Обновить"));
 
-    auto* info = new QGridLayout(GroupBox1);
-    info->addWidget(Label2, 0, 0, 1, 2);
-    info->addWidget(Label3, 1, 0);
-    info->addWidget(Edit1, 1, 1);
+    auto* info = new QGridLayout(infoGroup);
+    info->addWidget(valueLabel, 0, 0, 1, 2);
+    info->addWidget(quantityLabel, 1, 0);
+    info->addWidget(quantityEdit, 1, 1);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(Label1, 0, 0);
-    layout->addWidget(ListBox1, 1, 0, 4, 1);
-    layout->addWidget(GroupBox1, 1, 1);
-    layout->addWidget(Button1, 2, 1);
-    layout->addWidget(Button2, 3, 1);
+    layout->addWidget(nameListLabel, 0, 0);
+    layout->addWidget(nameList, 1, 0, 4, 1);
+    layout->addWidget(infoGroup, 1, 1);
+    layout->addWidget(addButton, 2, 1);
+    layout->addWidget(reloadButton, 3, 1);
     layout->setRowStretch(4, 1);
     resize(480, 360);
-    setTabOrderChain({ListBox1, Edit1, Button1, Button2});
-    pressOnEnter(Edit1, Button1);
+    setTabOrderChain({nameList, quantityEdit, addButton, reloadButton});
+    pressOnEnter(quantityEdit, addButton);
     closeOnEscape(this);
 
-    connect(ListBox1, &ListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }); });
-    m_context.onClick(Button1, [this] { Button1Click(); });
-    m_context.onClick(Button2, [this] { Button2Click(); });
+    connect(nameList, &ListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }); });
+    m_context.onClick(addButton, [this] { Button1Click(); });
+    m_context.onClick(reloadButton, [this] { Button2Click(); });
     FormCreate();
 }
 
@@ -86,16 +86,16 @@ void ResourcePicker::showAndLoad()
 
 void ResourcePicker::loadCatalogue()
 {
-    for (QListWidget* list : {ListBox1, ListBox2}) {
+    for (QListWidget* list : {nameList, valueList}) {
         const QSignalBlocker blocker(list);
         list->clear();
     }
     m_names.clear();
     m_values.clear();
     m_index.reset();
-    const QSignalBlocker namesBlocker(ListBox1);
+    const QSignalBlocker namesBlocker(nameList);
     m_names = loadIfExists(m_context.folder.path(u"\\database\\resi.txt"));
-    ListBox1->addItems(m_names);
+    nameList->addItems(m_names);
     m_values = loadIfExists(m_context.folder.path(u"\\database\\kp.txt"));
     showNothingChosen();
 }
@@ -104,17 +104,17 @@ void ResourcePicker::loadCatalogue()
 // items nobody sees would delay the main window.
 void ResourcePicker::listValues()
 {
-    if (ListBox2->count() == m_values.size()) // emptied by every load, filled only here
+    if (valueList->count() == m_values.size()) // emptied by every load, filled only here
         return;
-    const QSignalBlocker blocker(ListBox2);
-    ListBox2->addItems(m_values);
+    const QSignalBlocker blocker(valueList);
+    valueList->addItems(m_values);
 }
 
 // Nothing to add until a resource is picked, and no value of one picked before.
 void ResourcePicker::showNothingChosen()
 {
-    Label2->setText(QStringLiteral("КП"));
-    Button1->setEnabled(false);
+    valueLabel->setText(QStringLiteral("КП"));
+    addButton->setEnabled(false);
 }
 
 QStringList ResourcePicker::catalogueNames() const
@@ -137,19 +137,19 @@ std::shared_ptr<const CatalogueIndex> ResourcePicker::catalogueIndex() const
 void ResourcePicker::ListBox1Click()
 {
     listValues();
-    const int row = ListBox1->currentRow();
-    Button1->setEnabled(row >= 0);
-    if (row >= 0 && row < ListBox2->count())
-        ListBox2->setCurrentRow(row);
-    Label2->setText(QStringLiteral("КП"));
-    Label2->setText(QStringLiteral("КП    ") + itemAt(ListBox2, row));
+    const int row = nameList->currentRow();
+    addButton->setEnabled(row >= 0);
+    if (row >= 0 && row < valueList->count())
+        valueList->setCurrentRow(row);
+    valueLabel->setText(QStringLiteral("КП"));
+    valueLabel->setText(QStringLiteral("КП    ") + itemAt(valueList, row));
 }
 
 void ResourcePicker::Button1Click()
 {
-    const QString name = itemAt(ListBox1, ListBox1->currentRow());
+    const QString name = itemAt(nameList, nameList->currentRow());
     if (m_taxGrid)
-        m_taxGrid->appendEntry({name, Edit1->text()});
+        m_taxGrid->appendEntry({name, quantityEdit->text()});
 }
 
 void ResourcePicker::Button2Click()

@@ -36,15 +36,15 @@ public:
     void Button1Click();  // add it to the tax grid
     void Button2Click();  // reload
 
-    QLabel* Label1;
-    ListBox* ListBox1;    // names
-    ListBox* ListBox2;    // values, never shown
-    QGroupBox* GroupBox1; // "Инфа"
-    QLabel* Label2;       // the selected resource's value
-    QLabel* Label3;
-    QLineEdit* Edit1; // quantity
-    QPushButton* Button1;
-    QPushButton* Button2;
+    QLabel* nameListLabel;
+    ListBox* nameList;
+    ListBox* valueList;   // values, never shown
+    QGroupBox* infoGroup; // "Инфа"
+    QLabel* valueLabel;   // the selected resource's value
+    QLabel* quantityLabel;
+    QLineEdit* quantityEdit;
+    QPushButton* addButton;
+    QPushButton* reloadButton;
 
 private:
     void FormCreate();

@@ -25,58 +25,58 @@ CraftsTab::CraftsTab(AppContext& context, QWidget* parent) : DeferredPage(parent
 
 void CraftsTab::makeControls()
 {
-    StringGrid3 = new StringGrid(QStringLiteral("StringGrid3"), 4, this);
-    StringGrid3->setColumnWidths({80, 128, 241, 61});
-    StringGrid3->setNumberColumns({3});
-    StringGrid3->setEditingEnabled(true);
+    craftsGrid = new StringGrid(QStringLiteral("StringGrid3"), 4, this);
+    craftsGrid->setColumnWidths({80, 128, 241, 61});
+    craftsGrid->setNumberColumns({3});
+    craftsGrid->setEditingEnabled(true);
     QLabel* gridLabel =
-        makeLabel(this, QStringLiteral("Label24"), QStringLiteral("Таблица выполненных заказов"), StringGrid3);
+        makeLabel(this, QStringLiteral("Label24"), QStringLiteral("Таблица выполненных заказов"), craftsGrid);
 
     QGroupBox* group = makeGroupBox(this, QStringLiteral("GroupBox3"), QStringLiteral("Добавление новой записи"));
-    DateTimePicker1 = new DatePicker(QStringLiteral("DateTimePicker1"), group);
-    ComboBox2 = makeComboBox(group, QStringLiteral("ComboBox2"));
-    setHint(ComboBox2, QStringLiteral("Выбор соклановца из списка"));
-    Edit3 = makeEdit(group, QStringLiteral("Edit3"));
-    setHint(Edit3, QStringLiteral("Описание заказа"));
-    Edit27 = makeEdit(group, QStringLiteral("Edit27"));
+    datePicker = new DatePicker(QStringLiteral("DateTimePicker1"), group);
+    memberBox = makeComboBox(group, QStringLiteral("ComboBox2"));
+    setHint(memberBox, QStringLiteral("Выбор соклановца из списка"));
+    orderEdit = makeEdit(group, QStringLiteral("Edit3"));
+    setHint(orderEdit, QStringLiteral("Описание заказа"));
+    quantityEdit = makeEdit(group, QStringLiteral("Edit27"));
     auto* groupLayout = new QGridLayout(group);
-    stackCaptioned(groupLayout, {{QStringLiteral("Label4"), QStringLiteral("Дата"), DateTimePicker1},
-                                    {QStringLiteral("Label25"), QStringLiteral("Соклановец"), ComboBox2},
-                                    {QStringLiteral("Label26"), QStringLiteral("Заказ"), Edit3},
-                                    {QStringLiteral("Label41"), QStringLiteral("Количество"), Edit27}});
+    stackCaptioned(groupLayout, {{QStringLiteral("Label4"), QStringLiteral("Дата"), datePicker},
+                                    {QStringLiteral("Label25"), QStringLiteral("Соклановец"), memberBox},
+                                    {QStringLiteral("Label26"), QStringLiteral("Заказ"), orderEdit},
+                                    {QStringLiteral("Label41"), QStringLiteral("Количество"), quantityEdit}});
 
-    Button27 = makeButton(this, QStringLiteral("Button27"), QStringLiteral("Добавить запись"));
-    setHint(Button27, QStringLiteral("Добавить введёные выше данные к таблице"));
-    Button28 = makeButton(this, QStringLiteral("Button28"), QStringLiteral("Удалить выбранную запись"));
-    setHint(Button28, QStringLiteral("Удалить выбранную запись из таблицы"));
-    Button29 = makeButton(this, QStringLiteral("Button29"), QStringLiteral("Открыть таблицу"), true);
-    setHint(Button29, QStringLiteral("Заполняет таблицу данными сохранёнными на компе"));
-    Button30 = makeButton(this, QStringLiteral("Button30"), QStringLiteral("Сохранить таблицу"), true);
-    setHint(Button30, QStringLiteral("Сохранить данные из таблицы в файл на компе (ТОЛЬКО ПОСЛЕ ТОГО, КАК ВЫ "
-                                     "ОТРЕДАКТИРУЕТЕ ЗАГРУЖЕНЫЙ ФАЙЛ С СЕРВЕРА)"));
-    Button31 = makeButton(this, QStringLiteral("Button31"), QStringLiteral("Загрузить из сервера"));
-    setHint(Button31, QStringLiteral("Загрузить файл с данными о заказах из сервера"));
-    Button32 = makeButton(this, QStringLiteral("Button32"), QStringLiteral("Выгрузить на сервер"));
+    addButton = makeButton(this, QStringLiteral("Button27"), QStringLiteral("Добавить запись"));
+    setHint(addButton, QStringLiteral("Добавить введёные выше данные к таблице"));
+    deleteButton = makeButton(this, QStringLiteral("Button28"), QStringLiteral("Удалить выбранную запись"));
+    setHint(deleteButton, QStringLiteral("Удалить выбранную запись из таблицы"));
+    openButton = makeButton(this, QStringLiteral("Button29"), QStringLiteral("Открыть таблицу"), true);
+    setHint(openButton, QStringLiteral("Заполняет таблицу данными сохранёнными на компе"));
+    saveButton = makeButton(this, QStringLiteral("Button30"), QStringLiteral("Сохранить таблицу"), true);
+    setHint(saveButton, QStringLiteral("Сохранить данные из таблицы в файл на компе (ТОЛЬКО ПОСЛЕ ТОГО, КАК ВЫ "
+                                       "ОТРЕДАКТИРУЕТЕ ЗАГРУЖЕНЫЙ ФАЙЛ С СЕРВЕРА)"));
+    downloadButton = makeButton(this, QStringLiteral("Button31"), QStringLiteral("Загрузить из сервера"));
+    setHint(downloadButton, QStringLiteral("Загрузить файл с данными о заказах из сервера"));
+    uploadButton = makeButton(this, QStringLiteral("Button32"), QStringLiteral("Выгрузить на сервер"));
     // Its hint is kept on the button but never shown.
-    setHint(Button32,
+    setHint(uploadButton,
         QStringLiteral("Выгрузить на сервер изменённый файл (ТОЛЬКО ПОСЛЕ ТОГО, КАК БУДЕТ СОХРАНЕНА "
                        "ТАБЛИЦА)"),
         false);
-    Label38 = makeFtpStatusLabel(this, QStringLiteral("Label38"));
-    Button28->setEnabled(false);
+    statusLabel = makeFtpStatusLabel(this, QStringLiteral("Label38"));
+    deleteButton->setEnabled(false);
 
-    layOutTableTab(this, gridLabel, StringGrid3,
-        {group, Button27, Button28, Button29, Button30, Button31, Button32, Label38});
+    layOutTableTab(this, gridLabel, craftsGrid,
+        {group, addButton, deleteButton, openButton, saveButton, downloadButton, uploadButton, statusLabel});
 
-    m_table = std::make_unique<LineTable>(m_context, *StringGrid3, QStringLiteral("\\database\\zakaz.txt"),
-        std::vector<LineTable::CellInput>{[this] { return dateToText(DateTimePicker1->date()); },
-            [this] { return ComboBox2->currentText(); }, [this] { return Edit3->text(); },
-            [this] { return Edit27->text(); }},
-        Label38, QStringLiteral("Таблица выполненного крафта изменена и не сохранена."));
-    m_context.onClick(Button27, [this] { Button27Click(); });
-    m_context.onClick(Button28, [this] { Button28Click(); });
-    m_context.onClick(Button29, [this] { Button29Click(); });
-    m_context.onFileChangeClick(Button30, [this] { Button30Click(); });
+    m_table = std::make_unique<LineTable>(m_context, *craftsGrid, QStringLiteral("\\database\\zakaz.txt"),
+        std::vector<LineTable::CellInput>{[this] { return dateToText(datePicker->date()); },
+            [this] { return memberBox->currentText(); }, [this] { return orderEdit->text(); },
+            [this] { return quantityEdit->text(); }},
+        statusLabel, QStringLiteral("Таблица выполненного крафта изменена и не сохранена."));
+    m_context.onClick(addButton, [this] { Button27Click(); });
+    m_context.onClick(deleteButton, [this] { Button28Click(); });
+    m_context.onClick(openButton, [this] { Button29Click(); });
+    m_context.onFileChangeClick(saveButton, [this] { Button30Click(); });
     followState();
 }
 
@@ -84,12 +84,12 @@ void CraftsTab::followState()
 {
     ProgramState& state = m_context.state;
     const auto refill = [this] {
-        ComboBox2->clear();
-        setItems(ComboBox2, m_context.state.memberNicks.stringList());
+        memberBox->clear();
+        setItems(memberBox, m_context.state.memberNicks.stringList());
     };
     const auto refreshed = [this] {
-        ComboBox2->setEditText(QString());
-        StringGrid3->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"), QStringLiteral("Описание заказа"),
+        memberBox->setEditText(QString());
+        craftsGrid->setHeadings({QStringLiteral("Дата"), QStringLiteral("Ник"), QStringLiteral("Описание заказа"),
             QStringLiteral("Количество КП")});
     };
     refill();
@@ -97,11 +97,11 @@ void CraftsTab::followState()
     connect(&state.memberNicks, &QAbstractItemModel::modelReset, this, refill);
     connect(&state, &ProgramState::listsRefreshed, this, refreshed);
     if (const std::optional<QDate> day = state.firstDay())
-        DateTimePicker1->setDate(*day);
-    connect(&state, &ProgramState::firstDayChanged, this, [this](QDate day) { DateTimePicker1->setDate(day); });
+        datePicker->setDate(*day);
+    connect(&state, &ProgramState::firstDayChanged, this, [this](QDate day) { datePicker->setDate(day); });
     followLevels(state, this,
-        {{Button27, StaffOrKept}, {Button28, StaffOnly}, {Button30, StaffOrKept}, {Button32, StaffOrKept},
-            {StringGrid3, StaffOnly}});
+        {{addButton, StaffOrKept}, {deleteButton, StaffOnly}, {saveButton, StaffOrKept}, {uploadButton, StaffOrKept},
+            {craftsGrid, StaffOnly}});
 }
 
 CraftsTab::~CraftsTab() = default;

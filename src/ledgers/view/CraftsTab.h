@@ -28,18 +28,18 @@ public:
 
     UnsavedChanges* unsavedChanges() const;
 
-    StringGrid* StringGrid3 = nullptr;
-    DatePicker* DateTimePicker1 = nullptr;
-    QComboBox* ComboBox2 = nullptr;  // member
-    QLineEdit* Edit3 = nullptr;      // order
-    QLineEdit* Edit27 = nullptr;     // quantity
-    QPushButton* Button27 = nullptr; // add
-    QPushButton* Button28 = nullptr; // delete
-    QPushButton* Button29 = nullptr; // open
-    QPushButton* Button30 = nullptr; // save
-    QPushButton* Button31 = nullptr; // download
-    QPushButton* Button32 = nullptr; // upload
-    QLabel* Label38 = nullptr;       // FTP status
+    StringGrid* craftsGrid = nullptr;
+    DatePicker* datePicker = nullptr;
+    QComboBox* memberBox = nullptr;        // member
+    QLineEdit* orderEdit = nullptr;        // order
+    QLineEdit* quantityEdit = nullptr;     // quantity
+    QPushButton* addButton = nullptr;      // add
+    QPushButton* deleteButton = nullptr;   // delete
+    QPushButton* openButton = nullptr;     // open
+    QPushButton* saveButton = nullptr;     // save
+    QPushButton* downloadButton = nullptr; // download
+    QPushButton* uploadButton = nullptr;   // upload
+    QLabel* statusLabel = nullptr;         // FTP status
 
 private:
     void makeControls() override;

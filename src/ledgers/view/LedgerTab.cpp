@@ -27,70 +27,73 @@ LedgerTab::LedgerTab(AppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("TabSheet2"));
 
-    StringGrid1 = new StringGrid(QStringLiteral("StringGrid1"), 3, this);
-    StringGrid1->setColumnWidths({167, 113, 224});
-    StringGrid1->setNumberColumns({1});
-    StringGrid1->enableSortingView();
-    Edit34 = makeEdit(this, QStringLiteral("Edit34"));
-    setHint(Edit34, QStringLiteral("Введите ник или его часть и нажмите Enter (Ctrl+F)"));
-    QLabel* findLabel = makeLabel(this, QStringLiteral("Edit34Label"), QStringLiteral("Найти ник"), Edit34);
+    meritGrid = new StringGrid(QStringLiteral("StringGrid1"), 3, this);
+    meritGrid->setColumnWidths({167, 113, 224});
+    meritGrid->setNumberColumns({1});
+    meritGrid->enableSortingView();
+    findEdit = makeEdit(this, QStringLiteral("Edit34"));
+    setHint(findEdit, QStringLiteral("Введите ник или его часть и нажмите Enter (Ctrl+F)"));
+    QLabel* findLabel = makeLabel(this, QStringLiteral("Edit34Label"), QStringLiteral("Найти ник"), findEdit);
 
-    Button5 = makeButton(this, QStringLiteral("Button5"), QStringLiteral("Добавить строку"));
-    setHint(Button5, QStringLiteral("Добавление новой строки в таблицу, находящуюся с права от данной кнопки"));
-    Button6 = makeButton(this, QStringLiteral("Button6"), QStringLiteral("Удалить строку"));
-    setHint(Button6, QStringLiteral("Удаление сроки из таблицы"));
-    Button10 = makeButton(this, QStringLiteral("Button10"), QStringLiteral("Открыть таблицу"), true);
-    setHint(Button10, QStringLiteral("Переоткрыть файл с данными для этой таблицы (обновить из файла)"));
-    Button12 = makeButton(this, QStringLiteral("Button12"), QStringLiteral("Сохранить"), true);
-    setHint(Button12, QStringLiteral("Сохранить данные в этой таблице на ваш комп"));
-    Button7 = makeButton(this, QStringLiteral("Button7"), QStringLiteral("Загрузить файл из серва"));
-    setHint(Button7, QStringLiteral("Вы можете загрузить обновление из сервера (если оно было произведено) для данной "
-                                    "таблицы"));
-    Button14 = makeButton(this, QStringLiteral("Button14"), QStringLiteral("Выгрузить файл на серв"));
-    setHint(Button14, QStringLiteral("Вы можете выгрузить файл с данными из этой таблицы на сервер"));
-    Button62 = makeButton(this, QStringLiteral("Button62"), QStringLiteral("История начислений"));
-    setHint(Button62, QStringLiteral("Показывает, в каких сборах налога на этом компе есть выбранный в таблице "
-                                     "соклановец, что он сдал и сколько КП это стоит по сегодняшнему каталогу"));
-    Label36 = makeFtpStatusLabel(this, QStringLiteral("Label36"));
-    for (QPushButton* button : {Button5, Button6, Button12, Button14, Button62})
+    addRowButton = makeButton(this, QStringLiteral("Button5"), QStringLiteral("Добавить строку"));
+    setHint(addRowButton, QStringLiteral("Добавление новой строки в таблицу, находящуюся с права от данной кнопки"));
+    deleteRowButton = makeButton(this, QStringLiteral("Button6"), QStringLiteral("Удалить строку"));
+    setHint(deleteRowButton, QStringLiteral("Удаление сроки из таблицы"));
+    openButton = makeButton(this, QStringLiteral("Button10"), QStringLiteral("Открыть таблицу"), true);
+    setHint(openButton, QStringLiteral("Переоткрыть файл с данными для этой таблицы (обновить из файла)"));
+    saveButton = makeButton(this, QStringLiteral("Button12"), QStringLiteral("Сохранить"), true);
+    setHint(saveButton, QStringLiteral("Сохранить данные в этой таблице на ваш комп"));
+    downloadButton = makeButton(this, QStringLiteral("Button7"), QStringLiteral("Загрузить файл из серва"));
+    setHint(downloadButton,
+        QStringLiteral("Вы можете загрузить обновление из сервера (если оно было произведено) для данной "
+                       "таблицы"));
+    uploadButton = makeButton(this, QStringLiteral("Button14"), QStringLiteral("Выгрузить файл на серв"));
+    setHint(uploadButton, QStringLiteral("Вы можете выгрузить файл с данными из этой таблицы на сервер"));
+    creditHistoryButton = makeButton(this, QStringLiteral("Button62"), QStringLiteral("История начислений"));
+    setHint(creditHistoryButton,
+        QStringLiteral("Показывает, в каких сборах налога на этом компе есть выбранный в таблице "
+                       "соклановец, что он сдал и сколько КП это стоит по сегодняшнему каталогу"));
+    statusLabel = makeFtpStatusLabel(this, QStringLiteral("Label36"));
+    for (QPushButton* button : {addRowButton, deleteRowButton, saveButton, uploadButton, creditHistoryButton})
         button->setEnabled(false);
 
     auto* layout = new QGridLayout(this);
     int row = 0;
-    for (QWidget* widget : {static_cast<QWidget*>(Button5), static_cast<QWidget*>(Button6),
-             static_cast<QWidget*>(Button10), static_cast<QWidget*>(Button12), static_cast<QWidget*>(Button7),
-             static_cast<QWidget*>(Button14), static_cast<QWidget*>(Button62), static_cast<QWidget*>(Label36),
-             static_cast<QWidget*>(findLabel), static_cast<QWidget*>(Edit34)})
+    for (QWidget* widget : {static_cast<QWidget*>(addRowButton), static_cast<QWidget*>(deleteRowButton),
+             static_cast<QWidget*>(openButton), static_cast<QWidget*>(saveButton), static_cast<QWidget*>(downloadButton),
+             static_cast<QWidget*>(uploadButton), static_cast<QWidget*>(creditHistoryButton),
+             static_cast<QWidget*>(statusLabel), static_cast<QWidget*>(findLabel), static_cast<QWidget*>(findEdit)})
         layout->addWidget(widget, row++, 0);
     layout->setRowStretch(row, 1);
-    layout->addWidget(StringGrid1, 0, 1, row + 1, 1);
+    layout->addWidget(meritGrid, 0, 1, row + 1, 1);
     layout->setColumnStretch(1, 1);
-    setTabOrderChain({Button5, Button6, Button10, Button12, Button7, Button14, Button62, Edit34, StringGrid1});
+    setTabOrderChain({addRowButton, deleteRowButton, openButton, saveButton, downloadButton, uploadButton,
+        creditHistoryButton, findEdit, meritGrid});
 
     auto* find = new QShortcut(QKeySequence::Find, this);
     find->setContext(Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this, [this] {
-        Edit34->setFocus(Qt::ShortcutFocusReason);
-        Edit34->selectAll();
+        findEdit->setFocus(Qt::ShortcutFocusReason);
+        findEdit->selectAll();
     });
-    connect(Edit34, &QLineEdit::returnPressed, this, &LedgerTab::findNick);
-    m_changes->follow(StringGrid1);
+    connect(findEdit, &QLineEdit::returnPressed, this, &LedgerTab::findNick);
+    m_changes->follow(meritGrid);
     m_changes->save = [this] { Button12Click(); };
 
-    m_context.onClick(Button5, [this] { Button5Click(); });
-    m_context.onClick(Button6, [this] { Button6Click(); });
-    m_context.onClick(Button10, [this] { Button10Click(); });
-    m_context.onFileChangeClick(Button12, [this] { Button12Click(); });
+    m_context.onClick(addRowButton, [this] { Button5Click(); });
+    m_context.onClick(deleteRowButton, [this] { Button6Click(); });
+    m_context.onClick(openButton, [this] { Button10Click(); });
+    m_context.onFileChangeClick(saveButton, [this] { Button12Click(); });
 }
 
 void LedgerTab::Button5Click()
 {
-    StringGrid1->setRowCount(StringGrid1->rowCount() + 1);
+    meritGrid->setRowCount(meritGrid->rowCount() + 1);
 }
 
 void LedgerTab::Button6Click()
 {
-    StringGrid1->deleteRow(StringGrid1->selectedRow());
+    meritGrid->deleteRow(meritGrid->selectedRow());
 }
 
 void LedgerTab::Button10Click()
@@ -102,12 +105,12 @@ void LedgerTab::Button10Click()
         return;
     refuseOversizedFile(path, FileBounds::MeritTable); // before the grid is emptied
     // Emptied before reading: a file that cannot be read leaves nothing of the user's to lose.
-    StringGrid1->clearCells();
+    meritGrid->clearCells();
     m_context.refreshLists(); // writes the headings back
-    StringGrid1->resetRows();
+    meritGrid->resetRows();
     m_changes->recordSaved();
     const MeritTableContent content = readMeritTable(path);
-    StringGrid1->setEntries(meritRows(content.entries));
+    meritGrid->setEntries(meritRows(content.entries));
     m_changes->recordSaved();
     const QString withoutNumber = rowsWithoutNumber(content.entries);
     if (!withoutNumber.isEmpty())
@@ -122,28 +125,28 @@ void LedgerTab::Button10Click()
 
 void LedgerTab::Button12Click()
 {
-    const std::vector<QStringList> rows = StringGrid1->entries();
+    const std::vector<QStringList> rows = meritGrid->entries();
     if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, rows))
         return;
     const std::vector<MeritEntry> entries =
-        StringGrid1->showingFailedCell([this] { return meritEntriesFromGrid(StringGrid1->allRows()); });
+        meritGrid->showingFailedCell([this] { return meritEntriesFromGrid(meritGrid->allRows()); });
     writeMeritTable(meritTablePath(m_context.folder), entries);
     m_changes->recordSaved();
-    StringGrid1->clearRowMarks();
-    showFileSaved(Label36, QStringLiteral("tableKP.txt"));
+    meritGrid->clearRowMarks();
+    showFileSaved(statusLabel, QStringLiteral("tableKP.txt"));
     emit tableSaved();
 }
 
 QString LedgerTab::selectedNick() const
 {
-    return StringGrid1->cell(0, StringGrid1->selectedRow());
+    return meritGrid->cell(0, meritGrid->selectedRow());
 }
 
 void LedgerTab::findNick()
 {
-    const QString text = Edit34->text();
+    const QString text = findEdit->text();
     if (text.isEmpty())
         return;
-    if (!StringGrid1->findNext(0, text))
-        Label36->setText(QStringLiteral("Статус: ник \"%1\" не найден").arg(text));
+    if (!meritGrid->findNext(0, text))
+        statusLabel->setText(QStringLiteral("Статус: ник \"%1\" не найден").arg(text));
 }

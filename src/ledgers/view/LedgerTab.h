@@ -26,16 +26,16 @@ public:
     // The nick of the selected row, empty when it has none.
     QString selectedNick() const;
 
-    StringGrid* StringGrid1;
-    QPushButton* Button5;  // add row
-    QPushButton* Button6;  // delete row
-    QPushButton* Button10; // open
-    QPushButton* Button12; // save
-    QPushButton* Button7;  // download
-    QPushButton* Button14; // upload
-    QPushButton* Button62; // the selected member's credit history
-    QLabel* Label36;       // FTP status
-    QLineEdit* Edit34;     // find a nick, Ctrl+F
+    StringGrid* meritGrid;
+    QPushButton* addRowButton;
+    QPushButton* deleteRowButton;
+    QPushButton* openButton;
+    QPushButton* saveButton;
+    QPushButton* downloadButton;
+    QPushButton* uploadButton;
+    QPushButton* creditHistoryButton; // the selected member's credit history
+    QLabel* statusLabel;              // FTP status
+    QLineEdit* findEdit;              // find a nick, Ctrl+F
 
 signals:
     void tableSaved();

@@ -28,19 +28,19 @@ public:
 
     UnsavedChanges* unsavedChanges() const;
 
-    StringGrid* StringGrid4 = nullptr;
-    QComboBox* ComboBox3 = nullptr; // member
-    DatePicker* DateTimePicker2 = nullptr;
-    QLineEdit* Edit22 = nullptr;     // amount
-    QLineEdit* Edit23 = nullptr;     // unit
-    QLineEdit* Edit24 = nullptr;     // comment
-    QPushButton* Button33 = nullptr; // add
-    QPushButton* Button34 = nullptr; // delete
-    QPushButton* Button35 = nullptr; // open
-    QPushButton* Button36 = nullptr; // save
-    QPushButton* Button37 = nullptr; // download
-    QPushButton* Button38 = nullptr; // upload
-    QLabel* Label39 = nullptr;       // FTP status
+    StringGrid* loansGrid = nullptr;
+    QComboBox* memberBox = nullptr; // member
+    DatePicker* datePicker = nullptr;
+    QLineEdit* amountEdit = nullptr;       // amount
+    QLineEdit* unitEdit = nullptr;         // unit
+    QLineEdit* commentEdit = nullptr;      // comment
+    QPushButton* addButton = nullptr;      // add
+    QPushButton* deleteButton = nullptr;   // delete
+    QPushButton* openButton = nullptr;     // open
+    QPushButton* saveButton = nullptr;     // save
+    QPushButton* downloadButton = nullptr; // download
+    QPushButton* uploadButton = nullptr;   // upload
+    QLabel* statusLabel = nullptr;         // FTP status
 
 private:
     void makeControls() override;

@@ -29,37 +29,38 @@ NewsTab::NewsTab(AppContext& context, QWidget* parent)
 
 void NewsTab::makeControls()
 {
-    Memo4 = makeMemo(this, QStringLiteral("Memo4"));
-    setBold(Memo4);
-    Memo4->setFrameShape(QFrame::NoFrame);
-    Memo4->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    Memo4->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    newsMemo = makeMemo(this, QStringLiteral("Memo4"));
+    setBold(newsMemo);
+    newsMemo->setFrameShape(QFrame::NoFrame);
+    newsMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    newsMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    newsMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
-    Button47 = makeButton(this, QStringLiteral("Button47"), QStringLiteral("Открыть"), true);
-    setHint(Button47, QStringLiteral("Открыть загруженные новости"));
-    Button48 = makeButton(this, QStringLiteral("Button48"), QStringLiteral("Сохранить"));
-    setHint(Button48, QStringLiteral("Сохраняет текст в документ"));
-    Button45 = makeButton(this, QStringLiteral("Button45"), QStringLiteral("Загрузить с сервера"));
-    setHint(Button45, QStringLiteral("Загрузить последние новости в клане"));
-    Button46 = makeButton(this, QStringLiteral("Button46"), QStringLiteral("Выгрузить на сервер"));
-    setHint(Button46, QStringLiteral("Выгрузить изменённый документ на сервер"));
-    Label49 = makeFtpStatusLabel(this, QStringLiteral("Label49"), StatusTexts::Plain);
+    openButton = makeButton(this, QStringLiteral("Button47"), QStringLiteral("Открыть"), true);
+    setHint(openButton, QStringLiteral("Открыть загруженные новости"));
+    saveButton = makeButton(this, QStringLiteral("Button48"), QStringLiteral("Сохранить"));
+    setHint(saveButton, QStringLiteral("Сохраняет текст в документ"));
+    downloadButton = makeButton(this, QStringLiteral("Button45"), QStringLiteral("Загрузить с сервера"));
+    setHint(downloadButton, QStringLiteral("Загрузить последние новости в клане"));
+    uploadButton = makeButton(this, QStringLiteral("Button46"), QStringLiteral("Выгрузить на сервер"));
+    setHint(uploadButton, QStringLiteral("Выгрузить изменённый документ на сервер"));
+    statusLabel = makeFtpStatusLabel(this, QStringLiteral("Label49"), StatusTexts::Plain);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(Memo4, 0, 0, 6, 1);
+    layout->addWidget(newsMemo, 0, 0, 6, 1);
     int row = 0;
-    for (QWidget* widget : {static_cast<QWidget*>(Button47), static_cast<QWidget*>(Button48),
-             static_cast<QWidget*>(Button45), static_cast<QWidget*>(Button46), static_cast<QWidget*>(Label49)})
+    for (QWidget* widget :
+        {static_cast<QWidget*>(openButton), static_cast<QWidget*>(saveButton), static_cast<QWidget*>(downloadButton),
+            static_cast<QWidget*>(uploadButton), static_cast<QWidget*>(statusLabel)})
         layout->addWidget(widget, row++, 1);
     layout->setRowStretch(row, 1);
     layout->setColumnStretch(0, 1);
 
-    m_context.onClick(Button47, [this] { Button47Click(); });
-    m_context.onFileChangeClick(Button48, [this] { Button48Click(); });
-    connect(Memo4, &QPlainTextEdit::textChanged, m_text, &DocumentRevision::moveOn);
+    m_context.onClick(openButton, [this] { Button47Click(); });
+    m_context.onFileChangeClick(saveButton, [this] { Button48Click(); });
+    connect(newsMemo, &QPlainTextEdit::textChanged, m_text, &DocumentRevision::moveOn);
     m_changes->save = [this] { Button48Click(); };
-    followLevels(m_context.state, this, {{Button46, StaffOnly}, {Button48, StaffOrKept}, {Memo4, StaffOnly}});
+    followLevels(m_context.state, this, {{uploadButton, StaffOnly}, {saveButton, StaffOrKept}, {newsMemo, StaffOnly}});
 }
 
 namespace {
@@ -80,7 +81,7 @@ QString NewsTab::filePath() const
 // The text exactly as typed: the plain-text view would turn no-break spaces into spaces.
 QString NewsTab::boxText() const
 {
-    QString text = Memo4->document()->toRawText();
+    QString text = newsMemo->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
     return text;
 }
@@ -94,7 +95,7 @@ void NewsTab::Button47Click()
         return;
     const QString text = loadMemoText(path, NewsFileBound);
     refuseBeyondCapacity(text);
-    Memo4->setPlainText(text);
+    newsMemo->setPlainText(text);
     m_changes->recordSaved();
 }
 
@@ -106,5 +107,5 @@ void NewsTab::Button48Click()
         return;
     saveMemoText(filePath(), text);
     m_changes->recordSaved();
-    showFileSaved(Label49, QStringLiteral("news.txt"));
+    showFileSaved(statusLabel, QStringLiteral("news.txt"));
 }

@@ -21,12 +21,12 @@ public:
 
     UnsavedChanges* unsavedChanges() const { return m_changes; }
 
-    QPlainTextEdit* Memo4 = nullptr;
-    QPushButton* Button47 = nullptr; // open
-    QPushButton* Button48 = nullptr; // save
-    QPushButton* Button45 = nullptr; // download
-    QPushButton* Button46 = nullptr; // upload
-    QLabel* Label49 = nullptr;       // FTP status
+    QPlainTextEdit* newsMemo = nullptr;
+    QPushButton* openButton = nullptr;     // open
+    QPushButton* saveButton = nullptr;     // save
+    QPushButton* downloadButton = nullptr; // download
+    QPushButton* uploadButton = nullptr;   // upload
+    QLabel* statusLabel = nullptr;         // FTP status
 
 private:
     void makeControls() override;

@@ -21,47 +21,47 @@ CreateAccountWindow::CreateAccountWindow(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Создать аккаунт"));
 
-    Edit1 = makeEdit(this, QStringLiteral("Edit1"));
-    Edit2 = makeEdit(this, QStringLiteral("Edit2"), true);
-    Edit3 = makeEdit(this, QStringLiteral("Edit3"));
-    Memo1 = makeMemo(this, QStringLiteral("Memo1"));
-    Button1 = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Создать"));
+    nickEdit = makeEdit(this, QStringLiteral("Edit1"));
+    passwordEdit = makeEdit(this, QStringLiteral("Edit2"), true);
+    professionEdit = makeEdit(this, QStringLiteral("Edit3"));
+    aboutMemo = makeMemo(this, QStringLiteral("Memo1"));
+    createButton = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Создать"));
 
-    QLabel* nickLabel = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Ваш ник"), Edit1);
+    QLabel* nickLabel = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Ваш ник"), nickEdit);
     setBold(nickLabel);
-    QLabel* passwordLabel = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Пароль (цыфры)"), Edit2);
+    QLabel* passwordLabel = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Пароль (цыфры)"), passwordEdit);
     setBold(passwordLabel);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(nickLabel, 0, 0);
-    layout->addWidget(Edit1, 0, 1);
+    layout->addWidget(nickEdit, 0, 1);
     layout->addWidget(passwordLabel, 1, 0);
-    layout->addWidget(Edit2, 1, 1);
-    layout->addWidget(makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Профа"), Edit3), 2, 0);
-    layout->addWidget(Edit3, 2, 1);
-    layout->addWidget(makeLabel(this, QStringLiteral("Label4"), QStringLiteral("О себе"), Memo1), 3, 0, 1, 2);
-    layout->addWidget(Memo1, 4, 0, 1, 2);
-    layout->addWidget(Button1, 5, 0, 1, 2);
+    layout->addWidget(passwordEdit, 1, 1);
+    layout->addWidget(makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Профа"), professionEdit), 2, 0);
+    layout->addWidget(professionEdit, 2, 1);
+    layout->addWidget(makeLabel(this, QStringLiteral("Label4"), QStringLiteral("О себе"), aboutMemo), 3, 0, 1, 2);
+    layout->addWidget(aboutMemo, 4, 0, 1, 2);
+    layout->addWidget(createButton, 5, 0, 1, 2);
     closeOnEscape(this);
 
-    m_context.onFileChangeClick(Button1, [this] { Button1Click(); });
+    m_context.onFileChangeClick(createButton, [this] { Button1Click(); });
 }
 
 void CreateAccountWindow::Button1Click()
 {
-    const qint64 password = textToInt64(Edit2->text());
-    if (const std::optional<QString> refusal = nickRefusal(Edit1->text())) {
+    const qint64 password = textToInt64(passwordEdit->text());
+    if (const std::optional<QString> refusal = nickRefusal(nickEdit->text())) {
         m_context.dialogs.message(this, NickRule::Caption, *refusal, BoxIcon::Error);
         return;
     }
-    if (!agreeToStoreUnstorable(m_context.dialogs, this, {Memo1->toPlainText(), Edit3->text()}))
+    if (!agreeToStoreUnstorable(m_context.dialogs, this, {aboutMemo->toPlainText(), professionEdit->text()}))
         return;
     MemberProfile profile;
-    profile.setNick(Edit1->text());
+    profile.setNick(nickEdit->text());
     profile.setPasswordNumber(password);
-    profile.setText(MemberProfile::About, toFieldText(Memo1->toPlainText()));
-    profile.setText(MemberProfile::Profession, Edit3->text());
-    const QString nick = Edit1->text();
+    profile.setText(MemberProfile::About, toFieldText(aboutMemo->toPlainText()));
+    profile.setText(MemberProfile::Profession, professionEdit->text());
+    const QString nick = nickEdit->text();
     createMemberProfile(m_context.folder, nick, profile);
     m_context.refreshLists();
     close();

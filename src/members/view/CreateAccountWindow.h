@@ -16,11 +16,11 @@ public:
 
     void Button1Click(); // create
 
-    QLineEdit* Edit1;      // nick
-    QLineEdit* Edit2;      // password, digits
-    QLineEdit* Edit3;      // profession
-    QPlainTextEdit* Memo1; // about
-    QPushButton* Button1;
+    QLineEdit* nickEdit;
+    QLineEdit* passwordEdit; // password, digits
+    QLineEdit* professionEdit;
+    QPlainTextEdit* aboutMemo;
+    QPushButton* createButton;
 
 signals:
     void accountCreated(const QString& nick);

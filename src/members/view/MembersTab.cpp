@@ -62,137 +62,142 @@ void MembersTab::followLists()
 {
     const ProgramState& state = m_context.state;
     connect(&state.memberNicks, &QAbstractItemModel::modelReset, this, [this] {
-        ListBox1->clear();
-        ListBox1->addItems(m_context.state.memberNicks.stringList());
+        memberList->clear();
+        memberList->addItems(m_context.state.memberNicks.stringList());
     });
     connect(&state, &ProgramState::listsRefreshed, this, &MembersTab::reselectShownMember);
 }
 
 void MembersTab::makeSignInFields()
 {
-    Edit1 = makeEdit(this, QStringLiteral("Edit1"));
-    setHint(Edit1, QStringLiteral("Это поле используется для ввода своего логина входа в программу"));
-    CheckBox1 = makeCheckBox(this, QStringLiteral("CheckBox1"), QStringLiteral("Запомнить"));
-    setHint(CheckBox1, QStringLiteral("Если поставить эту галочку, программа сама заполнит поля \"Логин\" и "
-                                      "\"Пароль\" при следующем запуске"));
-    Edit2 = makeEdit(this, QStringLiteral("Edit2"), true);
-    setHint(Edit2, QStringLiteral("Это поле используется для ввода своего пароля входа в программу"));
-    Button1 = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Войти"), true);
-    setHint(Button1, QStringLiteral("Заполнив поля \"Логин\" и \"Пароль\", нажмите эту кнопку, чтобы войти в "
-                                    "программу и редактировать свою инфу"));
-    Button2 = makeButton(this, QStringLiteral("Button2"), QStringLiteral("Создать"));
-    setHint(Button2, QStringLiteral("Когда вы заметите что вас нет в списке, то нажмите эту кнопку, для того, "
-                                    "чтобы создать свой аккаунт"));
-    Button3 = makeButton(this, QStringLiteral("Button3"), QStringLiteral("Удалить"));
-    setHint(Button3, QStringLiteral("При нажатии этой кнопки вы можете удалить не нужный вам аккаунт другого "
-                                    "соклановца, но вы потом не сможете видеть его инфу"));
-    Button4 = makeButton(this, QStringLiteral("Button4"), QStringLiteral("Изменить логин"));
-    setHint(Button4, QStringLiteral("Для быстрой смены своего логина входа в программу нажмите эту кнопку"));
-    Button15 = makeButton(this, QStringLiteral("Button15"), QStringLiteral("Изменить пароль"));
-    setHint(Button15, QStringLiteral("Для быстрой смены своего пароля входа в программу нажмите эту кнопку"));
+    nickEdit = makeEdit(this, QStringLiteral("Edit1"));
+    setHint(nickEdit, QStringLiteral("Это поле используется для ввода своего логина входа в программу"));
+    rememberCheck = makeCheckBox(this, QStringLiteral("CheckBox1"), QStringLiteral("Запомнить"));
+    setHint(rememberCheck, QStringLiteral("Если поставить эту галочку, программа сама заполнит поля \"Логин\" и "
+                                          "\"Пароль\" при следующем запуске"));
+    passwordEdit = makeEdit(this, QStringLiteral("Edit2"), true);
+    setHint(passwordEdit, QStringLiteral("Это поле используется для ввода своего пароля входа в программу"));
+    signInButton = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Войти"), true);
+    setHint(signInButton, QStringLiteral("Заполнив поля \"Логин\" и \"Пароль\", нажмите эту кнопку, чтобы войти в "
+                                         "программу и редактировать свою инфу"));
+    createAccountButton = makeButton(this, QStringLiteral("Button2"), QStringLiteral("Создать"));
+    setHint(createAccountButton, QStringLiteral("Когда вы заметите что вас нет в списке, то нажмите эту кнопку, для того, "
+                                                "чтобы создать свой аккаунт"));
+    deleteProfileButton = makeButton(this, QStringLiteral("Button3"), QStringLiteral("Удалить"));
+    setHint(deleteProfileButton, QStringLiteral("При нажатии этой кнопки вы можете удалить не нужный вам аккаунт другого "
+                                                "соклановца, но вы потом не сможете видеть его инфу"));
+    changeNickButton = makeButton(this, QStringLiteral("Button4"), QStringLiteral("Изменить логин"));
+    setHint(changeNickButton, QStringLiteral("Для быстрой смены своего логина входа в программу нажмите эту кнопку"));
+    changePasswordButton = makeButton(this, QStringLiteral("Button15"), QStringLiteral("Изменить пароль"));
+    setHint(changePasswordButton, QStringLiteral("Для быстрой смены своего пароля входа в программу нажмите эту кнопку"));
 
-    ListBox1 = makeListBox(this, QStringLiteral("ListBox1"));
-    Button9 = makeButton(this, QStringLiteral("Button9"), QStringLiteral("Обновить"));
-    setHint(Button9, QStringLiteral("Нажав на эту кнопку вы сможете обновить данные в списках соклановцев"));
-    Button8 = makeButton(this, QStringLiteral("Button8"), QStringLiteral("Загрузить из сервера"));
-    setHint(Button8, QStringLiteral("Вы можете загрузить существующие профили соклановцев из сервера для дальнейшего "
-                                    "просмотра их инфы"));
-    Button13 = makeButton(this, QStringLiteral("Button13"), QStringLiteral("Выгрузить на сервер"));
-    setHint(Button13, QStringLiteral("Вы можете выгрузить свою инфу на сервер для того, чтобы её смогли увидеть "
-                                     "соклановцы без возможности её редактирования"));
-    Label40 = makeFtpStatusLabel(this, QStringLiteral("Label40"));
+    memberList = makeListBox(this, QStringLiteral("ListBox1"));
+    refreshButton = makeButton(this, QStringLiteral("Button9"), QStringLiteral("Обновить"));
+    setHint(refreshButton, QStringLiteral("Нажав на эту кнопку вы сможете обновить данные в списках соклановцев"));
+    downloadButton = makeButton(this, QStringLiteral("Button8"), QStringLiteral("Загрузить из сервера"));
+    setHint(downloadButton,
+        QStringLiteral("Вы можете загрузить существующие профили соклановцев из сервера для дальнейшего "
+                       "просмотра их инфы"));
+    uploadButton = makeButton(this, QStringLiteral("Button13"), QStringLiteral("Выгрузить на сервер"));
+    setHint(uploadButton, QStringLiteral("Вы можете выгрузить свою инфу на сервер для того, чтобы её смогли увидеть "
+                                         "соклановцы без возможности её редактирования"));
+    statusLabel = makeFtpStatusLabel(this, QStringLiteral("Label40"));
 }
 
 void MembersTab::makeProfileFields()
 {
-    GroupBox1 = makeGroupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("Экипировка"));
-    auto* equipmentLayout = new QGridLayout(GroupBox1);
+    equipmentGroup = makeGroupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("Экипировка"));
+    auto* equipmentLayout = new QGridLayout(equipmentGroup);
     for (int slot = 0; slot < MemberProfile::ShownEquipmentSlots; ++slot) {
         const QString name = QStringLiteral("Edit%1").arg(6 + slot);
-        QLineEdit* edit = makeEdit(GroupBox1, name);
+        QLineEdit* edit = makeEdit(equipmentGroup, name);
         setHint(edit, EquipmentHint);
         equipmentLayout->addWidget(
-            makeLabel(GroupBox1, name + QStringLiteral("Label"), QString::fromUtf8(EquipmentLabels[slot]), edit), slot, 0);
+            makeLabel(equipmentGroup, name + QStringLiteral("Label"), QString::fromUtf8(EquipmentLabels[slot]), edit),
+            slot, 0);
         equipmentLayout->addWidget(edit, slot, 1);
         m_equipment[slot] = edit;
     }
     equipmentLayout->setRowStretch(MemberProfile::ShownEquipmentSlots, 1); // the labels stay beside their fields
-    Edit6 = m_equipment[0];
-    Edit7 = m_equipment[1];
-    Edit8 = m_equipment[2];
-    Edit9 = m_equipment[3];
-    Edit10 = m_equipment[4];
-    Edit11 = m_equipment[5];
-    Edit12 = m_equipment[6];
-    Edit13 = m_equipment[7];
-    Edit14 = m_equipment[8];
-    Edit15 = m_equipment[9];
-    Edit16 = m_equipment[10];
-    Edit17 = m_equipment[11];
-    Edit18 = m_equipment[12];
+    headgearEdit = m_equipment[0];
+    upperBodyEdit = m_equipment[1];
+    lowerBodyEdit = m_equipment[2];
+    glovesEdit = m_equipment[3];
+    bootsEdit = m_equipment[4];
+    firstRingEdit = m_equipment[5];
+    secondRingEdit = m_equipment[6];
+    firstEarringEdit = m_equipment[7];
+    secondEarringEdit = m_equipment[8];
+    necklaceEdit = m_equipment[9];
+    tattooEdit = m_equipment[10];
+    underwearEdit = m_equipment[11];
+    weaponEdit = m_equipment[12];
 
-    GroupBox2 = makeGroupBox(this, QStringLiteral("GroupBox2"), QStringLiteral("Инфо"));
-    Memo1 = makeMemo(GroupBox2, QStringLiteral("Memo1"));
-    setHint(Memo1, InfoHint);
-    Edit5 = makeEdit(GroupBox2, QStringLiteral("Edit5"));
-    setHint(Edit5, InfoHint);
-    Edit4 = makeEdit(GroupBox2, QStringLiteral("Edit4"));
-    setHint(Edit4, InfoHint);
-    auto* infoLayout = new QGridLayout(GroupBox2);
-    infoLayout->addWidget(makeLabel(GroupBox2, QStringLiteral("Memo1Label"), QStringLiteral("О себе"), Memo1), 0, 0);
-    infoLayout->addWidget(Memo1, 1, 0, 1, 2);
-    infoLayout->addWidget(makeLabel(GroupBox2, QStringLiteral("Edit5Label"), QStringLiteral("Профа"), Edit5), 2, 0);
-    infoLayout->addWidget(Edit5, 2, 1);
-    infoLayout->addWidget(makeLabel(GroupBox2, QStringLiteral("Edit4Label"), QStringLiteral("Звание"), Edit4), 3, 0);
-    infoLayout->addWidget(Edit4, 3, 1);
+    infoGroup = makeGroupBox(this, QStringLiteral("GroupBox2"), QStringLiteral("Инфо"));
+    aboutMemo = makeMemo(infoGroup, QStringLiteral("Memo1"));
+    setHint(aboutMemo, InfoHint);
+    professionEdit = makeEdit(infoGroup, QStringLiteral("Edit5"));
+    setHint(professionEdit, InfoHint);
+    rankEdit = makeEdit(infoGroup, QStringLiteral("Edit4"));
+    setHint(rankEdit, InfoHint);
+    auto* infoLayout = new QGridLayout(infoGroup);
+    infoLayout->addWidget(makeLabel(infoGroup, QStringLiteral("Memo1Label"), QStringLiteral("О себе"), aboutMemo), 0, 0);
+    infoLayout->addWidget(aboutMemo, 1, 0, 1, 2);
+    infoLayout->addWidget(makeLabel(infoGroup, QStringLiteral("Edit5Label"), QStringLiteral("Профа"), professionEdit), 2,
+        0);
+    infoLayout->addWidget(professionEdit, 2, 1);
+    infoLayout->addWidget(makeLabel(infoGroup, QStringLiteral("Edit4Label"), QStringLiteral("Звание"), rankEdit), 3, 0);
+    infoLayout->addWidget(rankEdit, 3, 1);
 
-    Button11 = makeButton(this, QStringLiteral("Button11"), QStringLiteral("Сохранить мою инфу"));
-    setHint(Button11, QStringLiteral("Таким образом вы сохраняете все изменения произведённые на этой вкладке ваши "
-                                     "данные занесутся на ваш комп"));
+    saveProfileButton = makeButton(this, QStringLiteral("Button11"), QStringLiteral("Сохранить мою инфу"));
+    setHint(saveProfileButton,
+        QStringLiteral("Таким образом вы сохраняете все изменения произведённые на этой вкладке ваши "
+                       "данные занесутся на ваш комп"));
 }
 
 void MembersTab::makeLayout()
 {
     auto* layout = new QGridLayout(this);
     int row = 0;
-    layout->addWidget(makeLabel(this, QStringLiteral("Edit1Label"), QStringLiteral("Логин"), Edit1), row++, 0);
-    layout->addWidget(Edit1, row++, 0);
-    layout->addWidget(CheckBox1, row++, 0);
-    layout->addWidget(makeLabel(this, QStringLiteral("Edit2Label"), QStringLiteral("Пароль(только цыфры)"), Edit2), row++,
-        0);
-    layout->addWidget(Edit2, row++, 0);
-    for (QPushButton* button : {Button1, Button2, Button3, Button4, Button15})
-        layout->addWidget(button, row++, 0);
-    layout->addWidget(makeLabel(this, QStringLiteral("ListBox1Label"), QStringLiteral("Список соклановцев"), ListBox1),
+    layout->addWidget(makeLabel(this, QStringLiteral("Edit1Label"), QStringLiteral("Логин"), nickEdit), row++, 0);
+    layout->addWidget(nickEdit, row++, 0);
+    layout->addWidget(rememberCheck, row++, 0);
+    layout->addWidget(makeLabel(this, QStringLiteral("Edit2Label"), QStringLiteral("Пароль(только цыфры)"), passwordEdit),
         row++, 0);
-    layout->addWidget(ListBox1, row++, 0);
+    layout->addWidget(passwordEdit, row++, 0);
+    for (QPushButton* button :
+        {signInButton, createAccountButton, deleteProfileButton, changeNickButton, changePasswordButton})
+        layout->addWidget(button, row++, 0);
+    layout->addWidget(makeLabel(this, QStringLiteral("ListBox1Label"), QStringLiteral("Список соклановцев"), memberList),
+        row++, 0);
+    layout->addWidget(memberList, row++, 0);
     layout->setRowStretch(row - 1, 1);
-    for (QWidget* widget : {static_cast<QWidget*>(Button9), static_cast<QWidget*>(Button8),
-             static_cast<QWidget*>(Button13), static_cast<QWidget*>(Label40)})
+    for (QWidget* widget : {static_cast<QWidget*>(refreshButton), static_cast<QWidget*>(downloadButton),
+             static_cast<QWidget*>(uploadButton), static_cast<QWidget*>(statusLabel)})
         layout->addWidget(widget, row++, 0);
 
-    layout->addWidget(GroupBox1, 0, 1, row - 1, 1);
-    layout->addWidget(GroupBox2, 0, 2, row - 1, 1);
-    layout->addWidget(Button11, row - 1, 1, 1, 2);
-    pressOnEnter(Edit2, Button1);
+    layout->addWidget(equipmentGroup, 0, 1, row - 1, 1);
+    layout->addWidget(infoGroup, 0, 2, row - 1, 1);
+    layout->addWidget(saveProfileButton, row - 1, 1, 1, 2);
+    pressOnEnter(passwordEdit, signInButton);
 }
 
 void MembersTab::connectHandlers()
 {
-    m_context.onClick(Button9, [this] { m_context.refreshLists(); });
-    m_context.onClick(Button1, [this] { Button1Click(); });
-    m_context.onClick(Button2, [this] { Button2Click(); });
-    m_context.onFileChangeClick(Button3, [this] { Button3Click(); });
-    m_context.onClick(Button4, [this] { Button4Click(); });
-    m_context.onClick(Button15, [this] { Button15Click(); });
-    m_context.onFileChangeClick(Button11, [this] { Button11Click(); });
-    connect(ListBox1, &ListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }); });
+    m_context.onClick(refreshButton, [this] { m_context.refreshLists(); });
+    m_context.onClick(signInButton, [this] { Button1Click(); });
+    m_context.onClick(createAccountButton, [this] { Button2Click(); });
+    m_context.onFileChangeClick(deleteProfileButton, [this] { Button3Click(); });
+    m_context.onClick(changeNickButton, [this] { Button4Click(); });
+    m_context.onClick(changePasswordButton, [this] { Button15Click(); });
+    m_context.onFileChangeClick(saveProfileButton, [this] { Button11Click(); });
+    connect(memberList, &ListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }); });
 
     for (QLineEdit* edit : m_equipment)
         connect(edit, &QLineEdit::textEdited, m_profile, &DocumentRevision::moveOn);
-    for (QLineEdit* edit : {Edit4, Edit5})
+    for (QLineEdit* edit : {rankEdit, professionEdit})
         connect(edit, &QLineEdit::textEdited, m_profile, &DocumentRevision::moveOn);
-    connect(Memo1, &QPlainTextEdit::textChanged, m_profile, &DocumentRevision::moveOn);
+    connect(aboutMemo, &QPlainTextEdit::textChanged, m_profile, &DocumentRevision::moveOn);
     m_changes->save = [this] { Button11Click(); };
     // Typing that the rights rule would never let be saved is not offered for saving.
     m_changes->savable = [this] {
@@ -206,7 +211,7 @@ void MembersTab::attachCreateWindow(Deferred<CreateAccountWindow>& createWindow)
     // The new member signs in next: the nick is ready, the password is theirs to type.
     createWindow.whenMade([this](CreateAccountWindow& window) {
         connect(&window, &CreateAccountWindow::accountCreated, this,
-            [this](const QString& nick) { Edit1->setText(nick); });
+            [this](const QString& nick) { nickEdit->setText(nick); });
     });
 }
 
@@ -222,8 +227,8 @@ void MembersTab::UnlockProfileFields()
 
 void MembersTab::setProfileFieldsReadOnly(bool readOnly)
 {
-    setReadOnlyText(Memo1, readOnly);
-    setReadOnlyText(Edit5, readOnly);
+    setReadOnlyText(aboutMemo, readOnly);
+    setReadOnlyText(professionEdit, readOnly);
     for (QLineEdit* edit : m_equipment)
         setReadOnlyText(edit, readOnly);
 }
@@ -232,7 +237,7 @@ void MembersTab::setProfileFieldsReadOnly(bool readOnly)
 
 QString MembersTab::selectedMember() const
 {
-    return selectedItem(ListBox1);
+    return selectedItem(memberList);
 }
 
 QString MembersTab::profileMember() const
@@ -242,14 +247,14 @@ QString MembersTab::profileMember() const
 
 void MembersTab::reselectShownMember()
 {
-    const QSignalBlocker blocker(ListBox1);
+    const QSignalBlocker blocker(memberList);
     const QList<QListWidgetItem*> found =
-        m_shownMember ? ListBox1->findItems(*m_shownMember, Qt::MatchExactly | Qt::MatchCaseSensitive)
+        m_shownMember ? memberList->findItems(*m_shownMember, Qt::MatchExactly | Qt::MatchCaseSensitive)
                       : QList<QListWidgetItem*>();
     if (found.isEmpty())
-        ListBox1->setCurrentRow(-1);
+        memberList->setCurrentRow(-1);
     else
-        ListBox1->setCurrentItem(found.front());
+        memberList->setCurrentItem(found.front());
 }
 
 // The fields show the held record as `member`'s profile: nothing typed into them yet.
@@ -271,9 +276,9 @@ void MembersTab::holdProfile(const MemberProfile& record, const QString& readFro
 void MembersTab::showProfile()
 {
     const ShownProfileFields shown = ShownProfileFields::of(m_held.record);
-    Memo1->setPlainText(shown.about);
-    Edit5->setText(shown.profession);
-    Edit4->setText(shown.rank);
+    aboutMemo->setPlainText(shown.about);
+    professionEdit->setText(shown.profession);
+    rankEdit->setText(shown.rank);
     for (int slot = 0; slot < MemberProfile::ShownEquipmentSlots; ++slot)
         m_equipment[slot]->setText(shown.equipment[slot]);
 }
@@ -281,9 +286,9 @@ void MembersTab::showProfile()
 ShownProfileFields MembersTab::shownFields() const
 {
     ShownProfileFields shown;
-    shown.about = Memo1->toPlainText();
-    shown.profession = Edit5->text();
-    shown.rank = Edit4->text();
+    shown.about = aboutMemo->toPlainText();
+    shown.profession = professionEdit->text();
+    shown.rank = rankEdit->text();
     for (QLineEdit* edit : m_equipment)
         shown.equipment.append(edit->text());
     return shown;
@@ -315,16 +320,16 @@ void MembersTab::readRememberedSignIn()
     if (!m_remembered.exists())
         return;
     const RememberedSignIn::Fields fields = m_remembered.read();
-    Edit1->setText(fields.nick);
-    Edit2->setText(fields.password);
-    CheckBox1->setChecked(true);
+    nickEdit->setText(fields.nick);
+    passwordEdit->setText(fields.password);
+    rememberCheck->setChecked(true);
 }
 
 void MembersTab::Button1Click()
 {
-    const QString typed = Edit1->text();
+    const QString typed = nickEdit->text();
     const MemberProfile record = readMemberProfile(memberProfilePathForReading(m_context.folder, typed));
-    const qint64 number = textToInt64(Edit2->text());
+    const qint64 number = textToInt64(passwordEdit->text());
     if (number == record.passwordNumber() && record.nick() == typed) {
         // The own profile replaces what the fields show: typing in them is settled first.
         if (!settleBeforeReload(m_context, *m_changes))
@@ -334,7 +339,7 @@ void MembersTab::Button1Click()
         m_context.state.signIn(m_held.record.nick());
         showSignedIn();
         QString listed = typed;
-        for (const QString& item : itemsOf(ListBox1)) {
+        for (const QString& item : itemsOf(memberList)) {
             if (item == typed) {
                 listed = item;
                 break;
@@ -344,8 +349,8 @@ void MembersTab::Button1Click()
         }
         showMemberProfile(listed);
         bool remembered = true;
-        if (CheckBox1->isChecked())
-            remembered = m_remembered.remember(typed, Edit2->text());
+        if (rememberCheck->isChecked())
+            remembered = m_remembered.remember(typed, passwordEdit->text());
         else
             m_remembered.forget();
         QCoreApplication::processEvents();
@@ -393,7 +398,7 @@ void MembersTab::ListBox1Click()
         reselectShownMember();
         return;
     }
-    Edit1->setText(name);
+    nickEdit->setText(name);
     holdProfile(readMemberProfile(memberProfilePathForReading(m_context.folder, name)), name);
     showMemberProfile(name);
     if (name == m_context.state.signedInNick())
@@ -480,8 +485,8 @@ void MembersTab::Button11Click()
             m_context.state.signIn(saved.nick);
             showSignedIn();
         }
-        if (Edit1->text() == selected)
-            Edit1->setText(saved.nick);
+        if (nickEdit->text() == selected)
+            nickEdit->setText(saved.nick);
         m_context.refreshLists();
     }
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение инфы"),

@@ -51,39 +51,39 @@ public:
     // After the list is filled again: the member whose profile is on show is selected again.
     void reselectShownMember();
 
-    QLineEdit* Edit1;     // nick for the sign-in
-    QCheckBox* CheckBox1; // remember the sign-in
-    QLineEdit* Edit2;     // password for the sign-in
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button4;
-    QPushButton* Button15;
-    QPushButton* Button11;
-    ListBox* ListBox1;
-    QPushButton* Button8;  // download all profiles
-    QPushButton* Button9;  // refresh the lists
-    QPushButton* Button13; // upload the signed-in member's profile
-    QLabel* Label40;       // FTP status
+    QLineEdit* nickEdit;      // nick for the sign-in
+    QCheckBox* rememberCheck; // remember the sign-in
+    QLineEdit* passwordEdit;  // password for the sign-in
+    QPushButton* signInButton;
+    QPushButton* createAccountButton;
+    QPushButton* deleteProfileButton;
+    QPushButton* changeNickButton;
+    QPushButton* changePasswordButton;
+    QPushButton* saveProfileButton;
+    ListBox* memberList;
+    QPushButton* downloadButton; // download all profiles
+    QPushButton* refreshButton;  // refresh the lists
+    QPushButton* uploadButton;   // upload the signed-in member's profile
+    QLabel* statusLabel;         // FTP status
 
-    QGroupBox* GroupBox1; // "Экипировка"
-    QLineEdit* Edit6;
-    QLineEdit* Edit7;
-    QLineEdit* Edit8;
-    QLineEdit* Edit9;
-    QLineEdit* Edit10;
-    QLineEdit* Edit11;
-    QLineEdit* Edit12;
-    QLineEdit* Edit13;
-    QLineEdit* Edit14;
-    QLineEdit* Edit15;
-    QLineEdit* Edit16;
-    QLineEdit* Edit17;
-    QLineEdit* Edit18;
-    QGroupBox* GroupBox2;  // "Инфо"
-    QPlainTextEdit* Memo1; // about
-    QLineEdit* Edit5;      // profession
-    QLineEdit* Edit4;      // rank, always editable
+    QGroupBox* equipmentGroup; // "Экипировка"
+    QLineEdit* headgearEdit;
+    QLineEdit* upperBodyEdit;
+    QLineEdit* lowerBodyEdit;
+    QLineEdit* glovesEdit;
+    QLineEdit* bootsEdit;
+    QLineEdit* firstRingEdit;
+    QLineEdit* secondRingEdit;
+    QLineEdit* firstEarringEdit;
+    QLineEdit* secondEarringEdit;
+    QLineEdit* necklaceEdit;
+    QLineEdit* tattooEdit;
+    QLineEdit* underwearEdit;
+    QLineEdit* weaponEdit;
+    QGroupBox* infoGroup; // "Инфо"
+    QPlainTextEdit* aboutMemo;
+    QLineEdit* professionEdit;
+    QLineEdit* rankEdit; // rank, always editable
 
 private:
     void makeSignInFields();

@@ -27,22 +27,22 @@ public:
     // The row of the order list's selected item, -1 with none (and before the list is made).
     int selectedOrderRow() const;
 
-    QLineEdit* Edit28 = nullptr;     // orderer's nick, read-only
-    QComboBox* ComboBox4 = nullptr;  // ordered resource or item
-    QLineEdit* Edit29 = nullptr;     // quantity
-    QLineEdit* Edit30 = nullptr;     // note
-    QPushButton* Button52 = nullptr; // file the order
-    ListBox* ListBox3 = nullptr;     // order files
-    QPushButton* Button53 = nullptr; // delete locally
-    QLabel* Label57 = nullptr;
-    QLabel* Label59 = nullptr;
-    QLabel* Label61 = nullptr;
-    QPlainTextEdit* Memo5 = nullptr;
-    QPushButton* Button50 = nullptr; // download all
-    QPushButton* Button51 = nullptr; // upload the selected one
-    QPushButton* Button54 = nullptr; // upload all
-    QPushButton* Button55 = nullptr; // delete here and on the server
-    QLabel* Label55 = nullptr;       // FTP status
+    QLineEdit* nickEdit = nullptr;            // orderer's nick, read-only
+    QComboBox* itemBox = nullptr;             // ordered resource or item
+    QLineEdit* quantityEdit = nullptr;        // quantity
+    QLineEdit* noteEdit = nullptr;            // note
+    QPushButton* addOrderButton = nullptr;    // file the order
+    ListBox* orderList = nullptr;             // order files
+    QPushButton* deleteLocalButton = nullptr; // delete locally
+    QLabel* shownNickLabel = nullptr;
+    QLabel* shownItemLabel = nullptr;
+    QLabel* shownQuantityLabel = nullptr;
+    QPlainTextEdit* shownNoteMemo = nullptr;
+    QPushButton* downloadAllButton = nullptr;      // download all
+    QPushButton* uploadSelectedButton = nullptr;   // upload the selected one
+    QPushButton* uploadAllButton = nullptr;        // upload all
+    QPushButton* deleteEverywhereButton = nullptr; // delete here and on the server
+    QLabel* statusLabel = nullptr;                 // FTP status
 
 private:
     void makeControls() override;

@@ -15,29 +15,29 @@ CountingPreviewWindow::CountingPreviewWindow(QWidget* parent) : QWidget(parent, 
     setObjectName(QStringLiteral("TForm6"));
     setWindowTitle(QStringLiteral("Предпросмотр подсчёта КП"));
 
-    StringGrid1 = new StringGrid(QStringLiteral("StringGrid1"), 6, this);
-    StringGrid1->setHeadings({QStringLiteral("Ник соклановца"), QStringLiteral("Строка"), QStringLiteral("Было КП"),
+    membersGrid = new StringGrid(QStringLiteral("StringGrid1"), 6, this);
+    membersGrid->setHeadings({QStringLiteral("Ник соклановца"), QStringLiteral("Строка"), QStringLiteral("Было КП"),
         QStringLiteral("Добавится КП"), QStringLiteral("Станет КП"), QStringLiteral("Новый")});
-    StringGrid1->setColumnWidths({160, 60, 100, 100, 100, 60});
-    StringGrid2 = new StringGrid(QStringLiteral("StringGrid2"), 3, this);
-    StringGrid2->setHeadings({QStringLiteral("Ник соклановца"), QStringLiteral("Ресурс"), QStringLiteral("Количество")});
-    StringGrid2->setColumnWidths({160, 220, 100});
-    Label1 = makeLabel(this, QStringLiteral("Label1"),
-        QStringLiteral("Так подсчёт изменит таблицу КП (пока ничего не изменено, ничего не сохранено)"), StringGrid1);
-    Label2 = makeLabel(this, QStringLiteral("Label2"),
-        QStringLiteral("Ресурсы, которых нет в каталоге: подсчёт их не учтёт"), StringGrid2);
-    Label3 = makeLabel(this, QStringLiteral("Label3"), QString());
-    Label3->setWordWrap(true);
+    membersGrid->setColumnWidths({160, 60, 100, 100, 100, 60});
+    unmatchedGrid = new StringGrid(QStringLiteral("StringGrid2"), 3, this);
+    unmatchedGrid->setHeadings({QStringLiteral("Ник соклановца"), QStringLiteral("Ресурс"), QStringLiteral("Количество")});
+    unmatchedGrid->setColumnWidths({160, 220, 100});
+    membersLabel = makeLabel(this, QStringLiteral("Label1"),
+        QStringLiteral("Так подсчёт изменит таблицу КП (пока ничего не изменено, ничего не сохранено)"), membersGrid);
+    unmatchedLabel = makeLabel(this, QStringLiteral("Label2"),
+        QStringLiteral("Ресурсы, которых нет в каталоге: подсчёт их не учтёт"), unmatchedGrid);
+    summaryLabel = makeLabel(this, QStringLiteral("Label3"), QString());
+    summaryLabel->setWordWrap(true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(StringGrid1, 3);
-    layout->addWidget(Label2);
-    layout->addWidget(StringGrid2, 1);
-    layout->addWidget(Label3);
+    layout->addWidget(membersLabel);
+    layout->addWidget(membersGrid, 3);
+    layout->addWidget(unmatchedLabel);
+    layout->addWidget(unmatchedGrid, 1);
+    layout->addWidget(summaryLabel);
     resize(640, 520);
     closeOnEscape(this);
-    setTabOrderChain({StringGrid1, StringGrid2});
+    setTabOrderChain({membersGrid, unmatchedGrid});
 }
 
 void CountingPreviewWindow::showPreview(const CountingPreview& preview, bool alreadyCounted)
@@ -47,13 +47,13 @@ void CountingPreviewWindow::showPreview(const CountingPreview& preview, bool alr
     for (const PreviewRow& row : preview.rows)
         rows.push_back({row.nick, QString::number(row.row), row.before, realToText(row.added), row.after,
             row.isNew ? QStringLiteral("новый") : QString()});
-    StringGrid1->setEntries(rows);
+    membersGrid->setEntries(rows);
 
     std::vector<QStringList> unmatched;
     unmatched.reserve(preview.unmatched.size());
     for (const UnmatchedResource& row : preview.unmatched)
         unmatched.push_back({row.nick, row.resource, row.quantity});
-    StringGrid2->setEntries(unmatched);
+    unmatchedGrid->setEntries(unmatched);
 
     QString summary = QStringLiteral("Всего добавится КП: %1. Новых соклановцев в таблице КП: %2. Ресурсов не из "
                                      "каталога: %3.")
@@ -62,6 +62,6 @@ void CountingPreviewWindow::showPreview(const CountingPreview& preview, bool alr
                           .arg(preview.unmatched.size());
     if (alreadyCounted)
         summary += QStringLiteral(" КП за этот сбор уже были подсчитаны: новый подсчёт добавит их ещё раз.");
-    Label3->setText(summary);
+    summaryLabel->setText(summary);
     showOwnedWindow(this);
 }

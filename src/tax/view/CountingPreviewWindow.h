@@ -14,9 +14,9 @@ public:
 
     void showPreview(const CountingPreview& preview, bool alreadyCounted);
 
-    StringGrid* StringGrid1; // the members' rows: before, added, after
-    StringGrid* StringGrid2; // resources the catalogue lacks
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3; // what it all comes to
+    StringGrid* membersGrid;   // the members' rows: before, added, after
+    StringGrid* unmatchedGrid; // resources the catalogue lacks
+    QLabel* membersLabel;
+    QLabel* unmatchedLabel;
+    QLabel* summaryLabel; // what it all comes to
 };

@@ -31,44 +31,45 @@ CreditHistoryWindow::CreditHistoryWindow(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("История начислений КП"));
 
-    Edit1 = makeEdit(this, QStringLiteral("Edit1"));
-    Label1 = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Ник соклановца"), Edit1);
-    Button1 = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Показать"), true);
-    Label2 = makeLabel(this, QStringLiteral("Label2"),
+    nickEdit = makeEdit(this, QStringLiteral("Edit1"));
+    nickLabel = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Ник соклановца"), nickEdit);
+    showHistoryButton = makeButton(this, QStringLiteral("Button1"), QStringLiteral("Показать"), true);
+    todayPricesLabel = makeLabel(this, QStringLiteral("Label2"),
         QStringLiteral("КП посчитаны по ценам сегодняшнего каталога (тем, по которым сейчас считает "
                        "подсчёт), а не по ценам на момент подсчёта сбора."));
-    Label2->setWordWrap(true);
-    StringGrid1 = new StringGrid(QStringLiteral("StringGrid1"), 6, this);
-    StringGrid1->setHeadings({QStringLiteral("Сбор"), QStringLiteral("Подсчитан"), QStringLiteral("Ресурс"),
+    todayPricesLabel->setWordWrap(true);
+    handInGrid = new StringGrid(QStringLiteral("StringGrid1"), 6, this);
+    handInGrid->setHeadings({QStringLiteral("Сбор"), QStringLiteral("Подсчитан"), QStringLiteral("Ресурс"),
         QStringLiteral("Количество"), QStringLiteral("КП за единицу"), QStringLiteral("КП")});
-    StringGrid1->setColumnWidths({130, 70, 190, 80, 90, 90});
-    Label3 = makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Сданные ресурсы по сборам"), StringGrid1);
-    Label4 = makeLabel(this, QStringLiteral("Label4"), QString());
-    setBold(Label4);
-    StringGrid2 = new StringGrid(QStringLiteral("StringGrid2"), 2, this);
-    StringGrid2->setHeadings({QStringLiteral("Сбор"), QStringLiteral("Причина")});
-    StringGrid2->setColumnWidths({130, 400});
-    Label5 = makeLabel(this, QStringLiteral("Label5"), QStringLiteral("Сборы, которые не удалось прочитать"), StringGrid2);
+    handInGrid->setColumnWidths({130, 70, 190, 80, 90, 90});
+    handInLabel = makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Сданные ресурсы по сборам"), handInGrid);
+    totalLabel = makeLabel(this, QStringLiteral("Label4"), QString());
+    setBold(totalLabel);
+    unreadGrid = new StringGrid(QStringLiteral("StringGrid2"), 2, this);
+    unreadGrid->setHeadings({QStringLiteral("Сбор"), QStringLiteral("Причина")});
+    unreadGrid->setColumnWidths({130, 400});
+    unreadLabel =
+        makeLabel(this, QStringLiteral("Label5"), QStringLiteral("Сборы, которые не удалось прочитать"), unreadGrid);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(Label1, 0, 0);
-    layout->addWidget(Edit1, 0, 1);
-    layout->addWidget(Button1, 0, 2);
-    layout->addWidget(Label2, 1, 0, 1, 3);
-    layout->addWidget(Label3, 2, 0, 1, 3);
-    layout->addWidget(StringGrid1, 3, 0, 1, 3);
-    layout->addWidget(Label4, 4, 0, 1, 3);
-    layout->addWidget(Label5, 5, 0, 1, 3);
-    layout->addWidget(StringGrid2, 6, 0, 1, 3);
+    layout->addWidget(nickLabel, 0, 0);
+    layout->addWidget(nickEdit, 0, 1);
+    layout->addWidget(showHistoryButton, 0, 2);
+    layout->addWidget(todayPricesLabel, 1, 0, 1, 3);
+    layout->addWidget(handInLabel, 2, 0, 1, 3);
+    layout->addWidget(handInGrid, 3, 0, 1, 3);
+    layout->addWidget(totalLabel, 4, 0, 1, 3);
+    layout->addWidget(unreadLabel, 5, 0, 1, 3);
+    layout->addWidget(unreadGrid, 6, 0, 1, 3);
     layout->setRowStretch(3, 3);
     layout->setRowStretch(6, 1);
     layout->setColumnStretch(1, 1);
     resize(720, 560);
     closeOnEscape(this);
-    pressOnEnter(Edit1, Button1);
-    setTabOrderChain({Edit1, Button1, StringGrid1, StringGrid2});
+    pressOnEnter(nickEdit, showHistoryButton);
+    setTabOrderChain({nickEdit, showHistoryButton, handInGrid, unreadGrid});
 
-    m_context.onClick(Button1, [this] { Button1Click(); });
+    m_context.onClick(showHistoryButton, [this] { Button1Click(); });
 }
 
 void CreditHistoryWindow::attachCatalogue(ResourcePicker* picker)
@@ -80,17 +81,17 @@ void CreditHistoryWindow::showFor(const QString& nick)
 {
     showOwnedWindow(this);
     if (nick.isEmpty()) {
-        Edit1->setFocus(Qt::OtherFocusReason);
+        nickEdit->setFocus(Qt::OtherFocusReason);
         return;
     }
-    Edit1->setText(nick);
+    nickEdit->setText(nick);
     Button1Click();
 }
 
 void CreditHistoryWindow::Button1Click()
 {
     Q_ASSERT(m_picker);
-    const QString nick = Edit1->text();
+    const QString nick = nickEdit->text();
     if (nick.isEmpty())
         throw Failure(QStringLiteral("Впишите ник соклановца или выберите его строку в таблице КП."));
     const QString folder = m_context.folder.path(u"\\nalogi");
@@ -106,15 +107,15 @@ void CreditHistoryWindow::showHistory(const CreditHistory& history)
         rows.push_back({row.collection, row.counted ? QStringLiteral("да") : QStringLiteral("нет"), row.resource, quantity,
             row.unitValue ? numberOrEmpty(row.unitValue) : row.note, numberOrEmpty(row.points)});
     }
-    StringGrid1->setEntries(rows);
+    handInGrid->setEntries(rows);
 
     std::vector<QStringList> unreadable;
     unreadable.reserve(history.unreadable.size());
     for (const UnreadableCollection& collection : history.unreadable)
         unreadable.push_back({collection.name, collection.reason});
-    StringGrid2->setEntries(unreadable);
+    unreadGrid->setEntries(unreadable);
 
-    Label4->setText(QStringLiteral("Итого КП по сегодняшнему каталогу: %1 (сборов с этим соклановцем: %2)")
-                        .arg(realToText(history.total))
-                        .arg(history.collections));
+    totalLabel->setText(QStringLiteral("Итого КП по сегодняшнему каталогу: %1 (сборов с этим соклановцем: %2)")
+                            .arg(realToText(history.total))
+                            .arg(history.collections));
 }

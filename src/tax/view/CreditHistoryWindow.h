@@ -25,15 +25,15 @@ public:
 
     void Button1Click(); // the history of the nick typed
 
-    QLineEdit* Edit1; // nick
-    QPushButton* Button1;
-    QLabel* Label1;
-    QLabel* Label2; // the values are today's
-    QLabel* Label3;
-    StringGrid* StringGrid1; // handed-in resources
-    QLabel* Label4;          // the total
-    QLabel* Label5;
-    StringGrid* StringGrid2; // collections that could not be read
+    QLineEdit* nickEdit;
+    QPushButton* showHistoryButton;
+    QLabel* nickLabel;
+    QLabel* todayPricesLabel; // the values are today's
+    QLabel* handInLabel;
+    StringGrid* handInGrid; // handed-in resources
+    QLabel* totalLabel;
+    QLabel* unreadLabel;
+    StringGrid* unreadGrid; // collections that could not be read
 
 private:
     void showHistory(const CreditHistory& history);

@@ -60,117 +60,126 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("TabSheet3"));
 
-    ComboBox1 = makeComboBox(this, QStringLiteral("ComboBox1"));
-    m_namePicks = new ComboPickMemory(ComboBox1);
-    setHint(ComboBox1, QStringLiteral("В этом списке вы можете выбрать заранее созданые файлы содержащие сбор налогов "
-                                      "за определённый день"));
-    QLabel* nameLabel = makeLabel(this, QStringLiteral("ComboBox1Label"), QStringLiteral("Название файла "), ComboBox1);
-    ListBox2 = makeListBox(this, QStringLiteral("ListBox2"));
+    collectionBox = makeComboBox(this, QStringLiteral("ComboBox1"));
+    m_namePicks = new ComboPickMemory(collectionBox);
+    setHint(collectionBox, QStringLiteral("В этом списке вы можете выбрать заранее созданые файлы содержащие сбор налогов "
+                                          "за определённый день"));
+    QLabel* nameLabel =
+        makeLabel(this, QStringLiteral("ComboBox1Label"), QStringLiteral("Название файла "), collectionBox);
+    memberList = makeListBox(this, QStringLiteral("ListBox2"));
     QLabel* membersLabel =
-        makeLabel(this, QStringLiteral("ListBox2Label"), QStringLiteral("Список соклановцев"), ListBox2);
-    StringGrid2 = new StringGrid(QStringLiteral("StringGrid2"), 2, this);
-    StringGrid2->setColumnWidths({214, 85});
+        makeLabel(this, QStringLiteral("ListBox2Label"), QStringLiteral("Список соклановцев"), memberList);
+    handInGrid = new StringGrid(QStringLiteral("StringGrid2"), 2, this);
+    handInGrid->setColumnWidths({214, 85});
     QLabel* gridLabel =
-        makeLabel(this, QStringLiteral("StringGrid2Label"), QStringLiteral("Список зданых ресов"), StringGrid2);
-    Edit19 = makeEdit(this, QStringLiteral("Edit19"));
-    QLabel* commentLabel = makeLabel(this, QStringLiteral("Edit19Label"), QStringLiteral("Коммент"), Edit19);
+        makeLabel(this, QStringLiteral("StringGrid2Label"), QStringLiteral("Список зданых ресов"), handInGrid);
+    commentEdit = makeEdit(this, QStringLiteral("Edit19"));
+    QLabel* commentLabel = makeLabel(this, QStringLiteral("Edit19Label"), QStringLiteral("Коммент"), commentEdit);
 
-    Button16 = makeButton(this, QStringLiteral("Button16"), QStringLiteral("Очистить"));
-    setHint(Button16, QStringLiteral("Перед тем, как что либо изменять на этой вкладке, создайте название для данного "
-                                     "сбора налога, затем выберите это в списке выше"));
-    Button17 = makeButton(this, QStringLiteral("Button17"), QStringLiteral("Сохранить сбор"), true);
-    setHint(Button17, QStringLiteral("Сохраняет заполненый сбор в файл под именем, который вы ввели выше"));
-    Button18 = makeButton(this, QStringLiteral("Button18"), QStringLiteral("Обновить"));
-    setHint(Button18, QStringLiteral("Обновляет список \"Сбор за\""));
-    Button19 = makeButton(this, QStringLiteral("Button19"), QStringLiteral("+"));
-    setHint(Button19, QStringLiteral("Добавить к таблице зданый ресурс"));
-    Button20 = makeButton(this, QStringLiteral("Button20"), QStringLiteral("-"));
-    setHint(Button20, QStringLiteral("Удалить выбранную строку в таблице"));
-    Button21 = makeButton(this, QStringLiteral("Button21"), QStringLiteral("Применить"));
-    setHint(Button21, QStringLiteral("Когда заполните таблицу, ОБЯЗАТЕЛЬНО нажать на эту кнопку для каждого "
-                                     "соклановца, иначе данные теряются"));
-    Button22 = makeButton(this, QStringLiteral("Button22"), QStringLiteral("Импорт сдачи ресов из файла"), true);
-    setHint(Button22, QStringLiteral("Импортировать список сдачи налогов из заранее созданного файла с данными про "
-                                     "сдачу налогов"));
-    Button23 = makeButton(this, QStringLiteral("Button23"), QStringLiteral("Заполнить список соклановцев"));
-    setHint(Button23, QStringLiteral("Импортировать список всех соклановцев, которые данные о которых есть на этом "
-                                     "компе"));
-    Button24 = makeButton(this, QStringLiteral("Button24"), QStringLiteral("Подсчитать КП и добавить"), true);
-    setHint(Button24, QStringLiteral("Подсчитывает КП за все зданые ресурсы и заносит их в таблицу КП"));
-    Button25 = makeButton(this, QStringLiteral("Button25"), QStringLiteral("Удалить соклановца из списка"));
-    setHint(Button25, QStringLiteral("Данная кнопка удалит выбранного соклановца из списка (не из общего) ето поможет "
-                                     "вам убрать соклановцев, которые не сдали налог"));
-    Button26 = makeButton(this, QStringLiteral("Button26"), QStringLiteral("Выгрузить все файлы на сервер"));
-    setHint(Button26, QStringLiteral("Вы можете выгрузить файлы с данными о сборе налога которые вы создали на этом "
-                                     "компьютере"));
-    Button40 = makeButton(this, QStringLiteral("Button40"), QStringLiteral("Загрузить файлы с сервера"));
-    setHint(Button40, QStringLiteral("Нажав на эту кнопку вы можете загрузить все файлы с сервера содержащие в себе сбор "
-                                     "налогов за определённый день (период) созданные \"ответственным за сбор "
-                                     "налога\""));
-    Button49 = makeButton(this, QStringLiteral("Button49"), QStringLiteral("Выгрузить выбранный файл на серв"));
-    setHint(Button49, QStringLiteral("Выгружает на сервер только выбранный вами файл"));
-    Button60 = makeButton(this, QStringLiteral("Button60"), QStringLiteral("Предпросмотр подсчёта"));
-    setHint(Button60, QStringLiteral("Показывает, сколько КП подсчёт добавит каждому соклановцу и каких ресурсов нет в "
-                                     "каталоге, ничего не меняя в таблице КП"));
-    Button61 = new AvailabilityButton(this, QStringLiteral("Button61"), QStringLiteral("Отменить подсчёт"));
-    Label37 = makeFtpStatusLabel(this, QStringLiteral("Label37"));
-    ComboBox5 = makeComboBox(this, QStringLiteral("ComboBox5"));
-    ComboBox5->setEditable(false);
-    setHint(ComboBox5, QStringLiteral("Соклановец, которого нужно вернуть в список сбора"));
-    Button59 = makeButton(this, QStringLiteral("Button59"), QStringLiteral("Добавить соклановца"));
-    setHint(Button59, QStringLiteral("Добавляет выбранного слева соклановца в конец списка сбора"));
-    Label66 = makeLabel(this, QStringLiteral("Label66"), QString());
-    Button24->setEnabled(false);
-    Button60->setEnabled(false);
-    Button26->setEnabled(false);
+    clearButton = makeButton(this, QStringLiteral("Button16"), QStringLiteral("Очистить"));
+    setHint(clearButton, QStringLiteral("Перед тем, как что либо изменять на этой вкладке, создайте название для данного "
+                                        "сбора налога, затем выберите это в списке выше"));
+    saveButton = makeButton(this, QStringLiteral("Button17"), QStringLiteral("Сохранить сбор"), true);
+    setHint(saveButton, QStringLiteral("Сохраняет заполненый сбор в файл под именем, который вы ввели выше"));
+    refreshButton = makeButton(this, QStringLiteral("Button18"), QStringLiteral("Обновить"));
+    setHint(refreshButton, QStringLiteral("Обновляет список \"Сбор за\""));
+    addResourceButton = makeButton(this, QStringLiteral("Button19"), QStringLiteral("+"));
+    setHint(addResourceButton, QStringLiteral("Добавить к таблице зданый ресурс"));
+    removeRowButton = makeButton(this, QStringLiteral("Button20"), QStringLiteral("-"));
+    setHint(removeRowButton, QStringLiteral("Удалить выбранную строку в таблице"));
+    applyButton = makeButton(this, QStringLiteral("Button21"), QStringLiteral("Применить"));
+    setHint(applyButton, QStringLiteral("Когда заполните таблицу, ОБЯЗАТЕЛЬНО нажать на эту кнопку для каждого "
+                                        "соклановца, иначе данные теряются"));
+    importButton = makeButton(this, QStringLiteral("Button22"), QStringLiteral("Импорт сдачи ресов из файла"), true);
+    setHint(importButton, QStringLiteral("Импортировать список сдачи налогов из заранее созданного файла с данными про "
+                                         "сдачу налогов"));
+    fillMembersButton = makeButton(this, QStringLiteral("Button23"), QStringLiteral("Заполнить список соклановцев"));
+    setHint(fillMembersButton,
+        QStringLiteral("Импортировать список всех соклановцев, которые данные о которых есть на этом "
+                       "компе"));
+    countButton = makeButton(this, QStringLiteral("Button24"), QStringLiteral("Подсчитать КП и добавить"), true);
+    setHint(countButton, QStringLiteral("Подсчитывает КП за все зданые ресурсы и заносит их в таблицу КП"));
+    removeMemberButton = makeButton(this, QStringLiteral("Button25"), QStringLiteral("Удалить соклановца из списка"));
+    setHint(removeMemberButton,
+        QStringLiteral("Данная кнопка удалит выбранного соклановца из списка (не из общего) ето поможет "
+                       "вам убрать соклановцев, которые не сдали налог"));
+    uploadAllButton = makeButton(this, QStringLiteral("Button26"), QStringLiteral("Выгрузить все файлы на сервер"));
+    setHint(uploadAllButton,
+        QStringLiteral("Вы можете выгрузить файлы с данными о сборе налога которые вы создали на этом "
+                       "компьютере"));
+    downloadAllButton = makeButton(this, QStringLiteral("Button40"), QStringLiteral("Загрузить файлы с сервера"));
+    setHint(downloadAllButton,
+        QStringLiteral("Нажав на эту кнопку вы можете загрузить все файлы с сервера содержащие в себе сбор "
+                       "налогов за определённый день (период) созданные \"ответственным за сбор "
+                       "налога\""));
+    uploadSelectedButton =
+        makeButton(this, QStringLiteral("Button49"), QStringLiteral("Выгрузить выбранный файл на серв"));
+    setHint(uploadSelectedButton, QStringLiteral("Выгружает на сервер только выбранный вами файл"));
+    previewButton = makeButton(this, QStringLiteral("Button60"), QStringLiteral("Предпросмотр подсчёта"));
+    setHint(previewButton,
+        QStringLiteral("Показывает, сколько КП подсчёт добавит каждому соклановцу и каких ресурсов нет в "
+                       "каталоге, ничего не меняя в таблице КП"));
+    undoCountButton = new AvailabilityButton(this, QStringLiteral("Button61"), QStringLiteral("Отменить подсчёт"));
+    statusLabel = makeFtpStatusLabel(this, QStringLiteral("Label37"));
+    addBackMemberBox = makeComboBox(this, QStringLiteral("ComboBox5"));
+    addBackMemberBox->setEditable(false);
+    setHint(addBackMemberBox, QStringLiteral("Соклановец, которого нужно вернуть в список сбора"));
+    addBackMemberButton = makeButton(this, QStringLiteral("Button59"), QStringLiteral("Добавить соклановца"));
+    setHint(addBackMemberButton, QStringLiteral("Добавляет выбранного слева соклановца в конец списка сбора"));
+    appliedCountLabel = makeLabel(this, QStringLiteral("Label66"), QString());
+    countButton->setEnabled(false);
+    previewButton->setEnabled(false);
+    uploadAllButton->setEnabled(false);
 
     // Two columns read top to bottom: the collection and its members on the left, the
     // selected member's resources on the right; Tab follows the same order.
     auto* left = new QGridLayout;
     left->addWidget(nameLabel, 0, 0, 1, 2);
-    left->addWidget(ComboBox1, 1, 0);
-    left->addWidget(Button18, 1, 1);
-    left->addWidget(Button16, 2, 0, 1, 2);
+    left->addWidget(collectionBox, 1, 0);
+    left->addWidget(refreshButton, 1, 1);
+    left->addWidget(clearButton, 2, 0, 1, 2);
     left->addWidget(commentLabel, 3, 0, 1, 2);
-    left->addWidget(Edit19, 4, 0, 1, 2);
+    left->addWidget(commentEdit, 4, 0, 1, 2);
     left->addWidget(membersLabel, 5, 0, 1, 2);
-    left->addWidget(ListBox2, 6, 0, 1, 2);
+    left->addWidget(memberList, 6, 0, 1, 2);
     left->setRowStretch(6, 1);
-    left->addWidget(Label66, 7, 0, 1, 2);
-    left->addWidget(Button23, 8, 0, 1, 2);
-    left->addWidget(Button25, 9, 0, 1, 2);
-    left->addWidget(ComboBox5, 10, 0);
-    left->addWidget(Button59, 10, 1);
-    left->addWidget(Button17, 11, 0, 1, 2);
-    left->addWidget(Button40, 12, 0, 1, 2);
-    left->addWidget(Button49, 13, 0, 1, 2);
+    left->addWidget(appliedCountLabel, 7, 0, 1, 2);
+    left->addWidget(fillMembersButton, 8, 0, 1, 2);
+    left->addWidget(removeMemberButton, 9, 0, 1, 2);
+    left->addWidget(addBackMemberBox, 10, 0);
+    left->addWidget(addBackMemberButton, 10, 1);
+    left->addWidget(saveButton, 11, 0, 1, 2);
+    left->addWidget(downloadAllButton, 12, 0, 1, 2);
+    left->addWidget(uploadSelectedButton, 13, 0, 1, 2);
     left->setColumnStretch(0, 1);
 
     auto* rowButtons = new QHBoxLayout;
-    for (QPushButton* button : {Button19, Button20})
+    for (QPushButton* button : {addResourceButton, removeRowButton})
         button->setMinimumWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("+")) * 6);
-    rowButtons->addWidget(Button19);
-    rowButtons->addWidget(Button20);
-    rowButtons->addWidget(Button21, 1);
+    rowButtons->addWidget(addResourceButton);
+    rowButtons->addWidget(removeRowButton);
+    rowButtons->addWidget(applyButton, 1);
     auto* right = new QVBoxLayout;
     right->addWidget(gridLabel);
-    right->addWidget(StringGrid2, 1);
+    right->addWidget(handInGrid, 1);
     right->addLayout(rowButtons);
-    right->addWidget(Button22);
-    right->addWidget(Button24);
+    right->addWidget(importButton);
+    right->addWidget(countButton);
     auto* countingButtons = new QHBoxLayout;
-    countingButtons->addWidget(Button60);
-    countingButtons->addWidget(Button61);
+    countingButtons->addWidget(previewButton);
+    countingButtons->addWidget(undoCountButton);
     right->addLayout(countingButtons);
-    right->addWidget(Button26);
-    right->addWidget(Label37);
+    right->addWidget(uploadAllButton);
+    right->addWidget(statusLabel);
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left, 2);
     layout->addLayout(right, 3);
-    setTabOrderChain({ComboBox1, Button18, Button16, Edit19, ListBox2, Button23, Button25, ComboBox5, Button59, Button17,
-        Button40, Button49, StringGrid2, Button19, Button20, Button21, Button22, Button24, Button60, Button61, Button26});
-    removeOnDelete(ListBox2, Button25);
+    setTabOrderChain({collectionBox, refreshButton, clearButton, commentEdit, memberList, fillMembersButton,
+        removeMemberButton, addBackMemberBox, addBackMemberButton, saveButton, downloadAllButton, uploadSelectedButton,
+        handInGrid, addResourceButton, removeRowButton, applyButton, importButton, countButton, previewButton,
+        undoCountButton, uploadAllButton});
+    removeOnDelete(memberList, removeMemberButton);
 
     connectHandlers();
     followLists();
@@ -182,11 +191,11 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent)
 
 void TaxTab::connectHandlers()
 {
-    connect(ComboBox1, &QComboBox::activated, this, [this] { m_context.run([this] { ComboBox1Select(); }); });
-    connect(ListBox2, &ListBox::picked, this, [this] { m_context.run([this] { ListBox2Click(); }); });
+    connect(collectionBox, &QComboBox::activated, this, [this] { m_context.run([this] { ComboBox1Select(); }); });
+    connect(memberList, &ListBox::picked, this, [this] { m_context.run([this] { ListBox2Click(); }); });
     // The list is the collection's member list on screen: whatever changes it changes the collection.
-    QAbstractItemModel* members = ListBox2->model();
-    const auto takeMembers = [this] { m_open->setMembers(itemsOf(ListBox2)); };
+    QAbstractItemModel* members = memberList->model();
+    const auto takeMembers = [this] { m_open->setMembers(itemsOf(memberList)); };
     connect(members, &QAbstractItemModel::rowsInserted, m_open, takeMembers);
     connect(members, &QAbstractItemModel::rowsRemoved, m_open, takeMembers);
     connect(members, &QAbstractItemModel::modelReset, m_open, takeMembers);
@@ -195,20 +204,20 @@ void TaxTab::connectHandlers()
             if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
                 takeMembers();
         });
-    m_context.onClick(Button16, [this] { Button16Click(); });
-    m_context.onFileChangeClick(Button17, [this] { Button17Click(); });
-    m_context.onClick(Button18, [this] { Button18Click(); });
-    m_context.onClick(Button19, [this] { Button19Click(); });
-    m_context.onClick(Button20, [this] { Button20Click(); });
-    m_context.onClick(Button21, [this] { Button21Click(); });
-    m_context.onClick(Button22, [this] { Button22Click(); });
-    m_context.onClick(Button23, [this] { Button23Click(); });
-    m_context.onClick(Button24, [this] { Button24Click(); });
-    m_context.onClick(Button25, [this] { Button25Click(); });
-    m_context.onClick(Button59, [this] { Button59Click(); });
-    connect(Edit19, &QLineEdit::textChanged, m_open, &OpenCollection::setComment);
-    m_context.onClick(Button60, [this] { Button60Click(); });
-    m_context.onClick(Button61, [this] { Button61Click(); });
+    m_context.onClick(clearButton, [this] { Button16Click(); });
+    m_context.onFileChangeClick(saveButton, [this] { Button17Click(); });
+    m_context.onClick(refreshButton, [this] { Button18Click(); });
+    m_context.onClick(addResourceButton, [this] { Button19Click(); });
+    m_context.onClick(removeRowButton, [this] { Button20Click(); });
+    m_context.onClick(applyButton, [this] { Button21Click(); });
+    m_context.onClick(importButton, [this] { Button22Click(); });
+    m_context.onClick(fillMembersButton, [this] { Button23Click(); });
+    m_context.onClick(countButton, [this] { Button24Click(); });
+    m_context.onClick(removeMemberButton, [this] { Button25Click(); });
+    m_context.onClick(addBackMemberButton, [this] { Button59Click(); });
+    connect(commentEdit, &QLineEdit::textChanged, m_open, &OpenCollection::setComment);
+    m_context.onClick(previewButton, [this] { Button60Click(); });
+    m_context.onClick(undoCountButton, [this] { Button61Click(); });
 }
 
 void TaxTab::attach(ResourcePicker* picker, UnmatchedResources* unmatched, StringGrid* meritGrid,
@@ -218,7 +227,8 @@ void TaxTab::attach(ResourcePicker* picker, UnmatchedResources* unmatched, Strin
     m_unmatched = unmatched;
     m_meritGrid = meritGrid;
     m_preview = &preview;
-    m_undo = new CountingUndo({*meritGrid, *meritUnsaved, *unmatched->StringGrid1, *m_open, *m_changes}, *Button61, this);
+    m_undo = new CountingUndo({*meritGrid, *meritUnsaved, *unmatched->unmatchedGrid, *m_open, *m_changes},
+        *undoCountButton, this);
 }
 
 bool TaxTab::collectionLocked() const
@@ -252,26 +262,26 @@ void TaxTab::followLists()
     connect(&state.memberNicks, &QAbstractItemModel::modelReset, this,
         [this] { setProfileNicks(m_context.state.memberNicks.stringList()); });
     connect(&state.collectionNames, &QAbstractItemModel::modelReset, this, [this] {
-        ComboBox1->clear();
-        ComboBox1->addItems(m_context.state.collectionNames.stringList());
+        collectionBox->clear();
+        collectionBox->addItems(m_context.state.collectionNames.stringList());
     });
     // A name typed for a new collection stays until the user clears the tab or picks another.
-    connect(&state, &ProgramState::listsRefreshing, this, [this] { m_typedBeforeRefresh = ComboBox1->currentText(); });
+    connect(&state, &ProgramState::listsRefreshing, this, [this] { m_typedBeforeRefresh = collectionBox->currentText(); });
     connect(&state, &ProgramState::listsRefreshed, this, [this] {
-        ComboBox1->setCurrentIndex(-1);
-        ComboBox1->setEditText(m_typedBeforeRefresh);
+        collectionBox->setCurrentIndex(-1);
+        collectionBox->setEditText(m_typedBeforeRefresh);
     });
 }
 
 void TaxTab::setProfileNicks(const QStringList& nicks)
 {
     m_profileNicks = nicks;
-    setItems(ComboBox5, nicks);
+    setItems(addBackMemberBox, nicks);
 }
 
 QString TaxTab::collectionName() const
 {
-    return ComboBox1->currentText();
+    return collectionBox->currentText();
 }
 
 void TaxTab::showAppliedMarks()
@@ -283,8 +293,8 @@ void TaxTab::showAppliedMarks()
         return icon;
     };
     int applied = 0;
-    for (int position = 0; position < ListBox2->count(); ++position) {
-        QListWidgetItem* item = ListBox2->item(position);
+    for (int position = 0; position < memberList->count(); ++position) {
+        QListWidgetItem* item = memberList->item(position);
         const bool inUse = m_open->handedIn().slot(position).inUse();
         applied += inUse ? 1 : 0;
         if (item->data(AppliedRole).toBool() == inUse && item->data(AppliedRole).isValid())
@@ -292,12 +302,12 @@ void TaxTab::showAppliedMarks()
         item->setData(AppliedRole, inUse);
         item->setIcon(inUse ? appliedIcon() : QIcon());
     }
-    Label66->setText(QStringLiteral("применено %1 из %2").arg(applied).arg(ListBox2->count()));
+    appliedCountLabel->setText(QStringLiteral("применено %1 из %2").arg(applied).arg(memberList->count()));
 }
 
 bool TaxTab::refusedAsTooLarge(const QString& notDone)
 {
-    const int members = ListBox2->count();
+    const int members = memberList->count();
     if (members <= TaxLimits::Members)
         return false;
     showError(QStringLiteral("В один сбор помещается не больше %1 соклановцев, а в списке сбора %2. Уберите из списка "
@@ -311,7 +321,7 @@ bool TaxTab::refusedAsTooLarge(const QString& notDone)
 
 void TaxTab::ComboBox1Select()
 {
-    const QString name = ComboBox1->currentText();
+    const QString name = collectionBox->currentText();
     const std::optional<QString> path = m_context.folder.fileIn(u"\\nalogi", name);
     // A name without a file replaces nothing on screen, so only a file needs the question.
     const bool replacesCollection = path && QFileInfo::exists(*path);
@@ -337,12 +347,12 @@ void TaxTab::showLoadedCollection()
 {
     {
         const QStringList members = m_open->members(); // taken before the emptied list clears them
-        const QSignalBlocker blocker(ListBox2);
-        ListBox2->clear();
-        ListBox2->addItems(members);
+        const QSignalBlocker blocker(memberList);
+        memberList->clear();
+        memberList->addItems(members);
     }
-    if (Edit19->text() != m_open->comment())
-        Edit19->setText(m_open->comment());
+    if (commentEdit->text() != m_open->comment())
+        commentEdit->setText(m_open->comment());
     m_changes->recordSaved();
     showAppliedMarks();
 }
@@ -356,8 +366,8 @@ bool TaxTab::settleBeforePick(const QString& picked)
     if (!settleBeforeReload(m_context, *m_changes))
         return false;
     // A save has refreshed the list: the picked item is found again by its text.
-    ComboBox1->setCurrentIndex(ComboBox1->findText(picked));
-    ComboBox1->setEditText(picked);
+    collectionBox->setCurrentIndex(collectionBox->findText(picked));
+    collectionBox->setEditText(picked);
     return true;
 }
 
@@ -369,20 +379,20 @@ void TaxTab::ListBox2Click()
 std::vector<TaxEntry> TaxTab::showSelectedMember()
 {
     // The headings are written only when they changed: each write re-lays out the grid's header.
-    if (StringGrid2->rowCells(0) != TaxGridHeadings)
-        StringGrid2->setHeadings(TaxGridHeadings);
-    const int position = ListBox2->currentRow();
+    if (handInGrid->rowCells(0) != TaxGridHeadings)
+        handInGrid->setHeadings(TaxGridHeadings);
+    const int position = memberList->currentRow();
     if (position < 0) {
-        StringGrid2->resetRows();
+        handInGrid->resetRows();
         throw listIndexError(position);
     }
-    std::vector<TaxEntry> shown = m_open->handedIn().entriesOf(ListBox2->item(position)->text());
+    std::vector<TaxEntry> shown = m_open->handedIn().entriesOf(memberList->item(position)->text());
     std::vector<QStringList> rows;
     rows.reserve(shown.size());
     for (const TaxEntry& entry : shown)
         rows.push_back({entry.name, entry.quantity});
     // The heading, the member's rows and one empty row, in one step.
-    StringGrid2->setEntries(rows);
+    handInGrid->setEntries(rows);
     shown.push_back({});
     return shown;
 }
@@ -390,8 +400,8 @@ std::vector<TaxEntry> TaxTab::showSelectedMember()
 std::vector<TaxEntry> TaxTab::selectMember(int position)
 {
     {
-        const QSignalBlocker blocker(ListBox2);
-        ListBox2->setCurrentRow(position < ListBox2->count() ? position : -1);
+        const QSignalBlocker blocker(memberList);
+        memberList->setCurrentRow(position < memberList->count() ? position : -1);
     }
     return showSelectedMember();
 }
@@ -400,10 +410,10 @@ void TaxTab::Button16Click()
 {
     if (!settleBeforeReload(m_context, *m_changes))
         return;
-    StringGrid2->clearCells();
+    handInGrid->clearCells();
     m_context.refreshLists();
-    ComboBox1->setEditText(QString());
-    StringGrid2->resetRows();
+    collectionBox->setEditText(QString());
+    handInGrid->resetRows();
     // The marker belongs to the collection on screen; a cleared one has not been counted.
     m_open->cleared();
     showLoadedCollection();
@@ -416,7 +426,7 @@ void TaxTab::Button17Click()
         m_context.refreshLists();
         return;
     }
-    const QString name = ComboBox1->currentText();
+    const QString name = collectionBox->currentText();
     // An empty box would store a file named ".txt", replaced by the next collection saved so.
     if (name.trimmed().isEmpty()) {
         showError(QStringLiteral("Введите название сбора в поле \"Название файла\", например дату сбора. Сбор не "
@@ -435,7 +445,7 @@ void TaxTab::Button17Click()
         return;
     replaceFile(*path, m_open->fileBytes());
     m_changes->recordSaved();
-    showFileSaved(Label37, fileName);
+    showFileSaved(statusLabel, fileName);
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение успешно"),
         QStringLiteral("Файл ") + name + QStringLiteral(" был успешно сохранён"), BoxIcon::Information);
     m_context.refreshLists();
@@ -454,7 +464,7 @@ void TaxTab::Button19Click()
 
 void TaxTab::Button20Click()
 {
-    StringGrid2->deleteRow(StringGrid2->selectedRow());
+    handInGrid->deleteRow(handInGrid->selectedRow());
 }
 
 void TaxTab::Button21Click()
@@ -463,11 +473,11 @@ void TaxTab::Button21Click()
         showLockedError();
         return;
     }
-    const int position = ListBox2->currentRow();
+    const int position = memberList->currentRow();
     if (position < 0)
         throw listIndexError(position);
-    for (int row = TaxLimits::EntriesPerMember + 1; row < StringGrid2->rowCount(); ++row) {
-        if (!StringGrid2->cell(1, row).isEmpty()) {
+    for (int row = TaxLimits::EntriesPerMember + 1; row < handInGrid->rowCount(); ++row) {
+        if (!handInGrid->cell(1, row).isEmpty()) {
             showError(QStringLiteral("Один соклановец может сдать не больше %1 строк ресурсов, а в таблице строк с "
                                      "количеством больше. Уберите лишние строки и нажмите \"Применить\" ещё раз; "
                                      "ничего не зафиксировано.")
@@ -476,24 +486,24 @@ void TaxTab::Button21Click()
         }
     }
 
-    const QString member = ListBox2->item(position)->text();
+    const QString member = memberList->item(position)->text();
     QStringList stored{member};
-    for (int row = 1; row < StringGrid2->rowCount(); ++row) {
-        if (!StringGrid2->cell(1, row).isEmpty())
-            stored.append(StringGrid2->cell(0, row));
+    for (int row = 1; row < handInGrid->rowCount(); ++row) {
+        if (!handInGrid->cell(1, row).isEmpty())
+            stored.append(handInGrid->cell(0, row));
     }
     if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, stored))
         return;
     TaxMemberBlock& slot = m_open->slotToEdit(position);
     slot.emptyEntries();
-    for (int row = 1; row < StringGrid2->rowCount(); ++row) {
-        const QString quantityText = StringGrid2->cell(1, row);
+    for (int row = 1; row < handInGrid->rowCount(); ++row) {
+        const QString quantityText = handInGrid->cell(1, row);
         if (quantityText.isEmpty())
             continue;
         // Converted first, so a row that fails leaves nothing of itself in the slot.
-        const qint32 quantity = StringGrid2->convertCell(1, row, textToInt32);
+        const qint32 quantity = handInGrid->convertCell(1, row, textToInt32);
         slot.setNick(member);
-        slot.setEntry(row - 1, StringGrid2->cell(0, row), quantity);
+        slot.setEntry(row - 1, handInGrid->cell(0, row), quantity);
     }
     showAppliedMarks();
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Операция успешна"),
@@ -511,7 +521,7 @@ void TaxTab::Button22Click()
         QString name = names.readLine();
         if (name.startsWith(u' '))
             name.remove(0, 1);
-        StringGrid2->appendEntry({name, quantities.readLine()});
+        handInGrid->appendEntry({name, quantities.readLine()});
     }
 }
 
@@ -525,31 +535,31 @@ void TaxTab::Button23Click()
         return;
     }
     {
-        const QSignalBlocker blocker(ListBox2);
-        ListBox2->clear();
-        ListBox2->addItems(m_profileNicks);
+        const QSignalBlocker blocker(memberList);
+        memberList->clear();
+        memberList->addItems(m_profileNicks);
     }
     showAppliedMarks();
 }
 
 void TaxTab::Button59Click()
 {
-    const QString nick = ComboBox5->currentText();
+    const QString nick = addBackMemberBox->currentText();
     if (nick.isEmpty())
         return;
     if (memberNicks().contains(nick)) {
         showError(QStringLiteral("Соклановец %1 уже есть в списке сбора.").arg(nick));
         return;
     }
-    const int position = ListBox2->count();
+    const int position = memberList->count();
     if (position >= TaxLimits::ListedMembers) {
         showError(QStringLiteral("В список сбора помещается не больше %1 соклановцев.").arg(TaxLimits::ListedMembers));
         return;
     }
     m_open->addMember(nick);
     {
-        const QSignalBlocker blocker(ListBox2);
-        ListBox2->addItem(nick);
+        const QSignalBlocker blocker(memberList);
+        memberList->addItem(nick);
     }
     showAppliedMarks();
 }
@@ -564,7 +574,7 @@ void TaxTab::Button24Click()
                            "Подсчитать и добавить их ещё раз?")))
         return;
 
-    const int members = ListBox2->count();
+    const int members = memberList->count();
     if (members == 0) {
         selectMember(0); // the list's own index error, as selecting a member gives it
         return;
@@ -593,10 +603,10 @@ void TaxTab::Button24Click()
                                .arg(creditedCount)
                                .arg(one ? QStringLiteral("соклановца") : QStringLiteral("соклановцев"));
     // A counting's own status never comes back: its points may be the ones taken back.
-    if (Label37->text() != m_countingStatus)
-        m_statusBeforeCounting = Label37->text();
+    if (statusLabel->text() != m_countingStatus)
+        m_statusBeforeCounting = statusLabel->text();
     m_countingStatus = status;
-    Label37->setText(status);
+    statusLabel->setText(status);
     m_undo->counted(std::move(before));
 }
 
@@ -609,7 +619,7 @@ void TaxTab::Button60Click()
 {
     Q_ASSERT(m_picker && m_meritGrid && m_preview);
     try {
-        if (ListBox2->count() == 0)
+        if (memberList->count() == 0)
             throw listIndexError(-1); // as the counting stops, with nothing selected
         const std::vector<CountingMember> members = countingMembers();
         const CountingPlan plan = planForCollection(members);
@@ -632,8 +642,8 @@ void TaxTab::Button61Click()
     }
     m_undo->undo();
     // Only while the status still tells of the counting: a transfer since has told its own.
-    if (Label37->text() == m_countingStatus)
-        Label37->setText(m_statusBeforeCounting);
+    if (statusLabel->text() == m_countingStatus)
+        statusLabel->setText(m_statusBeforeCounting);
 }
 
 void TaxTab::meritTableSaved()
@@ -658,17 +668,17 @@ std::vector<CountingMember> TaxTab::countingMembers() const
 
 void TaxTab::Button25Click()
 {
-    const int position = ListBox2->currentRow();
+    const int position = memberList->currentRow();
     if (position < 0)
         throw listIndexError(position);
     m_open->removeMember(position);
     {
-        const QSignalBlocker blocker(ListBox2);
-        delete ListBox2->takeItem(position);
-        ListBox2->setCurrentRow(-1);
+        const QSignalBlocker blocker(memberList);
+        delete memberList->takeItem(position);
+        memberList->setCurrentRow(-1);
     }
     showAppliedMarks();
     // The next member is current and shown, so the keyboard can go on from there.
-    if (ListBox2->count() > 0)
-        ListBox2->setCurrentRow(std::min(position, ListBox2->count() - 1));
+    if (memberList->count() > 0)
+        memberList->setCurrentRow(std::min(position, memberList->count() - 1));
 }

@@ -46,29 +46,29 @@ public:
     // A member-list item's mark: "Применить" stored something for this member.
     static constexpr int AppliedRole = Qt::UserRole + 1;
 
-    QComboBox* ComboBox1;         // collection name
-    ListBox* ListBox2;            // members of the collection
-    StringGrid* StringGrid2;      // handed-in resources of one member
-    QLineEdit* Edit19;            // comment
-    QPushButton* Button16;        // clear
-    QPushButton* Button17;        // save
-    QPushButton* Button18;        // refresh
-    QPushButton* Button19;        // "+"
-    QPushButton* Button20;        // "-"
-    QPushButton* Button21;        // apply
-    QPushButton* Button22;        // import
-    QPushButton* Button23;        // fill the member list
-    QPushButton* Button24;        // count
-    QPushButton* Button25;        // remove a member
-    QComboBox* ComboBox5;         // a member to add back
-    QPushButton* Button59;        // add that member
-    QLabel* Label66;              // how many members are applied
-    QPushButton* Button26;        // upload all
-    QPushButton* Button40;        // download all
-    QPushButton* Button49;        // upload the chosen file
-    QPushButton* Button60;        // preview the counting
-    AvailabilityButton* Button61; // undo the counting
-    QLabel* Label37;              // FTP status
+    QComboBox* collectionBox; // collection name
+    ListBox* memberList;      // members of the collection
+    StringGrid* handInGrid;   // handed-in resources of one member
+    QLineEdit* commentEdit;
+    QPushButton* clearButton;
+    QPushButton* saveButton;
+    QPushButton* refreshButton;
+    QPushButton* addResourceButton; // "+"
+    QPushButton* removeRowButton;   // "-"
+    QPushButton* applyButton;
+    QPushButton* importButton;
+    QPushButton* fillMembersButton; // fill the member list
+    QPushButton* countButton;
+    QPushButton* removeMemberButton;
+    QComboBox* addBackMemberBox;
+    QPushButton* addBackMemberButton; // add that member
+    QLabel* appliedCountLabel;        // how many members are applied
+    QPushButton* uploadAllButton;
+    QPushButton* downloadAllButton;
+    QPushButton* uploadSelectedButton;   // upload the chosen file
+    QPushButton* previewButton;          // preview the counting
+    AvailabilityButton* undoCountButton; // undo the counting
+    QLabel* statusLabel;                 // FTP status
 
     void ComboBox1Select(); // load the picked collection, locked
     void ListBox2Click();   // show the selected member's entries

@@ -23,21 +23,21 @@ UnmatchedResources::UnmatchedResources(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("TForm5"));
     setWindowTitle(QStringLiteral("Ресурсы, которые я не нашла в списке"));
 
-    StringGrid1 = new StringGrid(QStringLiteral("StringGrid1"), 3, this);
-    StringGrid1->setColumnWidths({190, 207, 106});
-    StringGrid1->setEditingEnabled(false);
-    Button1 = makeButton(this, QStringLiteral("Button1"), QStringLiteral("С О Х Р А Н И Т Ь"), true);
-    Button2 = makeButton(this, QStringLiteral("Button2"), QStringLiteral("О Т К Р Ы Т Ь"));
+    unmatchedGrid = new StringGrid(QStringLiteral("StringGrid1"), 3, this);
+    unmatchedGrid->setColumnWidths({190, 207, 106});
+    unmatchedGrid->setEditingEnabled(false);
+    saveButton = makeButton(this, QStringLiteral("Button1"), QStringLiteral("С О Х Р А Н И Т Ь"), true);
+    openButton = makeButton(this, QStringLiteral("Button2"), QStringLiteral("О Т К Р Ы Т Ь"));
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(StringGrid1, 0, 0, 1, 2);
-    layout->addWidget(Button1, 1, 0);
-    layout->addWidget(Button2, 1, 1);
+    layout->addWidget(unmatchedGrid, 0, 0, 1, 2);
+    layout->addWidget(saveButton, 1, 0);
+    layout->addWidget(openButton, 1, 1);
     resize(540, 420);
     closeOnEscape(this);
 
-    m_context.onFileChangeClick(Button1, [this] { Button1Click(); });
-    m_context.onClick(Button2, [this] { Button2Click(); });
+    m_context.onFileChangeClick(saveButton, [this] { Button1Click(); });
+    m_context.onClick(openButton, [this] { Button2Click(); });
     FormCreate();
 }
 
@@ -48,12 +48,12 @@ void UnmatchedResources::FormCreate()
 
 void UnmatchedResources::writeHeadings()
 {
-    StringGrid1->setHeadings({QStringLiteral("Ник соклановца"), QStringLiteral("Ресурс"), QStringLiteral("Количество")});
+    unmatchedGrid->setHeadings({QStringLiteral("Ник соклановца"), QStringLiteral("Ресурс"), QStringLiteral("Количество")});
 }
 
 void UnmatchedResources::emptyTable()
 {
-    StringGrid1->resetRows();
+    unmatchedGrid->resetRows();
     writeHeadings();
 }
 
@@ -65,21 +65,21 @@ void UnmatchedResources::showEmptyTable()
 
 void UnmatchedResources::appendRow(const UnmatchedResource& row)
 {
-    StringGrid1->appendEntry({row.nick, row.resource, row.quantity});
+    unmatchedGrid->appendEntry({row.nick, row.resource, row.quantity});
 }
 
 void UnmatchedResources::appendRows(const std::vector<UnmatchedResource>& rows)
 {
     // In one fill: a signal for every cell cost more than working the counting out.
-    const int last = StringGrid1->rowCount() - 1;
-    const int first = StringGrid1->isRowEmpty(last) ? last : last + 1;
-    std::vector<QStringList> all = StringGrid1->allRows();
+    const int last = unmatchedGrid->rowCount() - 1;
+    const int first = unmatchedGrid->isRowEmpty(last) ? last : last + 1;
+    std::vector<QStringList> all = unmatchedGrid->allRows();
     all.resize(static_cast<size_t>(first));
     all.reserve(all.size() + rows.size() + 1);
     for (const UnmatchedResource& row : rows)
         all.push_back({row.nick, row.resource, row.quantity});
-    all.emplace_back(StringGrid1->colCount(), QString());
-    StringGrid1->setAllRows(std::move(all));
+    all.emplace_back(unmatchedGrid->colCount(), QString());
+    unmatchedGrid->setAllRows(std::move(all));
 }
 
 void UnmatchedResources::Button1Click()
@@ -87,7 +87,7 @@ void UnmatchedResources::Button1Click()
     const QString path = m_context.dialogs.saveFileName(this, QStringLiteral("SaveDialog1"));
     if (path.isEmpty())
         return;
-    writeGridLineFile(*StringGrid1, path);
+    writeGridLineFile(*unmatchedGrid, path);
 }
 
 void UnmatchedResources::Button2Click()
@@ -99,5 +99,5 @@ void UnmatchedResources::Button2Click()
     refuseOversizedFile(path, FileBounds::LineFile); // before the table is emptied
     showOwnedWindow(this);
     emptyTable();
-    StringGrid1->setEntries(readLineFileEntries(path, LinesPerRow));
+    unmatchedGrid->setEntries(readLineFileEntries(path, LinesPerRow));
 }

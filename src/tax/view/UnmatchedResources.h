@@ -26,9 +26,9 @@ public:
     void Button1Click(); // save
     void Button2Click(); // open
 
-    StringGrid* StringGrid1;
-    QPushButton* Button1;
-    QPushButton* Button2;
+    StringGrid* unmatchedGrid;
+    QPushButton* saveButton;
+    QPushButton* openButton;
 
 private:
     void FormCreate();

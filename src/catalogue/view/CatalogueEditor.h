@@ -59,7 +59,7 @@ private:
     // The entry at `row` of both lists into the edits, with both lists selecting it.
     void showEntry(int row);
     void appendEntry();
-    // Each list with the edit that shows its item: names with Edit1, values with Edit2.
+    // Each list with the edit that shows its item: names with nameEdit, values with valueEdit.
     std::array<std::pair<QListWidget*, QLineEdit*>, 2> listsWithEdits() const;
 
     AppContext& m_context;

@@ -2,6 +2,8 @@
 
 #include <QDateEdit>
 
+class ProgramState;
+
 // A date field with a drop-down calendar, shown in the user's short date format.
 class DatePicker : public QDateEdit {
     Q_OBJECT
@@ -13,3 +15,6 @@ protected:
     // month and year.
     bool focusNextPrevChild(bool next) override;
 };
+
+// The picker shows the program's first day, now if it is known and whenever it is set.
+void startAtFirstDay(DatePicker* picker, const ProgramState& state);

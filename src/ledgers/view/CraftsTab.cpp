@@ -96,9 +96,7 @@ void CraftsTab::followState()
     refreshed();
     connect(&state.memberNicks, &QAbstractItemModel::modelReset, this, refill);
     connect(&state, &ProgramState::listsRefreshed, this, refreshed);
-    if (const std::optional<QDate> day = state.firstDay())
-        datePicker->setDate(*day);
-    connect(&state, &ProgramState::firstDayChanged, this, [this](QDate day) { datePicker->setDate(day); });
+    startAtFirstDay(datePicker, state);
     followLevels(state, this,
         {{addButton, StaffOrKept}, {deleteButton, StaffOnly}, {saveButton, StaffOrKept}, {uploadButton, StaffOrKept},
             {craftsGrid, StaffOnly}});

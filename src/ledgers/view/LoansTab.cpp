@@ -98,9 +98,7 @@ void LoansTab::followState()
     connect(&state, &ProgramState::listsRefreshing, this, [this] { m_typedBeforeRefresh = memberBox->currentText(); });
     connect(&state.memberNicks, &QAbstractItemModel::modelReset, this, refill);
     connect(&state, &ProgramState::listsRefreshed, this, refreshed);
-    if (const std::optional<QDate> day = state.firstDay())
-        datePicker->setDate(*day);
-    connect(&state, &ProgramState::firstDayChanged, this, [this](QDate day) { datePicker->setDate(day); });
+    startAtFirstDay(datePicker, state);
     followLevels(state, this,
         {{addButton, StaffOrKept}, {deleteButton, StaffOrKept}, {saveButton, StaffOrKept}, {uploadButton, StaffOnly},
             {loansGrid, StaffOnly}});

@@ -95,6 +95,7 @@ public:
     const CountingUndo* countingUndo() const { return m_undo; }
 
 private:
+    void makeControls();
     void connectHandlers();
     // The member and collection lists, at every refresh.
     void followLists();

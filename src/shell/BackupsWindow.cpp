@@ -54,13 +54,14 @@ QList<BackupEntry> backupEntries(const SharedFileBackups& backups)
                 catalogue[QFileInfo(copy.path).fileName()].append(copy);
             continue;
         }
-        BackupEntry entry{title, {}};
+        BackupEntry entry{title, {folder.path(file.folder + u'\\' + file.name)}, {}};
         for (const BackupCopy& copy : file.copies)
             entry.versions.append({copy});
         entries.append(entry);
     }
     if (!catalogue.empty()) {
-        BackupEntry pair{QStringLiteral("database\\%1 + %2").arg(names, values), {}};
+        BackupEntry pair{QStringLiteral("database\\%1 + %2").arg(names, values),
+            {catalogueNamesPath(folder), catalogueValuesPath(folder)}, {}};
         for (auto& [name, copies] : catalogue) {
             const auto rank = [&](const BackupCopy& copy) {
                 return QFileInfo(QFileInfo(copy.path).absolutePath()).fileName() == names ? 0 : 1;
@@ -155,9 +156,13 @@ void BackupsWindow::RestoreButtonClick()
                            "резервная копия.")
                 .arg(entry.title, when)))
         return;
+    // Work on screen over the file is settled first: a save after the restore would undo it.
+    if (!m_context.shownFiles.settleBeforeReplacing(m_context, entry.targets))
+        return;
     m_context.backups.restore(version);
     fillFiles();
     m_context.refreshLists();
+    m_context.shownFiles.reopen(m_context, entry.targets);
     m_context.dialogs.message(this, Caption, QStringLiteral("«%1» возвращён к копии от %2.").arg(entry.title, when),
         BoxIcon::Information);
 }

@@ -12,7 +12,8 @@ class QSpinBox;
 // One line of the window: a shared file (the catalogue's two files as one) and its versions,
 // each the copies that are put back together, oldest first.
 struct BackupEntry {
-    QString title; // "database\\tableKP.txt"
+    QString title;       // "database\\tableKP.txt"
+    QStringList targets; // the files a restore replaces
     QList<QList<BackupCopy>> versions;
 };
 

@@ -4,6 +4,7 @@
 #include "core/CredentialStore.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
+#include "ui/ShownFiles.h"
 
 #include <functional>
 
@@ -26,6 +27,8 @@ public:
     // While the program runs, every replaced shared file leaves a copy here.
     SharedFileBackups backups;
     ProgramState state;
+    // What the parts show of the shared files, read again when a file is replaced from outside.
+    ShownFiles shownFiles;
     QWidget* mainWindow = nullptr;
     std::function<void()> refreshLists = [] {};
     // The folder listings the refreshes read, held over spans that change no folder.

@@ -2,12 +2,17 @@
 #include "support/view/TestProgram.h"
 
 #include "core/Backups.h"
+#include "core/Cp1251.h"
 #include "core/SafeWrite.h"
+#include "ledgers/MeritTable.h"
+#include "ledgers/view/LedgerTab.h"
+#include "shell/MainWindow.h"
 #include "shell/BackupsWindow.h"
 #include "ui/ListBox.h"
 #include "ui/StringGrid.h"
 
 #include <QDir>
+#include <QTabWidget>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -23,6 +28,11 @@ QString copiesFolder(const TestProgram& program, const QString& relative)
 QStringList copiesOf(const TestProgram& program, const QString& relative)
 {
     return QDir(copiesFolder(program, relative)).entryList(QDir::Files, QDir::Name);
+}
+
+QByteArray meritTableOf(const QString& nick, const QString& points)
+{
+    return formatMeritTable(meritEntriesFromRows({{nick, points, QString()}}));
 }
 
 QByteArray contentOf(const QString& path)
@@ -48,6 +58,9 @@ private slots:
     void restoreOfEachKind();
     void catalogueIsRestoredAsAPair();
     void restoreNeedsAPickAndAYes();
+    void restoredTableIsShownAndKept_data();
+    void restoredTableIsShownAndKept();
+    void restoredLineTableIsShownAgain();
 
 private:
     BackupsWindow* openWindow();
@@ -215,4 +228,68 @@ void BackupsTest::restoreNeedsAPickAndAYes()
 }
 
 TEVRIN_TEST_MAIN(BackupsTest)
+// A restore of the table on screen shows the restored rows, and the next save keeps them; work
+// on screen over it is asked for before anything is replaced.
+void BackupsTest::restoredTableIsShownAndKept_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("answer"); // to the question about the edits
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no edits") << false << int(SaveAnswer::Save) << true << "10";
+    QTest::newRow("edits let go") << true << int(SaveAnswer::Discard) << true << "10";
+    QTest::newRow("edits saved first") << true << int(SaveAnswer::Save) << true << "10";
+    QTest::newRow("cancelled") << true << int(SaveAnswer::Cancel) << false << "99";
+}
+
+void BackupsTest::restoredTableIsShownAndKept()
+{
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(bool, restored);
+    QFETCH(QString, shown);
+    const QString table = QStringLiteral("\\database\\tableKP.txt");
+    program.reset();
+    program = std::make_unique<TestProgram>();
+    program->makeFolders();
+    program->writeFile(table, meritTableOf(QStringLiteral("Вася"), QStringLiteral("10")));
+    program->start();
+    replaceFile(program->path(table), meritTableOf(QStringLiteral("Вася"), QStringLiteral("20")));
+    program->click(QStringLiteral("Button10"));
+    auto* grid = program->find<StringGrid>(QStringLiteral("StringGrid1"));
+    QCOMPARE(grid->cell(1, 1), QStringLiteral("20"));
+    grid->gridModel().editable = true;
+    if (edited)
+        grid->model()->setData(grid->model()->index(0, 1), QStringLiteral("99"));
+    program->dialogs.saveAnswers.enqueue(SaveAnswer(answer));
+
+    restoreVersion(0, 0);
+    QCOMPARE(program->dialogs.saveAnswers.size(), edited ? 0 : 1); // asked only over edits
+    QCOMPARE(grid->cell(1, 1), shown);
+    if (!restored) {
+        QCOMPARE(readMeritTable(program->path(table)).entries.front().points, 20.0);
+        return;
+    }
+    QCOMPARE(readMeritTable(program->path(table)).entries.front().points, 10.0);
+    program->form1()->meritPage->Button12Click(); // its button is the staff's
+    QCOMPARE(readMeritTable(program->path(table)).entries.front().points, 10.0);
+    QVERIFY(!program->form1()->PageControl1->tabText(1).endsWith(u'*'));
+}
+
+void BackupsTest::restoredLineTableIsShownAgain()
+{
+    const QString crafts = QStringLiteral("\\database\\zakaz.txt");
+    program->writeFile(crafts, toCp1251(u"01.12.2026\r\nВася\r\nМеч\r\n5\r\n"));
+    program->form1()->TabSheet4();
+    program->click(QStringLiteral("Button29"));
+    auto* grid = program->find<StringGrid>(QStringLiteral("StringGrid3"));
+    QCOMPARE(grid->cell(2, 1), QStringLiteral("Меч"));
+    replaceFile(program->path(crafts), toCp1251(u"02.12.2026\r\nПетя\r\nЛук\r\n7\r\n"));
+    program->click(QStringLiteral("Button29"));
+    QCOMPARE(grid->cell(2, 1), QStringLiteral("Лук"));
+
+    restoreVersion(0, 0);
+    QCOMPARE(grid->cell(2, 1), QStringLiteral("Меч"));
+}
+
 #include "test_backups.moc"

@@ -79,6 +79,10 @@ LedgerTab::LedgerTab(AppContext& context, QWidget* parent)
     connect(findEdit, &QLineEdit::returnPressed, this, &LedgerTab::findNick);
     m_changes->follow(meritGrid);
     m_changes->save = [this] { Button12Click(); };
+    // The table is opened at the start: what the grid shows is the file's.
+    m_context.shownFiles.add(m_changes,
+        {[this](const QString& path) { return path == QFileInfo(meritTablePath(m_context.folder)).absoluteFilePath(); },
+            m_changes, [this] { Button10Click(); }});
 
     m_context.onClick(addRowButton, [this] { Button5Click(); });
     m_context.onClick(deleteRowButton, [this] { Button6Click(); });

@@ -20,6 +20,9 @@ LineTable::LineTable(AppContext& context, StringGrid& grid, QString relativeFile
 {
     m_changes->follow(&grid);
     m_changes->save = [this] { save(); };
+    m_context.shownFiles.add(m_changes,
+        {[this](const QString& path) { return m_shown && path == QFileInfo(filePath()).absoluteFilePath(); }, m_changes,
+            [this] { open(); }});
 }
 
 QString LineTable::filePath() const
@@ -56,6 +59,7 @@ void LineTable::open()
     m_changes->recordSaved();
     m_grid.setEntries(readLineFileEntries(path, m_grid.colCount()));
     m_changes->recordSaved();
+    m_shown = true;
 }
 
 void LineTable::save()
@@ -64,6 +68,7 @@ void LineTable::save()
         return;
     writeGridLineFile(m_grid, filePath());
     m_changes->recordSaved();
+    m_shown = true;
     showFileSaved(m_statusLabel, QFileInfo(filePath()).fileName());
     m_context.dialogs.message(m_context.mainWindow, SaveSuccessBox::Caption, SaveSuccessBox::Text, BoxIcon::Information);
 }

@@ -38,6 +38,7 @@ private:
     std::vector<CellInput> m_inputs;
     QLabel* m_statusLabel;
     UnsavedChanges* m_changes;
+    bool m_shown = false; // the grid holds the file as last opened or saved
 };
 
 namespace SaveSuccessBox {

@@ -60,6 +60,9 @@ void NewsTab::makeControls()
     m_context.onFileChangeClick(saveButton, [this] { Button48Click(); });
     connect(newsMemo, &QPlainTextEdit::textChanged, m_text, &DocumentRevision::moveOn);
     m_changes->save = [this] { Button48Click(); };
+    m_context.shownFiles.add(m_changes,
+        {[this](const QString& path) { return m_shown && path == QFileInfo(filePath()).absoluteFilePath(); }, m_changes,
+            [this] { Button47Click(); }});
     followLevels(m_context.state, this, {{uploadButton, StaffOnly}, {saveButton, StaffOrKept}, {newsMemo, StaffOnly}});
 }
 
@@ -97,6 +100,7 @@ void NewsTab::Button47Click()
     refuseBeyondCapacity(text);
     newsMemo->setPlainText(text);
     m_changes->recordSaved();
+    m_shown = true;
 }
 
 void NewsTab::Button48Click()
@@ -107,5 +111,6 @@ void NewsTab::Button48Click()
         return;
     saveMemoText(filePath(), text);
     m_changes->recordSaved();
+    m_shown = true;
     showFileSaved(statusLabel, QStringLiteral("news.txt"));
 }

@@ -37,4 +37,5 @@ private:
     AppContext& m_context;
     DocumentRevision* m_text; // moved on by every change of the box's text
     UnsavedChanges* m_changes;
+    bool m_shown = false; // the box holds the file as last opened or saved
 };

@@ -104,27 +104,43 @@ private:
         m_result.fromServer += int(theirsAdded.size());
     }
 
+    // The base entry, its edit, or none when the copy deleted it.
+    static const QStringList* entryAfter(const SideChanges& changes, const std::vector<QStringList>& side,
+        const QStringList& base, size_t at)
+    {
+        switch (changes.fate[at]) {
+        case Fate::Kept:
+            return &base;
+        case Fate::Edited:
+            return &side[size_t(changes.editedInto[at])];
+        case Fate::Deleted:
+            return nullptr;
+        }
+        return nullptr;
+    }
+
+    static bool sameEntry(const QStringList* a, const QStringList* b) { return a && b ? *a == *b : a == b; }
+
     void takeBaseEntry(size_t at)
     {
-        const Fate mineFate = m_mineChanges.fate[at];
-        const Fate theirFate = m_theirChanges.fate[at];
-        const QStringList* mine = mineFate == Fate::Edited ? &m_mine[size_t(m_mineChanges.editedInto[at])] : nullptr;
-        const QStringList* theirs = theirFate == Fate::Edited ? &m_theirs[size_t(m_theirChanges.editedInto[at])] : nullptr;
-        if (mineFate == theirFate && (mineFate != Fate::Edited || *mine == *theirs)) {
-            if (mineFate != Fate::Deleted)
-                m_result.draft.push_back(mine ? *mine : m_base[at]);
-        } else if (theirFate == Fate::Kept) {
+        const QStringList& base = m_base[at];
+        const QStringList* mine = entryAfter(m_mineChanges, m_mine, base, at);
+        const QStringList* theirs = entryAfter(m_theirChanges, m_theirs, base, at);
+        if (sameEntry(mine, theirs)) {
+            if (mine)
+                m_result.draft.push_back(*mine);
+        } else if (sameEntry(theirs, &base)) {
             if (mine)
                 m_result.draft.push_back(*mine);
             ++m_result.own;
-        } else if (mineFate == Fate::Kept) {
+        } else if (sameEntry(mine, &base)) {
             if (theirs)
                 m_result.draft.push_back(*theirs);
             ++m_result.fromServer;
         } else if (mine && theirs) {
             addConflict(MergeConflict::Kind::Entry, at, *mine, *theirs, mineOrServer(*mine, *theirs));
         } else {
-            const QStringList& changed = mine ? *mine : *theirs;
+            const QStringList& changed = mine ? *mine : *theirs; // one of them, or they would be the same
             addConflict(MergeConflict::Kind::ChangeAgainstDeletion, at, mine ? *mine : QStringList(),
                 theirs ? *theirs : QStringList(), keepOrDelete(changed, QStringLiteral("запись")));
             m_result.conflicts.back().deletedOnServer = mine != nullptr;

@@ -87,21 +87,15 @@ private:
         return SideChanges(alignEntries(m_baseIds, m_ids.of(side)), qsizetype(side.size()));
     }
 
+    // Entries added on both sides are all kept, mine first: two equal loans are two loans.
     void takeAdded(size_t at)
     {
-        const std::vector<qsizetype>& mineAdded = m_mineChanges.addedBefore[at];
-        const std::vector<qsizetype>& theirsAdded = m_theirChanges.addedBefore[at];
-        const bool same = mineAdded.size() == theirsAdded.size()
-                          && std::equal(mineAdded.begin(), mineAdded.end(), theirsAdded.begin(),
-                              [this](qsizetype a, qsizetype b) { return m_mine[size_t(a)] == m_theirs[size_t(b)]; });
-        for (qsizetype index : mineAdded)
+        for (qsizetype index : m_mineChanges.addedBefore[at])
             m_result.draft.push_back(m_mine[size_t(index)]);
-        if (same)
-            return;
-        m_result.own += int(mineAdded.size());
-        for (qsizetype index : theirsAdded)
+        m_result.own += int(m_mineChanges.addedBefore[at].size());
+        for (qsizetype index : m_theirChanges.addedBefore[at])
             m_result.draft.push_back(m_theirs[size_t(index)]);
-        m_result.fromServer += int(theirsAdded.size());
+        m_result.fromServer += int(m_theirChanges.addedBefore[at].size());
     }
 
     // The base entry, its edit, or none when the copy deleted it.

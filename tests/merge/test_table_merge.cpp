@@ -294,10 +294,11 @@ void TableMergeTest::merge_data()
         << QList<int>() << crafts + QStringLiteral("\n04.12.2026|Аня|лук|1\n04.12.2026|Глеб|меч|1\n05.12.2026|Дима|щит|2")
         << 2 << 1;
 
+    // Two equal entries may be two crafts: both stay.
+    const QString twice = crafts + QStringLiteral("\n04.12.2026|Аня|лук|1\n04.12.2026|Аня|лук|1");
     QTest::newRow("crafts: the same entry added on both sides")
         << Table::Crafts << crafts << crafts + QStringLiteral("\n04.12.2026|Аня|лук|1")
-        << crafts + QStringLiteral("\n04.12.2026|Аня|лук|1") << crafts + QStringLiteral("\n04.12.2026|Аня|лук|1")
-        << QStringList() << QList<int>() << crafts + QStringLiteral("\n04.12.2026|Аня|лук|1") << 0 << 0;
+        << crafts + QStringLiteral("\n04.12.2026|Аня|лук|1") << twice << QStringList() << QList<int>() << twice << 1 << 1;
 
     const QString resources = QStringLiteral("Кожа|2\nРуда|3");
     QTest::newRow("catalogue: a value conflict")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Failure.h"
+
 #include <QDate>
 #include <QString>
 
@@ -10,6 +12,18 @@ QString realToText(double value);
 double textToReal(const QString& text);
 qint32 textToInt32(const QString& text);
 qint64 textToInt64(const QString& text);
+
+// A number typed into a field: a failure says `refusal` (the field and what it takes) and never
+// repeats the text, which may be a masked one.
+template <typename Number>
+Number fieldNumber(Number (*convert)(const QString&), const QString& text, const QString& refusal)
+{
+    try {
+        return convert(text);
+    } catch (const Failure&) {
+        throw Failure(refusal);
+    }
+}
 
 // The day in the user's short date format.
 QString dateToText(QDate date);

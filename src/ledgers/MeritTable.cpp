@@ -3,6 +3,7 @@
 #include "core/Failure.h"
 #include "core/FileReading.h"
 #include "core/LittleEndian.h"
+#include "core/Regional.h"
 #include "core/SafeWrite.h"
 #include "core/ShortText.h"
 #include "core/TextConversions.h"
@@ -101,8 +102,10 @@ std::vector<MeritEntry> entriesFromBody(std::span<const QStringList> body)
         double points = 0.0;
         try {
             points = textToReal(row.value(1));
-        } catch (const Failure& failure) {
-            throw CellFailure(failure.message(), 1, static_cast<int>(i) + 1);
+        } catch (const Failure&) {
+            const QString example = QStringLiteral("2") + Regional::current().decimalSeparator() + u'5';
+            throw CellFailure(QStringLiteral("КП у «%1» — только число, например 12 или %2.").arg(row.value(0), example),
+                1, static_cast<int>(i) + 1);
         }
         entries.push_back({row.value(0), points, row.value(2)});
     }

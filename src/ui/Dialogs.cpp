@@ -6,11 +6,14 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,19 +32,114 @@ QMessageBox::Icon toQt(BoxIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The keys of a question box, wherever in the box they arrive (a box shown before the window
+// manager activates it holds no focused button): Tab and Shift+Tab go round the buttons,
+// Space and Enter press the focused one, Escape presses the box's cancel answer.
+class AnswerKeys : public QObject {
+public:
+    explicit AnswerKeys(QMessageBox& box) : QObject(&box), m_box(box)
+    {
+        // The text is for reading: were it focusable, it would keep Tab and Space to itself.
+        for (QLabel* label : box.findChildren<QLabel*>()) {
+            label->setFocusPolicy(Qt::NoFocus);
+            label->setTextInteractionFlags(
+                label->textInteractionFlags() & ~(Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByKeyboard));
+        }
+        box.installEventFilter(this);
+        for (QAbstractButton* button : box.buttons())
+            button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched == &m_box) {
+            if (QAbstractButton* first = m_box.defaultButton() ? m_box.defaultButton() : focusedButton())
+                first->setFocus(Qt::ActiveWindowFocusReason);
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            step(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier) ? 1 : -1);
+            return true;
+        case Qt::Key_Space:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (QAbstractButton* button = focusedButton()) {
+                button->click();
+                return true;
+            }
+            return false;
+        case Qt::Key_Escape:
+            if (QAbstractButton* cancel = m_box.escapeButton()) {
+                cancel->click();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    // In the order the box shows them, left to right.
+    QList<QAbstractButton*> shownButtons() const
+    {
+        QList<QAbstractButton*> buttons = m_box.buttons();
+        std::stable_sort(buttons.begin(), buttons.end(),
+            [](const QAbstractButton* a, const QAbstractButton* b) { return a->x() < b->x(); });
+        return buttons;
+    }
+
+    QAbstractButton* focusedButton() const
+    {
+        const QList<QAbstractButton*> buttons = m_box.buttons();
+        for (QAbstractButton* button : buttons) {
+            if (button->hasFocus() || m_box.focusWidget() == button)
+                return button;
+        }
+        return m_box.defaultButton() ? m_box.defaultButton() : buttons.value(0);
+    }
+
+    void step(int direction)
+    {
+        const QList<QAbstractButton*> buttons = shownButtons();
+        if (buttons.isEmpty())
+            return;
+        const qsizetype at = buttons.indexOf(focusedButton());
+        const qsizetype next = (at + direction + buttons.size()) % buttons.size();
+        buttons[next]->setFocus(direction > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    }
+
+    QMessageBox& m_box;
+};
+
+int answered(QMessageBox& box)
+{
+    new AnswerKeys(box);
+    return box.exec();
+}
+
 } // namespace
 
 void QtDialogs::message(QWidget* owner, const QString& caption, const QString& text, BoxIcon icon)
 {
     QMessageBox box(toQt(icon), caption, text, QMessageBox::Ok, owner);
-    box.exec();
+    answered(box);
 }
 
 bool QtDialogs::question(QWidget* owner, const QString& caption, const QString& text)
 {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, owner);
     box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    box.setEscapeButton(QMessageBox::No);
+    return answered(box) == QMessageBox::Yes;
 }
 
 int QtDialogs::choose(QWidget* owner, const QString& caption, const QString& text, const QStringList& buttons,
@@ -55,7 +153,7 @@ int QtDialogs::choose(QWidget* owner, const QString& caption, const QString& tex
         box.setDefaultButton(static_cast<QPushButton*>(made[defaultIndex]));
         box.setEscapeButton(made[defaultIndex]);
     }
-    box.exec();
+    answered(box);
     const int chosen = int(made.indexOf(box.clickedButton()));
     return chosen < 0 ? defaultIndex : chosen;
 }
@@ -68,7 +166,7 @@ SaveAnswer QtDialogs::askToSave(QWidget* owner, const QString& caption, const QS
     QPushButton* cancel = box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole);
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
-    box.exec();
+    answered(box);
     if (box.clickedButton() == save)
         return SaveAnswer::Save;
     if (box.clickedButton() == discard)

@@ -205,7 +205,7 @@ void MeritTableTest::badPointsFail()
         meritEntriesFromRows({{"Ann", "1", ""}, {"Bob", points, "x"}});
         QFAIL("the bad row converted");
     } catch (const Failure& failure) {
-        QCOMPARE(failure.message(), QStringLiteral("'%1' is not a valid floating point value").arg(points));
+        QCOMPARE(failure.message(), QStringLiteral("КП у «Bob» — только число, например 12 или 2,5."));
     }
 }
 
@@ -227,7 +227,7 @@ void MeritTableTest::badPointsNameTheirCell()
         meritEntriesFromGrid(grid);
         QFAIL("the bad row converted");
     } catch (const CellFailure& failure) {
-        QCOMPARE(failure.message(), QStringLiteral("'x' is not a valid floating point value"));
+        QCOMPARE(failure.message(), QStringLiteral("КП у «Bob» — только число, например 12 или 2,5."));
         QCOMPARE(failure.column(), 1);
         QCOMPARE(failure.row(), 3);
     }

@@ -262,7 +262,7 @@ void MeritTableTabTest::badPointsStopSave()
     ledger.press("Button12");
 
     QCOMPARE(ledger.program.dialogs.messageTexts(),
-        QStringList{QStringLiteral("'%1' is not a valid floating point value.").arg(points)});
+        QStringList{QStringLiteral("КП у «Bob» — только число, например 12 или 2,5.")});
     QCOMPARE(ledger.program.readFile(TableFile), twoRecords());
     QCOMPARE(rowsOf(ledger.grid()).mid(1), typed);
     QCOMPARE(ledger.grid()->currentIndex().row() + 1, 2);
@@ -283,7 +283,7 @@ void MeritTableTabTest::saveShowsTheCellItStoppedAt()
     ledger.grid()->setCurrentIndex(ledger.grid()->model()->index(0, 0));
     ledger.press("Button12");
 
-    QCOMPARE(ledger.program.dialogs.messageTexts(), QStringList{"'12 КП' is not a valid floating point value."});
+    QCOMPARE(ledger.program.dialogs.messageTexts(), QStringList{"КП у «n249» — только число, например 12 или 2,5."});
     const QModelIndex current = ledger.grid()->currentIndex();
     QCOMPARE(current.row() + 1, 250);
     QCOMPARE(current.column(), 1);
@@ -310,7 +310,7 @@ void MeritTableTabTest::rowsWithoutNumberOpenAndAreNamed()
 
     ledger.program.dialogs.clear();
     ledger.press("Button12");
-    QCOMPARE(ledger.program.dialogs.messageTexts(), QStringList{"'NAN' is not a valid floating point value."});
+    QCOMPARE(ledger.program.dialogs.messageTexts(), QStringList{"КП у «Боб» — только число, например 12 или 2,5."});
     QCOMPARE(ledger.grid()->currentIndex().row() + 1, 2);
     QCOMPARE(ledger.program.readFile(TableFile), file);
 

@@ -238,7 +238,7 @@ void OpenOverEditsTest::failedSaveKeepsTheEdits()
     program.open(Merit);
 
     QCOMPARE(program.dialogs.messageTexts(),
-        QStringList({QStringLiteral("'много' is not a valid floating point value.")}));
+        QStringList({QStringLiteral("КП у «Ёжик» — только число, например 12 или 2,5.")}));
     QCOMPARE(program.readFile(Program::fileOf(Merit)), before);
     QCOMPARE(grid->cell(1, 1), QStringLiteral("много"));
     QVERIFY(program.marked(Merit));

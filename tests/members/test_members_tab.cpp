@@ -162,7 +162,7 @@ void MembersTabTest::createAccountRefusals_data()
     QTest::addColumn<bool>("fileExists");
     QTest::addColumn<QString>("message");
     QTest::newRow("not a number") << "Ёжик"
-                                  << "12a" << false << "'12a' is not a valid integer value.";
+                                  << "12a" << false << "Пароль — только цифры.";
     QTest::newRow("profile exists") << "Ёжик"
                                     << "5" << true
                                     << "Аккаунт \"Ёжик\" уже есть на этом компьютере. Ничего не создано: выберите "
@@ -321,7 +321,7 @@ void MembersTabTest::signIn_data()
                                        << "Не верный пароль!" << false;
     QTest::newRow("not a number") << "Ёжик" << bytes << "Ёжик"
                                   << "4x2"
-                                  << "'4x2' is not a valid integer value." << false;
+                                  << "Пароль — только цифры." << false;
     QTest::newRow("missing file") << "Ёжик" << bytes << "Никто"
                                   << "42"
                                   << "missing" << false;
@@ -387,7 +387,7 @@ void MembersTabTest::passwordNotANumberKeepsTheSignIn()
     f.start();
     f.signIn(QStringLiteral("Ёжик"), QStringLiteral("1"));
     f.signIn(QStringLiteral("Лиса"), QStringLiteral("два"));
-    QCOMPARE(f.program.dialogs.last().text, QStringLiteral("'два' is not a valid integer value."));
+    QCOMPARE(f.program.dialogs.last().text, QStringLiteral("Пароль — только цифры."));
     QCOMPARE(f.caption(), SignedInAs + QStringLiteral("Ёжик"));
     QCOMPARE(f.program.windows->context.state.signedInNick(), QStringLiteral("Ёжик"));
 }
@@ -536,7 +536,7 @@ void MembersTabTest::changePassword_data()
     QTest::newRow("cancel") << std::optional<QString>() << qint64(42) << "";
     QTest::newRow("empty") << std::optional<QString>(QString()) << qint64(42) << "";
     QTest::newRow("not a number") << std::optional<QString>(QStringLiteral("сорок")) << qint64(42)
-                                  << "'сорок' is not a valid integer value.";
+                                  << "Пароль — только цифры.";
     QTest::newRow("a number") << std::optional<QString>(QStringLiteral("-9000000000")) << qint64(-9000000000LL) << "";
 }
 

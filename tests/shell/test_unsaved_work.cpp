@@ -290,7 +290,7 @@ void UnsavedWorkTest::refusedSaveKeepsTheWindowOpen()
     program.dialogs.saveAnswers.enqueue(SaveAnswer::Save);
     QVERIFY(!program.form1()->close());
     QCOMPARE(program.dialogs.messageTexts(),
-        QStringList({QStringLiteral("'много' is not a valid floating point value.")}));
+        QStringList({QStringLiteral("КП у «Ёжик» — только число, например 12 или 2,5.")}));
     QVERIFY(!program.exists(QStringLiteral("\\database\\tableKP.txt")));
 }
 

@@ -165,7 +165,7 @@ void TaxTabTest::applyStopsAtABadQuantity()
             {{QStringLiteral("Руда"), QStringLiteral("5")}, {QStringLiteral("Кожа"), QStringLiteral("2,5")},
                 {QStringLiteral("Нить"), QStringLiteral("1")}}}});
     QCOMPARE(program.dialogs.boxes.size(), 1);
-    QCOMPARE(program.dialogs.last().text, QStringLiteral("'2,5' is not a valid integer value."));
+    QCOMPARE(program.dialogs.last().text, QStringLiteral("Количество «Кожа» — только целое число."));
     QCOMPARE(currentAtBox.row() + 1, 2);
     QCOMPARE(currentAtBox.column(), 1);
     QCOMPARE(textAtBox, QStringLiteral("2,5"));

@@ -1,6 +1,6 @@
 #include "members/view/CreateAccountWindow.h"
 
-#include "core/TextConversions.h"
+#include "members/PasswordNumber.h"
 #include "members/NickRule.h"
 #include "members/ProfileSave.h"
 #include "ui/AppContext.h"
@@ -49,7 +49,7 @@ CreateAccountWindow::CreateAccountWindow(AppContext& context, QWidget* parent)
 
 void CreateAccountWindow::Button1Click()
 {
-    const qint64 password = textToInt64(passwordEdit->text());
+    const qint64 password = passwordNumber(passwordEdit->text());
     if (const std::optional<QString> refusal = nickRefusal(nickEdit->text())) {
         m_context.dialogs.message(this, NickRule::Caption, *refusal, BoxIcon::Error);
         return;

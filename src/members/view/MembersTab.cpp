@@ -1,7 +1,7 @@
 #include "members/view/MembersTab.h"
 
 #include "core/Failure.h"
-#include "core/TextConversions.h"
+#include "members/PasswordNumber.h"
 #include "members/view/MainCaptions.h"
 #include "members/NickRule.h"
 #include "members/view/CreateAccountWindow.h"
@@ -329,7 +329,7 @@ void MembersTab::Button1Click()
 {
     const QString typed = nickEdit->text();
     const MemberProfile record = readMemberProfile(memberProfilePathForReading(m_context.folder, typed));
-    const qint64 number = textToInt64(passwordEdit->text());
+    const qint64 number = passwordNumber(passwordEdit->text());
     if (number == record.passwordNumber() && record.nick() == typed) {
         // The own profile replaces what the fields show: typing in them is settled first.
         if (!settleBeforeReload(m_context, *m_changes))
@@ -463,7 +463,7 @@ void MembersTab::Button15Click()
         QStringLiteral("Пожалуйста, введите желаемый пароль"), QString(), true);
     if (!answer || answer->isEmpty())
         return;
-    m_held.record.setPasswordNumber(textToInt64(*answer));
+    m_held.record.setPasswordNumber(passwordNumber(*answer));
     m_profile->moveOn();
 }
 

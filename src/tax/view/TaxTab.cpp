@@ -374,9 +374,12 @@ void TaxTab::Button21Click()
         if (quantityText.isEmpty())
             continue;
         // Converted first, so a row that fails leaves nothing of itself in the slot.
-        const qint32 quantity = handInGrid->convertCell(1, row, textToInt32);
+        const QString resource = handInGrid->cell(0, row);
+        const qint32 quantity = handInGrid->convertCell(1, row, [&](const QString& text) {
+            return fieldNumber(textToInt32, text, QStringLiteral("Количество «%1» — только целое число.").arg(resource));
+        });
         slot.setNick(member);
-        slot.setEntry(row - 1, handInGrid->cell(0, row), quantity);
+        slot.setEntry(row - 1, resource, quantity);
     }
     showAppliedMarks();
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Операция успешна"),

@@ -7,6 +7,8 @@
 #include "support/ScriptedFtpServer.h"
 #include "ui/StringGrid.h"
 
+#include <QTabWidget>
+
 // After "Загрузить файл из серва" the grid keeps what it shows until "Открыть таблицу"; it
 // says so instead of staying silent.
 class MeritDownloadTest : public QObject {
@@ -48,6 +50,7 @@ void MeritDownloadTest::gridSaysTheDownloadWaits()
     program.startFor(server.port(), QStringLiteral("user1"), QStringLiteral("secret1"));
     program.show();
     LedgerTab* tab = program.form1()->meritPage;
+    program.form1()->PageControl1->setCurrentWidget(tab);
     if (!typed.isEmpty())
         tab->meritGrid->setCell(0, 1, typed);
     QVERIFY(!tab->downloadedHint->isVisible());
@@ -73,6 +76,7 @@ void MeritDownloadTest::failedDownloadSaysNothing()
     FtpProgram program;
     program.startFor(server.port(), QStringLiteral("user1"), QStringLiteral("secret1"));
     program.show();
+    program.form1()->PageControl1->setCurrentWidget(program.form1()->meritPage);
     QCOMPARE(program.press(QStringLiteral("Button7")), std::optional<bool>(false));
     QVERIFY(!program.form1()->meritPage->downloadedHint->isVisible());
 }

@@ -86,8 +86,9 @@ void FirstWeekTest::longStatusKeepsTheMeritColumns()
     QCoreApplication::processEvents();
     const int gridLeft = tab->meritGrid->x();
     const int buttonWidth = tab->openButton->width();
-    tab->statusLabel->setText(QStringLiteral("Статус: не удалось соединиться с сервером, проверьте адрес, "
-                                             "логин и пароль на вкладке настроек и повторите"));
+    tab->findEdit->setText(QStringLiteral("Гримбольд Железнобокий из гильдии кузнецов Адена"));
+    QTest::keyClick(tab->findEdit, Qt::Key_Return);
+    QVERIFY(tab->statusLabel->text().endsWith(QStringLiteral("не найден")));
     QCoreApplication::processEvents();
     QCOMPARE(tab->meritGrid->x(), gridLeft);
     QCOMPARE(tab->openButton->width(), buttonWidth);

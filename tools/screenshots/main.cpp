@@ -7,6 +7,7 @@
 #include "core/MemoText.h"
 #include "core/Regional.h"
 #include "ledgers/view/CraftsTab.h"
+#include "ledgers/view/LedgerTab.h"
 #include "ledgers/view/LoansTab.h"
 #include "ledgers/MeritTable.h"
 #include "ledgers/view/NewsTab.h"
@@ -31,6 +32,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -212,5 +214,15 @@ int main(int argc, char* argv[])
     windows.form5->appendRows({{Members[0], QStringLiteral("Эпическая бижутерия"), QStringLiteral("1")},
         {Members[2], QStringLiteral("Кристалл ранга S"), QStringLiteral("12")}});
     ok = save(windows.form5, out + QStringLiteral("/window-unmatched.png")) && ok;
+    windows.form5->close();
+
+    // Taken last, so the pictures above show the day's work untouched.
+    main->PageControl1->setCurrentIndex(2);
+    press(main, "Button21");
+    ok = save(main, out + QStringLiteral("/tab-3-tax-after-apply.png")) && ok;
+    main->PageControl1->setCurrentIndex(1);
+    main->meritPage->findEdit->setText(QStringLiteral("Гримбольд Железнобокий из гильдии кузнецов Адена"));
+    main->meritPage->findNick(); // a nick not in the table: a long status, as members meet it
+    ok = save(main, out + QStringLiteral("/tab-2-merit-table-long-status.png")) && ok;
     return ok ? 0 : 1;
 }

@@ -12,7 +12,7 @@
 #include "tax/view/CreditHistoryWindow.h"
 #include "ui/ErrorBox.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
 #include <QDir>
 #include <QTimer>
 

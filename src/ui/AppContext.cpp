@@ -29,7 +29,7 @@ void AppContext::onClick(QAbstractButton* button, std::function<void()> handler)
 
 void AppContext::onFileChangeClick(QAbstractButton* button, std::function<void()> handler) const
 {
-    QObject::connect(button, &QAbstractButton::clicked, button, [this, handler = std::move(handler)] {
+    QObject::connect(button, &QAbstractButton::clicked, button, [this, button, handler = std::move(handler)] {
         if (!refuseWhileTransferRunning(button->window()))
             run(handler, button->window());
     });

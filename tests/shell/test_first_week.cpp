@@ -6,6 +6,7 @@
 #include "members/view/CreateAccountWindow.h"
 #include "members/view/MembersTab.h"
 #include "orders/view/OrdersTab.h"
+#include "ui/ListBox.h"
 #include "ui/StringGrid.h"
 
 #include <QComboBox>

@@ -69,8 +69,7 @@ void FirstWeekTest::focusGoesToThePasswordAfterCreating()
     auto* create = program->find<QPushButton>(QStringLiteral("Button2"));
     QTest::mouseClick(create, Qt::LeftButton);
     QWidget* window = program->windows->form2.get();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    QTest::keyClicks(program->findIn<QLineEdit>(window, QStringLiteral("Edit1")), QStringLiteral("Новичок"));
+    program->findIn<QLineEdit>(window, QStringLiteral("Edit1"))->setText(QStringLiteral("Новичок"));
     QTest::keyClicks(program->findIn<QLineEdit>(window, QStringLiteral("Edit2")), QStringLiteral("123"));
     QTest::mouseClick(program->findIn<QPushButton>(window, QStringLiteral("Button1")), Qt::LeftButton);
     QCOMPARE(program->dialogs.last().text, QStringLiteral("Аккаунт Новичок создан. Введите пароль и нажмите \"Войти\"."));

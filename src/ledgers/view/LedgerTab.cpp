@@ -143,13 +143,12 @@ void LedgerTab::watchDownload()
     downloadedHint->hide();
 }
 
-// A downloaded table is shown at once where nothing would be lost: the grid is empty and
-// holds no edits. Any other grid waits for "Открыть таблицу", as before.
+// The grid keeps what it shows, edits included, until the user opens the new file: it only
+// says that there is one.
 void LedgerTab::transferEnded(bool ok)
 {
-    const bool downloaded = std::exchange(m_downloadWatched, false) && ok;
-    if (downloaded && meritGrid->entries().empty() && !m_changes->changed())
-        m_context.run([this] { Button10Click(); });
+    if (std::exchange(m_downloadWatched, false) && ok)
+        downloadedHint->show();
 }
 
 void LedgerTab::Button12Click()

@@ -119,7 +119,9 @@ void FirstWeekTest::memberListTellsItsCount()
     }
     program->click(QStringLiteral("Button9"));
     QCOMPARE(program->form1()->membersPage->memberList->count(), 120);
-    QCOMPARE(program->find<QLabel>(QStringLiteral("ListBox1Count"))->text(), QStringLiteral("Соклановцев: 120"));
+    const auto* count = program->find<QLabel>(QStringLiteral("ListBox1Count"));
+    QVERIFY(count);
+    QCOMPARE(count->text(), QStringLiteral("Соклановцев: 120"));
     QCOMPARE(program->find<QLabel>(QStringLiteral("ListBox1Label"))->text(), QStringLiteral("Список соклановцев"));
 }
 

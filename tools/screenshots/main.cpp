@@ -1,4 +1,5 @@
-// Pictures of every tab and every secondary window, on a small clan's folder made here.
+// Pictures of every tab and every secondary window, and of two tabs after a step of work, on a
+// small clan's folder made here.
 // Run under a real X server (Xvfb) by scripts/screenshots; writes PNGs into the folder given.
 #include "catalogue/view/ResourcePicker.h"
 #include "catalogue/view/CatalogueEditor.h"

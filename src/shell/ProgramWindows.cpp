@@ -12,8 +12,8 @@
 #include "tax/view/CreditHistoryWindow.h"
 #include "ui/ErrorBox.h"
 
-#include <QPushButton>
 #include <QDir>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {

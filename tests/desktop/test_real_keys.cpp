@@ -1,4 +1,5 @@
 #include "support/view/TestProgram.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -135,6 +136,11 @@ void RealKeysTest::secondaryWindowsOwnedOnTheScreen_data()
                                     << "TForm2";
     QTest::newRow("backups") << "BackupsButton"
                              << "BackupsWindow";
+    // Opened only with a counting or a member picked: shown here as their buttons show them.
+    QTest::newRow("counting preview") << ""
+                                      << "TForm6";
+    QTest::newRow("credit history") << ""
+                                    << "TForm7";
 }
 
 // What keeps a window above its owner on X is the owner named in WM_TRANSIENT_FOR.
@@ -148,8 +154,11 @@ void RealKeysTest::secondaryWindowsOwnedOnTheScreen()
     program.makeFolders();
     program.start();
     program.show();
-    program.click(button);
+    if (!button.isEmpty())
+        program.click(button);
     auto* shown = program.find<QWidget>(window);
+    if (button.isEmpty())
+        showOwnedWindow(shown);
     QVERIFY(QTest::qWaitForWindowExposed(shown));
     QProcess xprop;
     xprop.start(QStringLiteral("xprop"),

@@ -75,7 +75,7 @@ QList<BackupEntry> backupEntries(const SharedFileBackups& backups)
     return entries;
 }
 
-BackupsWindow::BackupsWindow(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
+BackupsWindow::BackupsWindow(AppContext& context, QWidget* parent) : QWidget(parent, OwnedWindowFlags), m_context(context)
 {
     setObjectName(QStringLiteral("BackupsWindow"));
     setWindowTitle(Caption);

@@ -3,6 +3,8 @@
 #include "catalogue/view/ResourcePicker.h"
 #include "catalogue/view/CatalogueEditor.h"
 #include "core/SafeWriteJournal.h"
+#include "ftp/view/FtpExchange.h"
+#include "ledgers/view/LedgerTab.h"
 #include "members/view/CreateAccountWindow.h"
 #include "shell/MainWindow.h"
 #include "tax/view/UnmatchedResources.h"
@@ -11,6 +13,7 @@
 #include "ui/ErrorBox.h"
 
 #include <QDir>
+#include <QPushButton>
 #include <QTimer>
 
 namespace {
@@ -45,6 +48,10 @@ ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, C
     form3 = new ResourcePicker(context, form1.get());
     form5 = new UnmatchedResources(context, form1.get());
     form1->attachWindows(form2, form3, form4, form5, form6, form7);
+    // The exchange answers the click first, so the watch starts with the download under way.
+    LedgerTab* merit = form1->meritPage;
+    QObject::connect(merit->downloadButton, &QAbstractButton::clicked, merit, &LedgerTab::watchDownload);
+    QObject::connect(form1->ftp, &FtpExchange::finished, merit, [merit](bool ok) { merit->transferEnded(ok); });
     // Told once the main window is on screen to own the box, not before it; the start itself
     // goes on regardless.
     if (!setAside.isEmpty())

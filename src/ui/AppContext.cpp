@@ -5,37 +5,41 @@
 #include "ui/ErrorBox.h"
 
 #include <QAbstractButton>
+#include <QWidget>
 
 const char* const TransferRunningText = "Идёт обмен с FTP сервером. Дождитесь его окончания и повторите действие.";
 
-void AppContext::run(const std::function<void()>& handler) const
+void AppContext::run(const std::function<void()>& handler, QWidget* owner) const
 {
+    QWidget* boxOwner = owner ? owner : mainWindow;
     try {
         handler();
     } catch (const Failure& failure) {
-        showStandardError(dialogs, mainWindow, failure.message());
+        showStandardError(dialogs, boxOwner, failure.message());
     } catch (const std::exception& error) {
-        showStandardError(dialogs, mainWindow, QString::fromUtf8(error.what()));
+        showStandardError(dialogs, boxOwner, QString::fromUtf8(error.what()));
     }
 }
 
 void AppContext::onClick(QAbstractButton* button, std::function<void()> handler) const
 {
-    QObject::connect(button, &QAbstractButton::clicked, button, [this, handler = std::move(handler)] { run(handler); });
+    QObject::connect(button, &QAbstractButton::clicked, button,
+        [this, button, handler = std::move(handler)] { run(handler, button->window()); });
 }
 
 void AppContext::onFileChangeClick(QAbstractButton* button, std::function<void()> handler) const
 {
-    QObject::connect(button, &QAbstractButton::clicked, button, [this, handler = std::move(handler)] {
-        if (!refuseWhileTransferRunning())
-            run(handler);
+    QObject::connect(button, &QAbstractButton::clicked, button, [this, button, handler = std::move(handler)] {
+        if (!refuseWhileTransferRunning(button->window()))
+            run(handler, button->window());
     });
 }
 
-bool AppContext::refuseWhileTransferRunning() const
+bool AppContext::refuseWhileTransferRunning(QWidget* owner) const
 {
     if (!transferRunning)
         return false;
-    dialogs.message(mainWindow, applicationTitle(), QString::fromUtf8(TransferRunningText), BoxIcon::Information);
+    dialogs.message(owner ? owner : mainWindow, applicationTitle(), QString::fromUtf8(TransferRunningText),
+        BoxIcon::Information);
     return true;
 }

@@ -37,14 +37,15 @@ public:
     // True while an FTP operation waits on the network; set by the FTP exchange.
     bool transferRunning = false;
 
-    // Runs a handler; a failure stops it and shows the standard error box.
-    void run(const std::function<void()>& handler) const;
+    // Runs a handler; a failure stops it and shows the standard error box over `owner` (the
+    // main window when none is given), so the window the user worked in stays in front.
+    void run(const std::function<void()>& handler, QWidget* owner = nullptr) const;
     void onClick(QAbstractButton* button, std::function<void()> handler) const;
 
     // For handlers that write or delete local files: while a transfer runs they are
     // refused with a message, so no file changes under a transfer.
     void onFileChangeClick(QAbstractButton* button, std::function<void()> handler) const;
-    bool refuseWhileTransferRunning() const;
+    bool refuseWhileTransferRunning(QWidget* owner = nullptr) const;
 };
 
 extern const char* const TransferRunningText;

@@ -5,6 +5,12 @@
 
 class QWidget;
 
+// A secondary window is owned by the main window, not only its child: on X11 only a dialog's
+// type sets WM_TRANSIENT_FOR, which keeps it above its owner as an owned window is on Windows.
+// It keeps the buttons of a plain window.
+inline constexpr Qt::WindowFlags OwnedWindowFlags =
+    Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+
 // A secondary window shown over its owner, the main window: centred on it when it opens,
 // kept whole on the owner's screen, raised and active.
 void showOwnedWindow(QWidget* window);

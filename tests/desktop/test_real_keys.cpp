@@ -1,4 +1,5 @@
 #include "support/view/TestProgram.h"
+#include "ui/WindowPlacement.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -13,13 +14,16 @@
 
 // Keys pressed on a real X screen, through its keyboard map. There one keystroke can stand for
 // several key sequences (Ctrl+Shift+Tab arrives as Ctrl+Shift+Backtab, Ctrl+Shift+Tab and
-// Ctrl+Backtab at once), which key events sent straight to a widget never show.
+// Ctrl+Backtab at once), which key events sent straight to a widget never show. The window manager's hints are read there
+// too.
 class RealKeysTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
     void pagesSwitchByKeys_data();
     void pagesSwitchByKeys();
+    void secondaryWindowsOwnedOnTheScreen_data();
+    void secondaryWindowsOwnedOnTheScreen();
 };
 
 namespace {
@@ -116,6 +120,53 @@ void RealKeysTest::pagesSwitchByKeys()
     }
     QTest::qWait(100); // a second switch from one keystroke would show here
     QCOMPARE(pages->currentIndex(), 3 + 2 * step);
+}
+
+void RealKeysTest::secondaryWindowsOwnedOnTheScreen_data()
+{
+    QTest::addColumn<QString>("button"); // what opens it
+    QTest::addColumn<QString>("window");
+    QTest::newRow("picker") << "Button19"
+                            << "TForm3";
+    QTest::newRow("unmatched resources") << "Button56"
+                                         << "TForm5";
+    QTest::newRow("catalogue editor") << "Button41"
+                                      << "TForm4";
+    QTest::newRow("create account") << "Button2"
+                                    << "TForm2";
+    QTest::newRow("backups") << "BackupsButton"
+                             << "BackupsWindow";
+    // Opened only with a counting or a member picked: shown here as their buttons show them.
+    QTest::newRow("counting preview") << ""
+                                      << "TForm6";
+    QTest::newRow("credit history") << ""
+                                    << "TForm7";
+}
+
+// What keeps a window above its owner on X is the owner named in WM_TRANSIENT_FOR.
+void RealKeysTest::secondaryWindowsOwnedOnTheScreen()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, window);
+    if (QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty())
+        QSKIP("xprop is missing, so no window property can be read");
+    TestProgram program;
+    program.makeFolders();
+    program.start();
+    program.show();
+    if (!button.isEmpty())
+        program.click(button);
+    auto* shown = program.find<QWidget>(window);
+    if (button.isEmpty())
+        showOwnedWindow(shown);
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+        {QStringLiteral("-id"), QString::number(shown->winId()), QStringLiteral("WM_TRANSIENT_FOR")});
+    QVERIFY(xprop.waitForFinished(10000));
+    const QString owner = QString::fromLatin1(xprop.readAllStandardOutput()).section(u'#', 1).trimmed();
+    QVERIFY2(!owner.isEmpty(), "no WM_TRANSIENT_FOR");
+    QCOMPARE(owner.toULongLong(nullptr, 16), quint64(program.form1()->winId()));
 }
 
 int main(int argc, char* argv[])

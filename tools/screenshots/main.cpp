@@ -1,4 +1,5 @@
-// Pictures of every tab and every secondary window, on a small clan's folder made here.
+// Pictures of every tab and every secondary window, and of two tabs after a step of work, on a
+// small clan's folder made here.
 // Run under a real X server (Xvfb) by scripts/screenshots; writes PNGs into the folder given.
 #include "catalogue/view/ResourcePicker.h"
 #include "catalogue/view/CatalogueEditor.h"
@@ -7,6 +8,7 @@
 #include "core/MemoText.h"
 #include "core/Regional.h"
 #include "ledgers/view/CraftsTab.h"
+#include "ledgers/view/LedgerTab.h"
 #include "ledgers/view/LoansTab.h"
 #include "ledgers/MeritTable.h"
 #include "ledgers/view/NewsTab.h"
@@ -31,6 +33,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -212,5 +215,15 @@ int main(int argc, char* argv[])
     windows.form5->appendRows({{Members[0], QStringLiteral("Эпическая бижутерия"), QStringLiteral("1")},
         {Members[2], QStringLiteral("Кристалл ранга S"), QStringLiteral("12")}});
     ok = save(windows.form5, out + QStringLiteral("/window-unmatched.png")) && ok;
+    windows.form5->close();
+
+    // Taken last, so the pictures above show the day's work untouched.
+    main->PageControl1->setCurrentIndex(2);
+    press(main, "Button21");
+    ok = save(main, out + QStringLiteral("/tab-3-tax-after-apply.png")) && ok;
+    main->PageControl1->setCurrentIndex(1);
+    main->meritPage->findEdit->setText(QStringLiteral("Гримбольд Железнобокий из гильдии кузнецов Адена"));
+    main->meritPage->findNick(); // a nick not in the table: a long status, as members meet it
+    ok = save(main, out + QStringLiteral("/tab-2-merit-table-long-status.png")) && ok;
     return ok ? 0 : 1;
 }

@@ -47,7 +47,7 @@ QString itemText(const QListWidget* list, int row)
 } // namespace
 
 CatalogueEditor::CatalogueEditor(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_context(context), m_lists(new DocumentRevision(this)),
+    : QWidget(parent, OwnedWindowFlags), m_context(context), m_lists(new DocumentRevision(this)),
       m_changes(new UnsavedChanges(QStringLiteral("Список ресов изменён и не сохранён."), this))
 {
     setObjectName(QStringLiteral("TForm4"));

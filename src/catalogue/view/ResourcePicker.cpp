@@ -28,7 +28,8 @@ QStringList loadIfExists(const QString& path)
 
 } // namespace
 
-ResourcePicker::ResourcePicker(AppContext& context, QWidget* parent) : QWidget(parent, Qt::Window), m_context(context)
+ResourcePicker::ResourcePicker(AppContext& context, QWidget* parent)
+    : QWidget(parent, OwnedWindowFlags), m_context(context)
 {
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Ресы"));
@@ -62,7 +63,7 @@ ResourcePicker::ResourcePicker(AppContext& context, QWidget* parent) : QWidget(p
     pressOnEnter(quantityEdit, addButton);
     closeOnEscape(this);
 
-    connect(nameList, &ListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }); });
+    connect(nameList, &ListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }, this); });
     m_context.onClick(addButton, [this] { Button1Click(); });
     m_context.onClick(reloadButton, [this] { Button2Click(); });
     FormCreate();

@@ -20,6 +20,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QVBoxLayout>
+
+#include <utility>
 
 LedgerTab::LedgerTab(AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context),
@@ -54,6 +57,13 @@ LedgerTab::LedgerTab(AppContext& context, QWidget* parent)
         QStringLiteral("Показывает, в каких сборах налога на этом компе есть выбранный в таблице "
                        "соклановец, что он сдал и сколько КП это стоит по сегодняшнему каталогу"));
     statusLabel = makeFtpStatusLabel(this, QStringLiteral("Label36"));
+    // A long status wraps inside the button column: neither the column nor the grid moves.
+    statusLabel->setWordWrap(true);
+    statusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    downloadedHint = makeLabel(this, QStringLiteral("StringGrid1Hint"),
+        QStringLiteral("Файл tableKP.txt загружен с сервера. Чтобы увидеть его в таблице, нажмите \"Открыть таблицу\"."));
+    downloadedHint->setWordWrap(true);
+    downloadedHint->hide();
     for (QPushButton* button : {addRowButton, deleteRowButton, saveButton, uploadButton, creditHistoryButton})
         button->setEnabled(false);
 
@@ -65,7 +75,10 @@ LedgerTab::LedgerTab(AppContext& context, QWidget* parent)
              static_cast<QWidget*>(statusLabel), static_cast<QWidget*>(findLabel), static_cast<QWidget*>(findEdit)})
         layout->addWidget(widget, row++, 0);
     layout->setRowStretch(row, 1);
-    layout->addWidget(meritGrid, 0, 1, row + 1, 1);
+    auto* gridColumn = new QVBoxLayout;
+    gridColumn->addWidget(downloadedHint);
+    gridColumn->addWidget(meritGrid);
+    layout->addLayout(gridColumn, 0, 1, row + 1, 1);
     layout->setColumnStretch(1, 1);
     setTabOrderChain({addRowButton, deleteRowButton, openButton, saveButton, downloadButton, uploadButton,
         creditHistoryButton, findEdit, meritGrid});
@@ -107,6 +120,7 @@ void LedgerTab::Button10Click()
         return;
     if (!settleBeforeReload(m_context, *m_changes))
         return;
+    downloadedHint->hide();
     refuseOversizedFile(path, FileBounds::MeritTable); // before the grid is emptied
     // Emptied before reading: a file that cannot be read leaves nothing of the user's to lose.
     meritGrid->clearCells();
@@ -125,6 +139,20 @@ void LedgerTab::Button10Click()
             BoxIcon::Error);
     if (content.truncated)
         throw streamReadError();
+}
+
+void LedgerTab::watchDownload()
+{
+    m_downloadWatched = true;
+    downloadedHint->hide();
+}
+
+// The grid keeps what it shows, edits included, until the user opens the new file: it only
+// says that there is one.
+void LedgerTab::transferEnded(bool ok)
+{
+    if (std::exchange(m_downloadWatched, false) && ok)
+        downloadedHint->show();
 }
 
 void LedgerTab::Button12Click()

@@ -21,6 +21,10 @@ public:
     void Button12Click(); // save the table
     void findNick();      // the next row whose nick holds the text of the find field
 
+    // A download of the table was asked for; the next transfer's end tells how it went.
+    void watchDownload();
+    void transferEnded(bool ok);
+
     UnsavedChanges* unsavedChanges() const { return m_changes; }
 
     // The nick of the selected row, empty when it has none.
@@ -36,6 +40,7 @@ public:
     QPushButton* creditHistoryButton; // the selected member's credit history
     QLabel* statusLabel;              // FTP status
     QLineEdit* findEdit;              // find a nick, Ctrl+F
+    QLabel* downloadedHint;           // over the grid: a downloaded file waits to be opened
 
 signals:
     void tableSaved();
@@ -43,4 +48,5 @@ signals:
 private:
     AppContext& m_context;
     UnsavedChanges* m_changes;
+    bool m_downloadWatched = false;
 };

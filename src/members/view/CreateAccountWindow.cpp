@@ -8,6 +8,7 @@
 #include "ui/Dialogs.h"
 #include "ui/Keyboard.h"
 #include "ui/StorableText.h"
+#include "ui/WindowPlacement.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -16,7 +17,7 @@
 #include <QPushButton>
 
 CreateAccountWindow::CreateAccountWindow(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_context(context)
+    : QWidget(parent, OwnedWindowFlags), m_context(context)
 {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("Создать аккаунт"));

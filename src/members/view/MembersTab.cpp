@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -64,8 +65,14 @@ void MembersTab::followLists()
     connect(&state.memberNicks, &QAbstractItemModel::modelReset, this, [this] {
         memberList->clear();
         memberList->addItems(m_context.state.memberNicks.stringList());
+        showMemberCount();
     });
     connect(&state, &ProgramState::listsRefreshed, this, &MembersTab::reselectShownMember);
+}
+
+void MembersTab::showMemberCount()
+{
+    memberCountLabel->setText(QStringLiteral("Соклановцев: %1").arg(memberList->count()));
 }
 
 void MembersTab::makeSignInFields()
@@ -92,6 +99,7 @@ void MembersTab::makeSignInFields()
     setHint(changePasswordButton, QStringLiteral("Для быстрой смены своего пароля входа в программу нажмите эту кнопку"));
 
     memberList = makeListBox(this, QStringLiteral("ListBox1"));
+    memberCountLabel = makeLabel(this, QStringLiteral("ListBox1Count"), QStringLiteral("Соклановцев: 0"));
     refreshButton = makeButton(this, QStringLiteral("Button9"), QStringLiteral("Обновить"));
     setHint(refreshButton, QStringLiteral("Нажав на эту кнопку вы сможете обновить данные в списках соклановцев"));
     downloadButton = makeButton(this, QStringLiteral("Button8"), QStringLiteral("Загрузить из сервера"));
@@ -168,8 +176,13 @@ void MembersTab::makeLayout()
     for (QPushButton* button :
         {signInButton, createAccountButton, deleteProfileButton, changeNickButton, changePasswordButton})
         layout->addWidget(button, row++, 0);
-    layout->addWidget(makeLabel(this, QStringLiteral("ListBox1Label"), QStringLiteral("Список соклановцев"), memberList),
-        row++, 0);
+    // The count beside the caption: a fill of a large clan is seen at once.
+    auto* listCaption = new QHBoxLayout;
+    listCaption->addWidget(
+        makeLabel(this, QStringLiteral("ListBox1Label"), QStringLiteral("Список соклановцев"), memberList));
+    listCaption->addStretch(1);
+    listCaption->addWidget(memberCountLabel);
+    layout->addLayout(listCaption, row++, 0);
     layout->addWidget(memberList, row++, 0);
     layout->setRowStretch(row - 1, 1);
     for (QWidget* widget : {static_cast<QWidget*>(refreshButton), static_cast<QWidget*>(downloadButton),
@@ -210,8 +223,10 @@ void MembersTab::attachCreateWindow(Deferred<CreateAccountWindow>& createWindow)
     m_createWindow = &createWindow;
     // The new member signs in next: the nick is ready, the password is theirs to type.
     createWindow.whenMade([this](CreateAccountWindow& window) {
-        connect(&window, &CreateAccountWindow::accountCreated, this,
-            [this](const QString& nick) { nickEdit->setText(nick); });
+        connect(&window, &CreateAccountWindow::accountCreated, this, [this](const QString& nick) {
+            nickEdit->setText(nick);
+            passwordEdit->setFocus(Qt::OtherFocusReason); // where the box says to type next
+        });
     });
 }
 

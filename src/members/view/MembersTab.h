@@ -61,6 +61,7 @@ public:
     QPushButton* changePasswordButton;
     QPushButton* saveProfileButton;
     ListBox* memberList;
+    QLabel* memberCountLabel;    // how many members the list holds
     QPushButton* downloadButton; // download all profiles
     QPushButton* refreshButton;  // refresh the lists
     QPushButton* uploadButton;   // upload the signed-in member's profile
@@ -92,6 +93,7 @@ private:
     void connectHandlers();
     // The member list, at every refresh.
     void followLists();
+    void showMemberCount();
 
     QString selectedMember() const; // list-index error without a selection
     // The member whose profile the fields show, whom saves and changes are for; the

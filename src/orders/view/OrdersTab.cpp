@@ -62,6 +62,7 @@ void OrdersTab::makeControls()
                                       {QStringLiteral("Edit29Label"), QStringLiteral("Количество"), quantityEdit},
                                       {QStringLiteral("Edit30Label"), QStringLiteral("Примечание"), noteEdit}});
     formLayout->addWidget(addOrderButton, buttonRow, 1);
+    formLayout->setRowStretch(buttonRow + 1, 1); // the rows stand together at the top of a tall group
 
     orderList = makeListBox(this, QStringLiteral("ListBox3"));
     QLabel* listLabel = makeLabel(this, QStringLiteral("ListBox3Label"), QStringLiteral("Список заказов"), orderList);

@@ -10,7 +10,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-CountingPreviewWindow::CountingPreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window)
+CountingPreviewWindow::CountingPreviewWindow(QWidget* parent) : QWidget(parent, OwnedWindowFlags)
 {
     setObjectName(QStringLiteral("TForm6"));
     setWindowTitle(QStringLiteral("Предпросмотр подсчёта КП"));

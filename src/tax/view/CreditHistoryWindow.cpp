@@ -26,7 +26,7 @@ QString numberOrEmpty(const std::optional<double>& value)
 } // namespace
 
 CreditHistoryWindow::CreditHistoryWindow(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_context(context)
+    : QWidget(parent, OwnedWindowFlags), m_context(context)
 {
     setObjectName(QStringLiteral("TForm7"));
     setWindowTitle(QStringLiteral("История начислений КП"));

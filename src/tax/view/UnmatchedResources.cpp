@@ -18,7 +18,7 @@ constexpr int LinesPerRow = 3;
 }
 
 UnmatchedResources::UnmatchedResources(AppContext& context, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_context(context)
+    : QWidget(parent, OwnedWindowFlags), m_context(context)
 {
     setObjectName(QStringLiteral("TForm5"));
     setWindowTitle(QStringLiteral("Ресурсы, которые я не нашла в списке"));

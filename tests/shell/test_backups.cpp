@@ -5,6 +5,7 @@
 #include "core/Cp1251.h"
 #include "core/SafeWrite.h"
 #include "ledgers/MeritTable.h"
+#include "members/MemberProfile.h"
 #include "ledgers/view/LedgerTab.h"
 #include "shell/MainWindow.h"
 #include "shell/BackupsWindow.h"
@@ -12,6 +13,8 @@
 #include "ui/StringGrid.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -61,6 +64,7 @@ private slots:
     void restoredTableIsShownAndKept_data();
     void restoredTableIsShownAndKept();
     void restoredLineTableIsShownAgain();
+    void restoredProfileIsShownAgain();
 
 private:
     BackupsWindow* openWindow();
@@ -290,6 +294,28 @@ void BackupsTest::restoredLineTableIsShownAgain()
 
     restoreVersion(0, 0);
     QCOMPARE(grid->cell(2, 1), QStringLiteral("Меч"));
+}
+
+void BackupsTest::restoredProfileIsShownAgain()
+{
+    const auto profileWith = [](const QString& headgear) {
+        MemberProfile profile;
+        profile.setNick(QStringLiteral("Вася"));
+        profile.setPasswordNumber(7);
+        profile.setEquipment(0, headgear);
+        return profile.bytes();
+    };
+    const QString file = QStringLiteral("\\soklan\\Вася.txt");
+    program->writeFile(file, profileWith(QStringLiteral("Шлем")));
+    program->click(QStringLiteral("Button9"));
+    replaceFile(program->path(file), profileWith(QStringLiteral("Кольчуга")));
+    auto* list = program->find<QListWidget>(QStringLiteral("ListBox1"));
+    list->setCurrentItem(list->findItems(QStringLiteral("Вася"), Qt::MatchExactly).front());
+    auto* headgear = program->find<QLineEdit>(QStringLiteral("Edit6"));
+    QCOMPARE(headgear->text(), QStringLiteral("Кольчуга"));
+
+    restoreVersion(0, 0);
+    QCOMPARE(headgear->text(), QStringLiteral("Шлем"));
 }
 
 #include "test_backups.moc"

@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -57,6 +58,17 @@ MembersTab::MembersTab(AppContext& context, QWidget* parent)
     LockProfileFields();
     connectHandlers();
     followLists();
+    m_context.shownFiles.add(m_changes, {[this](const QString& path) { return showsProfileFile(path); }, m_changes,
+                                            [this] {
+                                                reselectShownMember();
+                                                ListBox1Click();
+                                            }});
+}
+
+bool MembersTab::showsProfileFile(const QString& path) const
+{
+    return m_shownMember
+           && path == QFileInfo(memberProfilePathForReading(m_context.folder, *m_shownMember)).absoluteFilePath();
 }
 
 void MembersTab::followLists()

@@ -87,6 +87,7 @@ public:
     QLineEdit* rankEdit; // rank, always editable
 
 private:
+    bool showsProfileFile(const QString& path) const;
     void makeSignInFields();
     void makeProfileFields();
     void makeLayout();

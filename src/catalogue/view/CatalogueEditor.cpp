@@ -100,6 +100,13 @@ CatalogueEditor::CatalogueEditor(AppContext& context, QWidget* parent)
     m_changes->follow(m_lists);
     m_changes->save = [this] { Button2Click(); };
     m_changes->savable = [this] { return saveButton->isEnabled(); };
+    m_context.shownFiles.add(m_changes,
+        {[this](const QString& path) {
+             return isVisible()
+                    && (path == QFileInfo(catalogueNamesPath(m_context.folder)).absoluteFilePath()
+                        || path == QFileInfo(catalogueValuesPath(m_context.folder)).absoluteFilePath());
+         },
+            m_changes, [this] { Button1Click(); }});
 }
 
 void CatalogueEditor::closeEvent(QCloseEvent* event)

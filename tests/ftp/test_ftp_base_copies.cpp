@@ -219,7 +219,9 @@ void FtpBaseCopiesTest::unfinishedDownloadTakesNoNewBase()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const std::optional<QByteArray> base = baseOf(local, Table, me);
     if (succeeds) {
+        // The state forgotten, its base goes too: no file is left to pass for it.
         QCOMPARE(base, std::nullopt);
+        QVERIFY(baseFiles(local).isEmpty());
     } else {
         // The local table is still the one first downloaded, and so is its base.
         QCOMPARE(local.readFile(QStringLiteral("\\database\\tableKP.txt")), QByteArray("first!"));

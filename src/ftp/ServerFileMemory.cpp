@@ -21,7 +21,7 @@ bool storable(const QString& text)
 
 } // namespace
 
-ServerFileMemory::ServerFileMemory(ProgramFolder folder) : m_folder(std::move(folder)) {}
+ServerFileMemory::ServerFileMemory(ProgramFolder folder) : m_folder(folder), m_bases(std::move(folder)) {}
 
 QString ServerFileMemory::path() const
 {
@@ -92,6 +92,33 @@ void ServerFileMemory::forget(const QString& server, const QString& remotePath)
     load();
     if (m_states.remove(keyOf(server, remotePath)))
         m_changed = true;
+    m_bases.forget(server, remotePath);
+}
+
+std::optional<QByteArray> ServerFileMemory::base(const QString& server, const QString& remotePath)
+{
+    const std::optional<ServerFileState> seen = lastSeen(server, remotePath);
+    if (!seen)
+        return std::nullopt;
+    std::optional<ServerBaseCopies::Base> kept = m_bases.baseFor(server, remotePath);
+    if (!kept || kept->state != *seen)
+        return std::nullopt;
+    return std::move(kept->bytes);
+}
+
+void ServerFileMemory::keepBases(const QString& server, const QList<MovedFile>& moved)
+{
+    QList<ServerBaseCopies::Base> bases;
+    for (const MovedFile& file : moved) {
+        const std::optional<ServerFileState> seen = lastSeen(server, file.remotePath);
+        if (!seen || !file.bytes)
+            break;
+        bases.append({file.remotePath, *seen, *file.bytes});
+    }
+    if (bases.size() == moved.size() && m_bases.store(server, bases))
+        return;
+    for (const MovedFile& file : moved)
+        m_bases.forget(server, file.remotePath);
 }
 
 std::optional<NameKeeping> ServerFileMemory::nameKeeping(const QString& server) const

@@ -1,6 +1,7 @@
 #include "ftp/TransferRunner.h"
 
 #include "core/FileErrors.h"
+#include "core/FileReading.h"
 #include "core/ServerNames.h"
 #include "ftp/FtpConnectionPool.h"
 #include "ftp/FtpReply.h"
@@ -66,6 +67,39 @@ void TransferRunner::rememberLanded()
     for (const auto& [name, state] : std::as_const(m_landing))
         remember(name, state);
     m_landing.clear();
+}
+
+bool TransferRunner::keepsBases() const
+{
+    if (!m_memory || (m_plan.kind != TransferKind::Download && m_plan.kind != TransferKind::Upload))
+        return false;
+    return std::all_of(m_plan.files.cbegin(), m_plan.files.cend(),
+        [this](const TransferFile& file) { return ServerBaseCopies::boundFor(remotePath(file.name)).has_value(); });
+}
+
+// Downloads read back what landed: the local files now hold exactly the bytes received.
+void TransferRunner::keepBases()
+{
+    if (!keepsBases())
+        return;
+    QList<ServerFileMemory::MovedFile> moved;
+    for (const TransferFile& file : std::as_const(m_plan.files)) {
+        ServerFileMemory::MovedFile one{remotePath(file.name), std::nullopt};
+        if (m_plan.kind == TransferKind::Upload) {
+            const auto sent = m_sent.constFind(file.name);
+            if (sent == m_sent.constEnd())
+                return; // not sent (the user kept the server's copy): the old base still holds
+            one.bytes = *sent;
+        } else if (const std::optional<QString> path = m_folder.fileIn(m_plan.localFolder, file.name)) {
+            try {
+                one.bytes = readWholeFile(*path, OpenErrors::Stream, *ServerBaseCopies::boundFor(one.remotePath));
+            } catch (const Failure&) {
+                // kept without a base
+            }
+        }
+        moved.append(std::move(one));
+    }
+    m_memory->keepBases(m_server, moved);
 }
 
 void TransferRunner::start()
@@ -321,9 +355,11 @@ void TransferRunner::askInTurn(const QString& name, std::function<void(bool)> ne
 void TransferRunner::send(FtpClient& lane, qsizetype index, const QByteArray& bytes)
 {
     const QString name = m_plan.files[index].name;
-    lane.upload(name, bytes, fileStep(&lane, index, [this, &lane, name, size = bytes.size()] {
+    lane.upload(name, bytes, fileStep(&lane, index, [this, &lane, name, bytes] {
         if (m_memory)
-            askAfterUpload(lane, name, size);
+            askAfterUpload(lane, name, bytes.size());
+        if (keepsBases())
+            m_sent.insert(name, bytes);
         fileDone(&lane);
     }));
 }
@@ -399,6 +435,7 @@ void TransferRunner::finishFiles()
 {
     m_received.land();
     rememberLanded();
+    keepBases();
     // Every file that could be fetched is in: the lists show them, and the rest are named.
     complete(m_listedNames.skipped.isEmpty() ? QString() : shownServerText(skippedNamesText(m_listedNames)));
 }

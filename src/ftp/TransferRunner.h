@@ -61,6 +61,10 @@ private:
     QString remotePath(const QString& name) const;
     void remember(const QString& name, const ServerFileState& state);
     void rememberLanded();
+    // A shared table's download or upload (one file, or the catalogue pair) keeps the server's
+    // bytes as their base; a folder's files and a single profile, collection or order do not.
+    bool keepsBases() const;
+    void keepBases();
     void fileDone(FtpClient* lane);
     void fileFailed(FtpClient* lane, qsizetype index, const FtpResult& result);
     void noConnectionLeft();
@@ -100,4 +104,5 @@ private:
     bool m_asking = false;
     std::optional<QHash<QString, ServerFileState>> m_folderStates; // a folder download's, when listed
     QList<QPair<QString, ServerFileState>> m_landing;              // remembered once the files have landed
+    QHash<QString, QByteArray> m_sent;                             // an upload's bytes, by name, once stored
 };

@@ -85,6 +85,17 @@ Snapshot withoutServerState(Snapshot files)
     return files;
 }
 
+Snapshot withoutBases(Snapshot files)
+{
+    std::erase_if(files, [](const auto& file) { return file.first.startsWith(QStringLiteral("FTP-base/")); });
+    return files;
+}
+
+std::size_t baseCount(const Snapshot& files)
+{
+    return files.size() - withoutBases(files).size();
+}
+
 Snapshot withoutCopies(Snapshot files)
 {
     std::erase_if(files, [](const auto& file) { return file.first.startsWith(CopiesFolder); });
@@ -331,6 +342,15 @@ void SaveFaultsTest::failingCall()
         if (!run.hit) {
             QCOMPARE(describe(snapshot(folder)), describe(files.after));
             break;
+        }
+        // The base copy of a server file is kept after the transfer went well: one that cannot be
+        // written is told to no one, and the files that came stay. Its own leftovers are swept
+        // where the bases are next read.
+        if (run.errors.isEmpty() && baseCount(snapshot(folder)) < baseCount(files.after)) {
+            QCOMPARE(describe(withoutServerState(withoutBases(snapshot(folder)))),
+                describe(withoutServerState(withoutBases(files.after))));
+            QCOMPARE(temporariesIn(folder).filter(QStringLiteral("/FTP-base/")), temporariesIn(folder));
+            continue;
         }
         // A temporary file that could not be removed after a save that worked is no failure.
         if (call == u"unlink" && run.errors.isEmpty()) {

@@ -29,6 +29,9 @@ void TaxTab::makeControls()
     QLabel* nameLabel =
         makeLabel(this, QStringLiteral("ComboBox1Label"), QStringLiteral("Название файла "), collectionBox);
     memberList = makeListBox(this, QStringLiteral("ListBox2"));
+    // The applied mark is no higher than the text, so a marked row keeps the height of the rest.
+    const int markSize = memberList->fontMetrics().height();
+    memberList->setIconSize(QSize(markSize, markSize));
     QLabel* membersLabel =
         makeLabel(this, QStringLiteral("ListBox2Label"), QStringLiteral("Список соклановцев"), memberList);
     handInGrid = new StringGrid(QStringLiteral("StringGrid2"), 2, this);

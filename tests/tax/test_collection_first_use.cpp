@@ -108,13 +108,15 @@ void CollectionFirstUseTest::applyKeepsRowHeightsAndThePickedMemberInView()
     QListWidget* list = program.memberList();
     const int rowHeight = list->visualItemRect(list->item(0)).height();
 
-    program.applyRow(110);
-
-    for (int row : {0, 110, 119})
-        QCOMPARE(list->visualItemRect(list->item(row)).height(), rowHeight);
-    QCOMPARE(list->currentRow(), 110);
-    const QRect picked = list->visualItemRect(list->currentItem());
-    QVERIFY2(list->viewport()->rect().contains(picked), qPrintable(QStringLiteral("row at %1").arg(picked.top())));
+    // The first row marked, as the collector starts at the top, then one far down.
+    for (int row : {0, 110}) {
+        program.applyRow(row);
+        for (int other : {0, 1, 110, 119})
+            QCOMPARE(list->visualItemRect(list->item(other)).height(), rowHeight);
+        QCOMPARE(list->currentRow(), row);
+        const QRect picked = list->visualItemRect(list->currentItem());
+        QVERIFY2(list->viewport()->rect().contains(picked), qPrintable(QStringLiteral("row at %1").arg(picked.top())));
+    }
 }
 
 void CollectionFirstUseTest::savedNameIsShownAsListed()

@@ -3,11 +3,14 @@
 #include "support/TestMain.h"
 #include "tax/TaxTestProgram.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QProxyStyle>
 
 class CollectionFirstUseTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void fillTellsHowManyToRemove_data();
     void fillTellsHowManyToRemove();
     void applyBeyondTheHundredthSaysTheCollectionCannotBeSaved();
@@ -51,9 +54,27 @@ struct Clan : TaxTestProgram {
     }
 };
 
+// A desktop theme whose list icons stand higher than a line of text, as on the collectors' desktops.
+class LargeListIcons : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_ListViewIconSize || metric == PM_SmallIconSize)
+            return 24;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 const QString Remove = QStringLiteral("Уберите из списка ещё %1 (кнопка \"Удалить соклановца из списка\").");
 
 } // namespace
+
+void CollectionFirstUseTest::initTestCase()
+{
+    QApplication::setStyle(new LargeListIcons(QApplication::style()->name()));
+}
 
 void CollectionFirstUseTest::fillTellsHowManyToRemove_data()
 {
@@ -111,8 +132,12 @@ void CollectionFirstUseTest::applyKeepsRowHeightsAndThePickedMemberInView()
     // The first row marked, as the collector starts at the top, then one far down.
     for (int row : {0, 110}) {
         program.applyRow(row);
-        for (int other : {0, 1, 110, 119})
+        QCoreApplication::processEvents(); // the list lays itself out again, as on screen
+        // As laid out now and as the next layout (a scroll, a resize) will lay them out.
+        for (int other : {0, 1, 110, 119}) {
             QCOMPARE(list->visualItemRect(list->item(other)).height(), rowHeight);
+            QCOMPARE(list->sizeHintForRow(other), rowHeight);
+        }
         QCOMPARE(list->currentRow(), row);
         const QRect picked = list->visualItemRect(list->currentItem());
         QVERIFY2(list->viewport()->rect().contains(picked), qPrintable(QStringLiteral("row at %1").arg(picked.top())));

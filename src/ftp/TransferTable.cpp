@@ -39,6 +39,27 @@ QString ownNameError(const QString& name, TransferKind kind)
                                                 : QStringLiteral("на сервер FTP не выгружаются"));
 }
 
+// The box holds a listed file name, or a name typed as it was saved, without ".txt".
+std::optional<QString> listedCollection(const QString& text, const QStringList& listed)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    for (const QString& name : {text, text + QStringLiteral(".txt")}) {
+        if (listed.contains(name))
+            return name;
+    }
+    return std::nullopt;
+}
+
+QString missingCollectionText(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return QStringLiteral("Выберите сбор в списке \"Название файла\". Ничего не выгружено.");
+    return QStringLiteral("Сбора «%1» нет на этом компьютере: сохраните его кнопкой \"Сохранить сбор\" или выберите "
+                          "сбор в списке \"Название файла\". Ничего не выгружено.")
+        .arg(text);
+}
+
 } // namespace
 
 TransferOperation transferOperation(Transfer transfer)
@@ -104,7 +125,8 @@ TransferOperation transferOperation(Transfer transfer)
 
 TransferPlan planTransfer(const TransferOperation& operation, const TransferSources& sources)
 {
-    TransferPlan plan{operation.kind, operation.serverFolder, operation.localFolder, {}, {}, operation.followUp};
+    TransferPlan plan{operation.kind, operation.serverFolder, operation.localFolder, {}, {}, operation.followUp, {},
+        false};
     const auto everyItem = [&plan](const QStringList& items) {
         for (qsizetype i = 0; i < items.size(); ++i)
             plan.files.append({items[i], FtpStatus::uploadingOf(i + 1, items.size())});
@@ -117,7 +139,12 @@ TransferPlan planTransfer(const TransferOperation& operation, const TransferSour
         plan.files.append({sources.signedInNick + QStringLiteral(".txt"), operation.statusText});
         break;
     case NameSource::TaxComboText:
-        plan.files.append({sources.taxComboText, operation.statusText});
+        // Found before connecting: a collection that is not there is told without a word to the server.
+        if (const std::optional<QString> name = listedCollection(sources.taxComboText, sources.taxComboItems))
+            plan.files.append({*name, operation.statusText});
+        else
+            plan.refusal = missingCollectionText(sources.taxComboText);
+        plan.freeAfterFailure = true;
         break;
     case NameSource::SelectedOrder:
         if (sources.selectedOrder < 0 || sources.selectedOrder >= sources.orderItems.size()) {

@@ -23,7 +23,7 @@ enum class TransferKind { Download, Upload, Delete, FolderDownload, FolderUpload
 enum class NameSource {
     Fixed,         // the operation's own files
     SignedInNick,  // nick + ".txt"
-    TaxComboText,  // the collection's name as typed, unchanged
+    TaxComboText,  // the listed collection the name box names, with or without ".txt"
     SelectedOrder, // the selected order
     TaxComboItems, // every collection listed
     OrderItems,    // every order listed
@@ -93,6 +93,8 @@ struct TransferPlan {
     QList<TransferFile> files; // filled from the name list for a folder download
     QString nameError;         // raised at the transfer step, after connecting; empty when none
     FollowUp followUp = FollowUp::None;
+    QString refusal;               // told instead of connecting: nothing is sent; empty when none
+    bool freeAfterFailure = false; // a failure leaves the status label free, not at its last step
 };
 
 TransferPlan planTransfer(const TransferOperation& operation, const TransferSources& sources);

@@ -9,7 +9,9 @@
 #include "ui/StatusLabel.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QTcpServer>
 
 namespace {
 
@@ -45,8 +47,9 @@ private slots:
     void profileUploadNeedsSignIn();
     void missingServerFileKeepsLocalCopy();
     void catalogueDownloadReplacesThePairOrNeither();
-    void selectedCollectionUploadTakesComboTextUnchanged_data();
-    void selectedCollectionUploadTakesComboTextUnchanged();
+    void selectedCollectionUploadFindsTheNamedFile_data();
+    void selectedCollectionUploadFindsTheNamedFile();
+    void failedCollectionUploadLeavesTheStatusFree();
 
 private:
     void startProgram();
@@ -414,32 +417,64 @@ void FtpTransfersTest::catalogueDownloadReplacesThePairOrNeither()
     QCOMPARE(program->readFile("\\database\\kp.txt"), QByteArray("1\r\n"));
 }
 
-void FtpTransfersTest::selectedCollectionUploadTakesComboTextUnchanged_data()
+void FtpTransfersTest::selectedCollectionUploadFindsTheNamedFile_data()
 {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("errorStart");
-    // Right after a save the list refresh leaves the text empty; a typed name lacks ".txt".
-    QTest::newRow("empty text") << QString() << QStringLiteral("Cannot open file \"");
-    QTest::newRow("typed name") << QStringLiteral("сбор 01") << QStringLiteral("Cannot open file \"");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal"); // empty: the collection is uploaded
+    QTest::newRow("listed name") << QStringLiteral("сбор 01.txt") << QString();
+    QTest::newRow("typed without \".txt\"") << QStringLiteral("сбор 01") << QString();
+    // Nothing to upload is said before connecting, and the status never leaves "free".
+    QTest::newRow("empty box") << QString()
+                               << QStringLiteral("Выберите сбор в списке \"Название файла\". Ничего не выгружено.");
+    QTest::newRow("not on this computer")
+        << QStringLiteral("сбор 02")
+        << QStringLiteral("Сбора «сбор 02» нет на этом компьютере: сохраните его кнопкой \"Сохранить сбор\" или "
+                          "выберите сбор в списке \"Название файла\". Ничего не выгружено.");
 }
 
-void FtpTransfersTest::selectedCollectionUploadTakesComboTextUnchanged()
+void FtpTransfersTest::selectedCollectionUploadFindsTheNamedFile()
 {
-    QFETCH(QString, text);
-    QFETCH(QString, errorStart);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
     program->writeFile("\\nalogi\\сбор 01.txt", "collection");
     startProgram();
-    program->find<QComboBox>(QStringLiteral("ComboBox1"))->setEditText(text);
+    QComboBox* name = program->find<QComboBox>(QStringLiteral("ComboBox1"));
+    name->lineEdit()->clear();
+    for (const QChar c : typed) // keyClicks takes Latin letters only
+        QTest::sendKeyEvent(QTest::Click, name->lineEdit(), Qt::Key_unknown, QString(c), Qt::NoModifier);
     server->clearCommands();
+
+    const std::optional<bool> result = program->press(QStringLiteral("Button49"));
+
+    QCOMPARE(program->labelText(QStringLiteral("Label37")), StatusTexts::Free);
+    if (refusal.isEmpty()) {
+        QCOMPARE(result, std::optional<bool>(true));
+        QCOMPARE(server->readFile("/tevrin/nalogi/сбор 01.txt"), QByteArray("collection"));
+        return;
+    }
+    QCOMPARE(result, std::nullopt);
+    QCOMPARE(program->errorTexts(), QStringList{refusal});
+    QCOMPARE(server->commands(), QStringList());
+    QCOMPARE(program->statusesOf(QStringLiteral("Label37")), QStringList());
+}
+
+void FtpTransfersTest::failedCollectionUploadLeavesTheStatusFree()
+{
+    program->writeFile("\\nalogi\\сбор 01.txt", "collection");
+    startProgram();
+    // Nothing listens on the port of a server just closed.
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    const quint16 port = closed.serverPort();
+    closed.close();
+    program->exchange()->setPort(port);
+    program->find<QComboBox>(QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("сбор 01"));
 
     QCOMPARE(program->press(QStringLiteral("Button49")), std::optional<bool>(false));
 
-    QCOMPARE(program->errorTexts().size(), 1);
-    QVERIFY2(program->errorTexts().first().startsWith(errorStart), qPrintable(program->errorTexts().first()));
-    QCOMPARE(program->labelText(QStringLiteral("Label37")), FtpStatus::Uploading);
-    // Nothing is sent for a file that cannot be read.
-    QCOMPARE(server->commands().last(), QStringLiteral("CWD /tevrin/nalogi"));
-    QVERIFY(!server->exists("/tevrin/nalogi/сбор 01"));
+    QCOMPARE(program->errorTexts(), QStringList{QStringLiteral("Сервер FTP «127.0.0.1» не принимает соединения.")});
+    QCOMPARE(program->statusesOf(QStringLiteral("Label37")), (QStringList{FtpStatus::Connecting, StatusTexts::Free}));
+    QCOMPARE(program->labelText(QStringLiteral("Label37")), StatusTexts::Free);
 }
 
 TEVRIN_TEST_MAIN(FtpTransfersTest)

@@ -93,7 +93,7 @@ void CollectionFileTest::workedLayout()
     QCOMPARE(program.dialogs.last().text, QStringLiteral("Файл 22.12.2026 был успешно сохранён"));
     QCOMPARE(program.dialogs.last().icon, BoxIcon::Information);
     QVERIFY(program.tab()->collectionBox->findText(QStringLiteral("22.12.2026.txt")) >= 0);
-    QCOMPARE(program.tab()->collectionBox->currentText(), QStringLiteral("22.12.2026"));
+    QCOMPARE(program.tab()->collectionBox->currentText(), QStringLiteral("22.12.2026.txt"));
 }
 
 void CollectionFileTest::blockOffsets()

@@ -305,7 +305,10 @@ void TaxTabTest::collectionNames_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("file");    // empty when nothing may be written
     QTest::addColumn<QString>("refusal"); // how the refusal begins
-    const QString cannotCreate = QStringLiteral("Cannot create file \"");
+    // Said before anything is written, naming what the name may not hold.
+    const QString nameRule = QStringLiteral("Название сбора становится именем файла и поэтому ");
+    const QString forbidden =
+        nameRule + QStringLiteral("не может содержать символы \\ / : * ? \" < > |. Сбор не сохранён.");
     const QString noName = QStringLiteral("Введите название сбора в поле \"Название файла\"");
     QTest::newRow("a date") << "22.12.2026"
                             << "22.12.2026.txt" << QString();
@@ -314,21 +317,23 @@ void TaxTabTest::collectionNames_data()
     QTest::newRow("blanks only") << "   "
                                  << "" << noName;
     QTest::newRow("parent folder") << "../outside"
-                                   << "" << cannotCreate;
+                                   << "" << forbidden;
     QTest::newRow("subfolder") << "sub/inner"
-                               << "" << cannotCreate;
+                               << "" << forbidden;
     QTest::newRow("backslash") << "..\\outside"
-                               << "" << cannotCreate;
+                               << "" << forbidden;
     QTest::newRow("reserved device name") << "CON"
-                                          << "" << cannotCreate;
+                                          << "" << nameRule;
     QTest::newRow("reserved, lower case") << "lpt3"
-                                          << "" << cannotCreate;
+                                          << "" << nameRule;
     QTest::newRow("colon") << "12:00"
-                           << "" << cannotCreate;
+                           << "" << forbidden;
     QTest::newRow("outside 1251") << "сбор 中"
-                                  << "" << cannotCreate;
+                                  << "" << nameRule;
     QTest::newRow("dot before the extension") << "сбор."
                                               << "сбор..txt" << QString();
+    QTest::newRow("typed with its extension") << "сбор.txt"
+                                              << "сбор.txt" << QString();
 }
 
 void TaxTabTest::collectionNames()

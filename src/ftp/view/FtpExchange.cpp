@@ -189,6 +189,8 @@ void FtpExchange::startTransfer(Transfer transfer, QWidget* window, QLabel* stat
     sources.orderItems = m_context.state.orderNames.stringList();
     sources.selectedOrder = m_controls.selectedOrder();
     const TransferPlan plan = planTransfer(operation, sources);
+    if (!plan.refusal.isEmpty())
+        return showStandardError(m_context.dialogs, m_context.mainWindow, plan.refusal);
 
     QPointer<QLabel> label = statusLabel;
     const QString labelName = operation.statusLabel;
@@ -213,6 +215,8 @@ void FtpExchange::startTransfer(Transfer transfer, QWidget* window, QLabel* stat
         [this, owner = QPointer<QWidget>(window)](const QString& name, bool several) {
             return askOverwrite(owner, name, several);
         });
+    if (plan.freeAfterFailure)
+        m_afterFailure = [showStatus] { showStatus(StatusTexts::Free); };
     run(runner, afterSuccess, afterCancel, cancelButton);
 }
 
@@ -274,6 +278,10 @@ void FtpExchange::onFinished(bool ok, const QString& message)
     const std::function<void()> followUp = std::move(cancelled ? m_afterCancel : m_followUp);
     m_followUp = nullptr;
     m_afterCancel = nullptr;
+    const std::function<void()> afterFailure = std::move(m_afterFailure);
+    m_afterFailure = nullptr;
+    if (!ok && !cancelled && afterFailure)
+        afterFailure();
     if (!ok && !cancelled)
         showStandardError(m_context.dialogs, m_context.mainWindow, message);
     else if (followUp)

@@ -103,6 +103,7 @@ private:
     QPointer<FtpSequence> m_running;
     std::function<void()> m_followUp;
     std::function<void()> m_afterCancel;
+    std::function<void()> m_afterFailure;
     QPointer<QAbstractButton> m_cancelButton;
     FtpControls m_controls;
     QHash<QLabel*, QToolButton*> m_cancelButtons;

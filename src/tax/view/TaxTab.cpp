@@ -2,7 +2,7 @@
 
 #include "catalogue/view/ResourcePicker.h"
 #include "core/Failure.h"
-#include "core/FileErrors.h"
+#include "core/FileNames.h"
 #include "core/LineFile.h"
 #include "core/SafeWrite.h"
 #include "core/TextConversions.h"
@@ -178,17 +178,21 @@ void TaxTab::showAppliedMarks()
     appliedCountLabel->setText(QStringLiteral("применено %1 из %2").arg(applied).arg(memberList->count()));
 }
 
-bool TaxTab::refusedAsTooLarge(const QString& notDone)
+QString TaxTab::tooManyMembersText() const
 {
     const int members = memberList->count();
-    if (members <= TaxLimits::Members)
+    return QStringLiteral("В один сбор помещается не больше %1 соклановцев, а в списке сбора %2. Уберите из списка "
+                          "ещё %3 (кнопка \"Удалить соклановца из списка\").")
+        .arg(TaxLimits::Members)
+        .arg(members)
+        .arg(members - TaxLimits::Members);
+}
+
+bool TaxTab::refusedAsTooLarge(const QString& notDone)
+{
+    if (memberList->count() <= TaxLimits::Members)
         return false;
-    showError(QStringLiteral("В один сбор помещается не больше %1 соклановцев, а в списке сбора %2. Уберите из списка "
-                             "ещё %3 (кнопка \"Удалить соклановца из списка\"). %4")
-                  .arg(TaxLimits::Members)
-                  .arg(members)
-                  .arg(members - TaxLimits::Members)
-                  .arg(notDone));
+    showError(tooManyMembersText() + u' ' + notDone);
     return true;
 }
 
@@ -308,20 +312,27 @@ void TaxTab::Button17Click()
     }
     if (refusedAsTooLarge(QStringLiteral("Сбор не сохранён.")))
         return;
-    const QString fileName = name + QStringLiteral(".txt");
-    const std::optional<QString> path = m_context.folder.fileIn(u"\\nalogi", fileName);
-    if (!path)
-        throw cannotCreateFile(m_context.folder.path(u"\\nalogi") + u'/' + fileName, invalidNameError());
+    // A name shown as the list holds it, after a save or a pick, is already the file's.
+    const QString extension = QStringLiteral(".txt");
+    const QString fileName = name.size() > extension.size() && name.endsWith(extension) ? name : name + extension;
+    if (const FileNameFault fault = fileNameFault(fileName); fault != FileNameFault::None) {
+        showError(QStringLiteral("Название сбора становится именем файла и поэтому %1. Сбор не сохранён.")
+                      .arg(fileNameRuleText(fault)));
+        return;
+    }
+    const QString path = m_context.folder.fileIn(u"\\nalogi", fileName).value(); // a plain name, checked above
 
     // On "No" the lists are not refreshed either: the typed name stays for the next try.
     if (!agreeToStoreUnstorable(m_context.dialogs, m_context.mainWindow, {m_open->comment()}))
         return;
-    replaceFile(*path, m_open->fileBytes());
+    replaceFile(path, m_open->fileBytes());
     m_changes->recordSaved();
     showFileSaved(statusLabel, fileName);
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение успешно"),
         QStringLiteral("Файл ") + name + QStringLiteral(" был успешно сохранён"), BoxIcon::Information);
     m_context.refreshLists();
+    // The saved collection is named as the list shows it, so an upload or a pick finds it.
+    collectionBox->setEditText(fileName);
 }
 
 void TaxTab::Button18Click()
@@ -382,6 +393,13 @@ void TaxTab::Button21Click()
         slot.setEntry(row - 1, resource, quantity);
     }
     showAppliedMarks();
+    memberList->scrollToItem(memberList->item(position));
+    // Said now, not first at the save, while the collector can still trim the list.
+    if (position >= TaxLimits::Members) {
+        showError(QStringLiteral("Список зданых ресов для %1 зафиксирован, но сбор в таком виде сохранить нельзя. %2")
+                      .arg(member, tooManyMembersText()));
+        return;
+    }
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Операция успешна"),
         QStringLiteral("Список зданых ресов для ") + member + QStringLiteral(" был зафиксирован"), BoxIcon::Information);
 }
@@ -416,6 +434,10 @@ void TaxTab::Button23Click()
         memberList->addItems(m_profileNicks);
     }
     showAppliedMarks();
+    if (memberList->count() > TaxLimits::Members)
+        m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Список соклановцев"),
+            QStringLiteral("Список заполнен, но сбор с ним не сохранить и КП не подсчитать. ") + tooManyMembersText(),
+            BoxIcon::Information);
 }
 
 void TaxTab::Button59Click()

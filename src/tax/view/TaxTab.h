@@ -115,6 +115,8 @@ private:
     std::vector<CountingMember> countingMembers() const;
     // A collection beyond the model's limit is refused before a save or a counting.
     bool refusedAsTooLarge(const QString& notDone);
+    // How far the list is over the model's limit, and what to do about it.
+    QString tooManyMembersText() const;
     void showAppliedMarks();
 
     AppContext& m_context;

@@ -9,13 +9,37 @@
 #include "ui/StatusLabel.h"
 #include "ui/StringGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+namespace {
+
+// A marked row keeps the height of the rest: the applied mark is drawn within the text's height.
+class TextHighRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem text(option);
+        initStyleOption(&text, index);
+        text.features &= ~QStyleOptionViewItem::HasDecoration;
+        text.icon = QIcon();
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &text, QSize(), option.widget);
+        size.setWidth(QStyledItemDelegate::sizeHint(option, index).width());
+        return size;
+    }
+};
+
+} // namespace
 
 // The tab's controls, their hints, layout and tab order; what they do is in TaxTab.cpp.
 void TaxTab::makeControls()
@@ -29,6 +53,9 @@ void TaxTab::makeControls()
     QLabel* nameLabel =
         makeLabel(this, QStringLiteral("ComboBox1Label"), QStringLiteral("Название файла "), collectionBox);
     memberList = makeListBox(this, QStringLiteral("ListBox2"));
+    const int markSize = memberList->fontMetrics().height() - 2;
+    memberList->setIconSize(QSize(markSize, markSize));
+    memberList->setItemDelegate(new TextHighRows(memberList));
     QLabel* membersLabel =
         makeLabel(this, QStringLiteral("ListBox2Label"), QStringLiteral("Список соклановцев"), memberList);
     handInGrid = new StringGrid(QStringLiteral("StringGrid2"), 2, this);

@@ -6,12 +6,14 @@
 #include "core/SafeWrite.h"
 #include "ledgers/MeritTable.h"
 #include "members/MemberProfile.h"
+#include "tax/TaxCollection.h"
 #include "ledgers/view/LedgerTab.h"
 #include "shell/MainWindow.h"
 #include "shell/BackupsWindow.h"
 #include "ui/ListBox.h"
 #include "ui/StringGrid.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
@@ -65,6 +67,7 @@ private slots:
     void restoredTableIsShownAndKept();
     void restoredLineTableIsShownAgain();
     void restoredProfileIsShownAgain();
+    void restoredCollectionIsShownAgain();
 
 private:
     BackupsWindow* openWindow();
@@ -321,6 +324,27 @@ void BackupsTest::restoredProfileIsShownAgain()
 
     restoreVersion(0, 0);
     QCOMPARE(headgear->text(), QStringLiteral("Шлем"));
+}
+
+void BackupsTest::restoredCollectionIsShownAgain()
+{
+    const auto collectionWith = [](const QString& comment) {
+        return TaxCollectionFile::format(TaxCollectionFile::emptyHeader(), 0, comment, {});
+    };
+    const QString file = QStringLiteral("\\nalogi\\сбор.txt");
+    program->writeFile(file, collectionWith(QStringLiteral("старый")));
+    replaceFile(program->path(file), collectionWith(QStringLiteral("новый")));
+    program->click(QStringLiteral("Button18"));
+    auto* box = program->find<QComboBox>(QStringLiteral("ComboBox1"));
+    const int index = box->findText(QStringLiteral("сбор.txt"));
+    QVERIFY(index >= 0);
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+    auto* comment = program->find<QLineEdit>(QStringLiteral("Edit19"));
+    QCOMPARE(comment->text(), QStringLiteral("новый"));
+
+    restoreVersion(0, 0);
+    QCOMPARE(comment->text(), QStringLiteral("старый"));
 }
 
 #include "test_backups.moc"

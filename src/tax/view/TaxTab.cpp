@@ -59,6 +59,9 @@ TaxTab::TaxTab(AppContext& context, QWidget* parent)
     m_changes->follow(m_open);
     m_changes->save = [this] { Button17Click(); };
     m_changes->savable = [this] { return !m_open->locked(); };
+    m_context.shownFiles.add(m_changes,
+        {[this](const QString& path) { return m_shownFile && path == QFileInfo(m_shownFile->path).absoluteFilePath(); },
+            m_changes, [this] { reloadShownCollection(); }});
     showAppliedMarks();
 }
 
@@ -210,10 +213,26 @@ void TaxTab::ComboBox1Select()
         m_changes->recheck(); // unlocked: its edits can be saved now
         return;
     }
+    m_shownFile.reset();
     try {
         m_open->load(*path, name);
+        m_shownFile = ShownCollection{*path, name};
     } catch (...) {
         // What was read before the failure is on show, and no work of the user's is in it.
+        showLoadedCollection();
+        throw;
+    }
+    showLoadedCollection();
+}
+
+void TaxTab::reloadShownCollection()
+{
+    const ShownCollection shown = *m_shownFile;
+    m_shownFile.reset();
+    try {
+        m_open->load(shown.path, shown.name);
+        m_shownFile = shown;
+    } catch (...) {
         showLoadedCollection();
         throw;
     }
@@ -327,6 +346,7 @@ void TaxTab::Button17Click()
         return;
     replaceFile(path, m_open->fileBytes());
     m_changes->recordSaved();
+    m_shownFile = ShownCollection{path, fileName};
     showFileSaved(statusLabel, fileName);
     m_context.dialogs.message(m_context.mainWindow, QStringLiteral("Сохранение успешно"),
         QStringLiteral("Файл ") + name + QStringLiteral(" был успешно сохранён"), BoxIcon::Information);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class AppContext;
@@ -95,6 +96,7 @@ public:
     const CountingUndo* countingUndo() const { return m_undo; }
 
 private:
+    void reloadShownCollection();
     void makeControls();
     void connectHandlers();
     // The member and collection lists, at every refresh.
@@ -121,6 +123,12 @@ private:
 
     AppContext& m_context;
     OpenCollection* m_open;
+    // The collection file on show as last read or saved, read again when a restore replaces it.
+    struct ShownCollection {
+        QString path;
+        QString name;
+    };
+    std::optional<ShownCollection> m_shownFile;
     ResourcePicker* m_picker = nullptr;
     UnmatchedResources* m_unmatched = nullptr;
     StringGrid* m_meritGrid = nullptr;

@@ -5,29 +5,11 @@
 #include "merge/EntryMerge.h"
 #include "tables/GridLineFile.h"
 
-namespace {
-
-// As opening the table reads it: an entry cut short by the end of the file gets empty lines.
-std::vector<QStringList> entriesOfFile(const QByteArray& bytes, int linesPerEntry)
-{
-    LineFileReader reader = LineFileReader::fromBytes(bytes);
-    std::vector<QStringList> entries;
-    while (!reader.atEnd()) {
-        QStringList entry;
-        for (int line = 0; line < linesPerEntry; ++line)
-            entry.append(reader.readLine());
-        entries.push_back(entry);
-    }
-    return entries;
-}
-
-} // namespace
-
 MergeResult mergeLineTableFiles(const QByteArray& base, const QByteArray& mine, const QByteArray& theirs,
     int linesPerEntry)
 {
-    return mergeEntries(entriesOfFile(base, linesPerEntry), entriesOfFile(mine, linesPerEntry),
-        entriesOfFile(theirs, linesPerEntry));
+    return mergeEntries(lineFileEntries(base, linesPerEntry), lineFileEntries(mine, linesPerEntry),
+        lineFileEntries(theirs, linesPerEntry));
 }
 
 QByteArray lineTableBytes(const std::vector<QStringList>& entries)

@@ -3,9 +3,10 @@
 #include "core/Failure.h"
 #include "core/LineFile.h"
 
-std::vector<QStringList> readLineFileEntries(const QString& path, int linesPerEntry)
+namespace {
+
+std::vector<QStringList> entriesOf(LineFileReader& reader, int linesPerEntry)
 {
-    LineFileReader reader(path);
     std::vector<QStringList> entries;
     while (!reader.atEnd()) {
         QStringList entry;
@@ -14,6 +15,20 @@ std::vector<QStringList> readLineFileEntries(const QString& path, int linesPerEn
         entries.push_back(entry);
     }
     return entries;
+}
+
+} // namespace
+
+std::vector<QStringList> readLineFileEntries(const QString& path, int linesPerEntry)
+{
+    LineFileReader reader(path);
+    return entriesOf(reader, linesPerEntry);
+}
+
+std::vector<QStringList> lineFileEntries(const QByteArray& bytes, int linesPerEntry)
+{
+    LineFileReader reader = LineFileReader::fromBytes(bytes);
+    return entriesOf(reader, linesPerEntry);
 }
 
 QStringList entryLines(const std::vector<QStringList>& rows)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,8 @@
 
 // The entries of a line file; an entry cut short by the end of the file gets empty cells.
 std::vector<QStringList> readLineFileEntries(const QString& path, int linesPerEntry);
+// The same from a file's bytes.
+std::vector<QStringList> lineFileEntries(const QByteArray& bytes, int linesPerEntry);
 
 // The lines of every row below the heading whose cell 0 is not empty, in order.
 QStringList entryLines(const std::vector<QStringList>& rows);

@@ -21,6 +21,15 @@
 #include <QTest>
 
 // The whole program with the tax tab's controls at hand and small steps a collector takes.
+// The nicks of a clan of `members`: Воин001, Воин002, …
+inline QStringList clan(int members)
+{
+    QStringList nicks;
+    for (int i = 1; i <= members; ++i)
+        nicks.append(QStringLiteral("Воин%1").arg(i, 3, 10, QLatin1Char('0')));
+    return nicks;
+}
+
 class TaxTestProgram : public TestProgram {
 public:
     TaxTestProgram() { makeFolders(); }

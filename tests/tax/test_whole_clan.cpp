@@ -20,14 +20,6 @@ private slots:
 
 namespace {
 
-QStringList clan(int members)
-{
-    QStringList nicks;
-    for (int i = 1; i <= members; ++i)
-        nicks.append(QStringLiteral("Воин%1").arg(i, 3, 10, QLatin1Char('0')));
-    return nicks;
-}
-
 struct Clan : TaxTestProgram {
     explicit Clan(int members)
     {

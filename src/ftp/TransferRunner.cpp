@@ -7,6 +7,7 @@
 #include "ftp/FtpReply.h"
 
 #include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -314,6 +315,8 @@ void TransferRunner::checkBeforeUpload(FtpClient& lane, qsizetype index, QString
     const auto decide = [this, &lane, index, name, names, next](bool changed) {
         if (!changed)
             return checkBeforeUpload(lane, index, names, next);
+        if (std::optional<QList<QByteArray>> bases = basesToMerge())
+            return mergeWithServer(lane, index, std::move(*bases), 1, next);
         askInTurn(name, next);
     };
     // Another time says enough; the size only matters for a change within the same second.
@@ -352,9 +355,10 @@ void TransferRunner::askInTurn(const QString& name, std::function<void(bool)> ne
     m_asking = false;
 }
 
-void TransferRunner::send(FtpClient& lane, qsizetype index, const QByteArray& bytes)
+void TransferRunner::send(FtpClient& lane, qsizetype index, const QByteArray& read)
 {
     const QString name = m_plan.files[index].name;
+    const QByteArray bytes = m_merged.value(name, read);
     lane.upload(name, bytes, fileStep(&lane, index, [this, &lane, name, bytes] {
         if (m_memory)
             askAfterUpload(lane, name, bytes.size());

@@ -7,7 +7,9 @@
 #include "ftp/ServerFileMemory.h"
 #include "ftp/TransferTable.h"
 
+#include <QByteArray>
 #include <QList>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -15,6 +17,7 @@
 #include <optional>
 
 class FtpConnectionPool;
+class QBuffer;
 
 // Runs one transfer plan: connect, change to its folder (a folder download then fetches the
 // name list), move its files, close. A folder operation spreads its files over up to
@@ -37,8 +40,32 @@ public:
     // one that changed since. Without it files travel unchecked.
     void watchServerFiles(ServerFileMemory& memory, QString server, AskOverwrite ask);
 
+    // A shared table changed on the server since its base: the server's copy is fetched and the
+    // merge learns the base and the server's bytes of each of the table's files. It reads the
+    // user's copy itself, and answers with the files to upload (already the local copy), or none.
+    struct MergeRequest {
+        QString localFolder;
+        QStringList names;
+        QList<QByteArray> base;
+        QList<QByteArray> theirs;
+    };
+    struct MergeAnswer {
+        // Ask: a copy could not be read as the table, so the user is asked as where no base is kept.
+        enum class Outcome { Upload, Cancel, Ask };
+        Outcome outcome = Outcome::Cancel;
+        QList<QByteArray> files;
+        QString status; // the label's text once the run is over
+    };
+    using MergeWithServer = std::function<MergeAnswer(const MergeRequest&)>;
+    // Merges instead of asking wherever the table's base is kept; asks as before where it is not.
+    void mergeChangedTables(MergeWithServer merge);
+    // How many times the server's copy may change again while a merge is made.
+    static constexpr int MostMerges = 3;
+
     // How many connections the server took, when it refused some; 0 when it refused none.
     int connectionsTaken() const;
+    // What the label shows after a successful run, when not "свободен".
+    QString finalStatus() const { return m_finalStatus; }
 
 private:
     // A folder download's listing, sorted into the files to fetch and the names to skip.
@@ -52,6 +79,17 @@ private:
     void upload(FtpClient& lane, qsizetype index);
     void send(FtpClient& lane, qsizetype index, const QByteArray& bytes);
     void askAfterUpload(FtpClient& lane, const QString& name, qint64 size);
+    // The bases of every file of the upload, when each is kept.
+    std::optional<QList<QByteArray>> basesToMerge() const;
+    void mergeWithServer(FtpClient& lane, qsizetype index, QList<QByteArray> bases, int attempt,
+        const std::function<void(bool)>& next);
+    // The server's copies of the upload's files with what the server said of each, fetched in turn.
+    using Fetched = std::function<void(const QList<QByteArray>&, const QList<ServerFileState>&)>;
+    void fetchServerCopies(FtpClient& lane, qsizetype index, QList<QByteArray> copies, QList<ServerFileState> states,
+        const Fetched& fetched);
+    // Whether the server's files are still those fetched, asked right before the upload.
+    void checkStillFetched(FtpClient& lane, qsizetype index, QList<ServerFileState> fetched,
+        const std::function<void(bool)>& next);
     // Asks the server, on the lane that carries the file, about each name in turn; `next`
     // learns whether the upload may go on.
     void checkBeforeUpload(FtpClient& lane, qsizetype index, QStringList names, const std::function<void(bool)>& next);
@@ -105,4 +143,8 @@ private:
     std::optional<QHash<QString, ServerFileState>> m_folderStates; // a folder download's, when listed
     QList<QPair<QString, ServerFileState>> m_landing;              // remembered once the files have landed
     QHash<QString, QByteArray> m_sent;                             // an upload's bytes, by name, once stored
+    MergeWithServer m_merge;
+    QHash<QString, QByteArray> m_merged; // what a merge made of each file, sent in place of the one read
+    std::unique_ptr<QBuffer> m_fetching; // the server copy being fetched for a merge
+    QString m_finalStatus;
 };

@@ -8,6 +8,7 @@
 #include "ui/AppContext.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -56,6 +57,8 @@ public:
     }
 
     FtpExchange* exchange() const { return form1()->ftp; }
+    // As after an update from a version that kept no bases, or when they were lost.
+    void dropBases() const { QDir(folder.filePath(QStringLiteral("FTP-base"))).removeRecursively(); }
     QWidget* catalogueEditor() const { return find<QWidget>(QStringLiteral("TForm4")); }
 
     QString labelText(const QString& name, QWidget* window = nullptr) const

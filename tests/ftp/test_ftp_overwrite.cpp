@@ -36,7 +36,8 @@ QList<RecordingDialogs::Box> asked(const RecordingDialogs& dialogs)
 } // namespace
 
 // Before an upload replaces a server file, the program asks whether another copy replaced it
-// since this one last saw it; against a real server, and one that knows no MDTM.
+// since this one last saw it, where it cannot merge the two (a folder's files, a shared table
+// without its base or that is no such table); against a real server, and one that knows no MDTM.
 class FtpOverwriteTest : public QObject {
     Q_OBJECT
 private slots:
@@ -230,6 +231,7 @@ void FtpOverwriteTest::catalogueRefusedTravelsNeitherFile()
     server->writeFile(QStringLiteral("/tevrin/database/kp.txt"), "75\r\n0\r\n");
     first->writeFile(QStringLiteral("\\database\\resi.txt"), "Adamant\r\nMithril\r\n");
     first->writeFile(QStringLiteral("\\database\\kp.txt"), "70\r\n50\r\n");
+    first->dropBases();
 
     QCOMPARE(first->press(QStringLiteral("Button4"), first->catalogueEditor()), std::optional<bool>(true));
     QCOMPARE(asked(first->dialogs).size(), 1);
@@ -247,6 +249,7 @@ void FtpOverwriteTest::rememberedStateSurvivesARestart()
     first->stop();
     first->start();
     first->attach(server->port());
+    first->dropBases();
     QCOMPARE(first->press(QStringLiteral("Button46")), std::optional<bool>(true));
     QVERIFY2(first->errorTexts().isEmpty(), qPrintable(first->errorTexts().join(u'|')));
     QCOMPARE(asked(first->dialogs).size(), 1);

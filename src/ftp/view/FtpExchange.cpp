@@ -28,9 +28,33 @@ namespace {
 const QString CancelButtonName = QStringLiteral("FtpCancelButton");
 }
 
+namespace {
+
+// TEMPORARY until the conflict window lands.
+SharedTableMerger::ChooseConflicts chooseConflictsInBoxes(AppContext& context)
+{
+    return [&context](QWidget* owner, SharedTable, const MergeResult& result) -> std::optional<std::vector<int>> {
+        std::vector<int> picks;
+        for (const MergeConflict& conflict : result.conflicts) {
+            QStringList buttons;
+            for (const MergeChoice& choice : conflict.choices)
+                buttons.append(choice.label + QStringLiteral(": ") + choice.value.join(u'\n'));
+            buttons.append(QStringLiteral("Отмена"));
+            const int chosen = context.dialogs.choose(owner, QStringLiteral("Объединение"),
+                conflict.key + QStringLiteral(": ") + conflict.base, buttons, int(buttons.size()) - 1);
+            if (chosen < 0 || chosen >= int(conflict.choices.size()))
+                return std::nullopt;
+            picks.push_back(chosen);
+        }
+        return picks;
+    };
+}
+
+} // namespace
+
 FtpExchange::FtpExchange(AppContext& context, FtpControls controls, QObject* parent)
     : QObject(parent), m_context(context), m_client(new FtpClient(this)), m_serverFiles(context.folder),
-      m_controls(std::move(controls))
+      m_merger(context, chooseConflictsInBoxes(context)), m_controls(std::move(controls))
 {
     connect(m_client, &FtpClient::passiveLearned, this, [this] { rememberDataMode(true); });
     connect(m_client, &FtpClient::activeLearned, this, [this] { rememberDataMode(false); });
@@ -201,8 +225,10 @@ void FtpExchange::startTransfer(Transfer transfer, QWidget* window, QLabel* stat
     };
     const bool folderOperation = plan.kind == TransferKind::FolderDownload || plan.kind == TransferKind::FolderUpload;
     QAbstractButton* cancelButton = folderOperation ? m_cancelButtons.value(statusLabel) : nullptr;
-    const auto afterSuccess = [this, plan, showStatus] {
-        showStatus(StatusTexts::Free);
+    auto* runner = new TransferRunner(*m_client, login(), m_context.folder, plan, folderConnections(), showStatus, this);
+    const auto afterSuccess = [this, plan, showStatus, runner = QPointer<TransferRunner>(runner)] {
+        const QString status = runner ? runner->finalStatus() : QString();
+        showStatus(status.isEmpty() ? StatusTexts::Free : status);
         runFollowUp(plan);
     };
     // Files already fetched are new on disk, so the lists show them.
@@ -210,11 +236,13 @@ void FtpExchange::startTransfer(Transfer transfer, QWidget* window, QLabel* stat
         showStatus(FtpStatus::Cancelled);
         runFollowUp(plan);
     };
-    auto* runner = new TransferRunner(*m_client, login(), m_context.folder, plan, folderConnections(), showStatus, this);
     runner->watchServerFiles(m_serverFiles, ServerFileMemory::serverKey(m_settings.host, m_settings.login),
         [this, owner = QPointer<QWidget>(window)](const QString& name, bool several) {
             return askOverwrite(owner, name, several);
         });
+    runner->mergeChangedTables([this, owner = QPointer<QWidget>(window)](const TransferRunner::MergeRequest& request) {
+        return m_merger.merge(request, owner);
+    });
     if (plan.freeAfterFailure)
         m_afterFailure = [showStatus] { showStatus(StatusTexts::Free); };
     run(runner, afterSuccess, afterCancel, cancelButton);

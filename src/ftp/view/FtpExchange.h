@@ -5,6 +5,7 @@
 #include "ftp/ServerFileMemory.h"
 #include "ftp/TransferRunner.h"
 #include "ftp/TransferTable.h"
+#include "merge/view/SharedTableMerger.h"
 
 #include <QObject>
 #include <QPointer>
@@ -100,6 +101,7 @@ private:
     FtpSettings m_settings;
     quint16 m_port = 21;
     ServerFileMemory m_serverFiles;
+    SharedTableMerger m_merger;
     QPointer<FtpSequence> m_running;
     std::function<void()> m_followUp;
     std::function<void()> m_afterCancel;

@@ -18,6 +18,14 @@ void showOwnedWindow(QWidget* window);
 // The rectangle moved (and, when larger, shrunk) to lie inside `area`.
 QRect keptInside(QRect rect, const QRect& area);
 
+// A window of `size` beside `owner` (both frames) within `area`: on the side with more room,
+// top to top, narrowed to that room but not below `leastWidth`; only what still does not fit
+// overlaps the owner.
+QRect besideOwner(QSize size, int leastWidth, const QRect& owner, const QRect& area);
+// Places a window that is not shown yet beside its owner, the main window, so that both are
+// read at once; over the owner's screen when it has none.
+void placeBesideOwner(QWidget* window);
+
 // The main window's size and position between runs, in a small file of its own beside the
 // executable: the program is portable and keeps nothing in the system. A file that cannot be
 // read, is too large or holds no placement leaves the window where it is; a failed save

@@ -125,8 +125,11 @@ QString mergedText(SharedTable table, const MergeResult& result)
 {
     // Both units are feminine: "1 ваша", "2 ваших".
     const QString yours = counted(result.own, QStringLiteral("ваша"), QStringLiteral("ваших"), QStringLiteral("ваших"));
-    return QStringLiteral("объединено: %1 с сервера, %2 %3")
-        .arg(unitsText(table, result.fromServer))
-        .arg(result.own)
-        .arg(yours);
+    QString text = QStringLiteral("объединено: %1 с сервера, %2 %3")
+                       .arg(unitsText(table, result.fromServer))
+                       .arg(result.own)
+                       .arg(yours);
+    if (!result.conflicts.empty())
+        text += QStringLiteral(", расхождений решено: %1").arg(result.conflicts.size());
+    return text;
 }

@@ -2,13 +2,22 @@
 
 #include "FtpTesting.h"
 
+#include "ftp/TransferTable.h"
 #include "merge/LineTableMerge.h"
+#include "merge/view/ConflictGrid.h"
+#include "merge/view/ConflictWindow.h"
 #include "merge/MeritTableMerge.h"
 #include "support/PyFtpServer.h"
+#include "ledgers/view/LedgerTab.h"
 #include "ui/AppContext.h"
+#include "ui/StringGrid.h"
 #include "ui/StatusLabel.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QPointer>
+#include <QTimer>
+
 #include <QDir>
 #include <QFile>
 
@@ -69,6 +78,11 @@ const QHash<QString, SharedTableCase>& tables()
     return all;
 }
 
+const QString Table = QStringLiteral("/tevrin/database/tableKP.txt");
+const QString LocalTable = QStringLiteral("\\database\\tableKP.txt");
+const QString Download = QStringLiteral("Button7");
+const QString Upload = QStringLiteral("Button14");
+
 QString remote(const QString& name)
 {
     return QStringLiteral("/tevrin/database/") + name;
@@ -81,12 +95,57 @@ QString local(const QString& name)
 
 // The server tells times to the second: the base is an hour old, so an upload within the test's
 // second still shows as a change.
-void ageOnServer(const PyFtpServer& server, const QString& remotePath)
+void ageOnServer(const PyFtpServer& server, const QString& remotePath, int seconds = 3600)
 {
     QFile file(server.path(remotePath));
     QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime));
 }
+
+QStringList meritRow(const char* nick, int points)
+{
+    return {QString::fromUtf8(nick), QString::number(points), QString()};
+}
+
+// Answers the conflict window once it is open, with the keys a user would press; `meanwhile`
+// runs first, while the window waits, as another copy's upload could.
+class ConflictWindowAnswer : public QObject {
+public:
+    ConflictWindowAnswer(QList<int> keys, std::function<void()> meanwhile = {})
+        : m_keys(std::move(keys)), m_meanwhile(std::move(meanwhile))
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { answerIfOpen(); });
+        m_timer.start();
+    }
+    int timesOpened = 0;
+    QString title;
+    int rows = -1;
+
+private:
+    void answerIfOpen()
+    {
+        auto* window = qobject_cast<ConflictWindow*>(QApplication::activeModalWidget());
+        if (!window || window == m_answered)
+            return;
+        m_answered = window;
+        ++timesOpened;
+        title = window->windowTitle();
+        rows = window->conflictGrid->model()->rowCount();
+        if (m_meanwhile)
+            m_meanwhile();
+        window->conflictGrid->setFocus();
+        for (const int key : std::as_const(m_keys))
+            QTest::keyClick(key == Qt::Key_Escape ? static_cast<QWidget*>(window) : window->conflictGrid, Qt::Key(key));
+        if (!m_keys.contains(Qt::Key_Escape))
+            QTest::keyClick(window->conflictGrid, Qt::Key_Return);
+    }
+
+    QList<int> m_keys;
+    std::function<void()> m_meanwhile;
+    QTimer m_timer;
+    QPointer<QWidget> m_answered;
+};
 
 } // namespace
 
@@ -101,8 +160,17 @@ private slots:
 
     void changesOfBothCopiesReachTheServer_data();
     void changesOfBothCopiesReachTheServer();
+    void pointsConflictIsDecidedInTheWindow_data();
+    void pointsConflictIsDecidedInTheWindow();
+    void uploadMeanwhileIsMergedAgain();
+    void unsavedEditsAreSettledFirst_data();
+    void unsavedEditsAreSettledFirst();
+    void serverThatKeepsChangingStopsTheUpload();
 
 private:
+    // Both copies download the table; each then credits Вася differently.
+    void creditVasyaOnBoth(int mine, int theirs);
+
     QWidget* windowOf(FtpProgram& program, const SharedTableCase& table) const
     {
         return table.inCatalogueEditor ? program.catalogueEditor() : nullptr;
@@ -229,6 +297,143 @@ void FtpMergeTest::changesOfBothCopiesReachTheServer()
     QCOMPARE(press(*first, shared, true), std::optional<bool>(true));
     QVERIFY(first->dialogs.boxes.isEmpty());
     QCOMPARE(first->labelText(shared.label, windowOf(*first, shared)), StatusTexts::Free);
+}
+
+void FtpMergeTest::creditVasyaOnBoth(int mine, int theirs)
+{
+    server->writeFile(Table, merit({meritRow("Вася", 0), meritRow("Петя", 0)}));
+    ageOnServer(*server, Table);
+    QCOMPARE(first->press(Download), std::optional<bool>(true));
+    QCOMPARE(second->press(Download), std::optional<bool>(true));
+    first->writeFile(LocalTable, merit({meritRow("Вася", mine), meritRow("Петя", 0)}));
+    second->writeFile(LocalTable, merit({meritRow("Вася", theirs), meritRow("Петя", 0)}));
+    QCOMPARE(second->press(Upload), std::optional<bool>(true));
+}
+
+void FtpMergeTest::pointsConflictIsDecidedInTheWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("onServer");
+    QTest::addColumn<int>("onDisk");
+    QTest::newRow("моё") << int(Qt::Key_1) << 10 << 10;
+    QTest::newRow("с сервера") << int(Qt::Key_2) << 5 << 5;
+    QTest::newRow("сложить оба изменения") << int(Qt::Key_3) << 15 << 15;
+    QTest::newRow("Отмена") << int(Qt::Key_Escape) << 5 << 10;
+}
+
+void FtpMergeTest::pointsConflictIsDecidedInTheWindow()
+{
+    QFETCH(int, key);
+    QFETCH(int, onServer);
+    QFETCH(int, onDisk);
+    creditVasyaOnBoth(10, 5);
+    const auto backupCount = [this] {
+        qsizetype copies = 0;
+        for (const BackedUpFile& file : first->form1()->context().backups.files())
+            copies += file.copies.size();
+        return copies;
+    };
+    const qsizetype backupsBefore = backupCount();
+    const QStringList basesBefore = QDir(first->folder.filePath(QStringLiteral("FTP-base"))).entryList(QDir::Files);
+    const QByteArray stateBefore = first->readFile(QStringLiteral("\\FTP-state.txt"));
+
+    ConflictWindowAnswer answer({key});
+    QCOMPARE(first->press(Upload), std::optional<bool>(true));
+    QCOMPARE(answer.timesOpened, 1);
+    QCOMPARE(answer.title, QStringLiteral("Объединение: таблица КП"));
+    QCOMPARE(answer.rows, 1);
+    QVERIFY2(first->dialogs.boxes.isEmpty(), qPrintable(first->dialogs.messageTexts().join(u'|')));
+    QCOMPARE(server->readFile(Table), merit({meritRow("Вася", onServer), meritRow("Петя", 0)}));
+    QCOMPARE(first->readFile(LocalTable), merit({meritRow("Вася", onDisk), meritRow("Петя", 0)}));
+    if (key == Qt::Key_Escape) {
+        QCOMPARE(first->labelText(QStringLiteral("Label36")), FtpStatus::Cancelled);
+        QCOMPARE(first->readFile(QStringLiteral("\\FTP-state.txt")), stateBefore);
+        QCOMPARE(QDir(first->folder.filePath(QStringLiteral("FTP-base"))).entryList(QDir::Files), basesBefore);
+        QCOMPARE(backupCount(), backupsBefore);
+    } else {
+        QCOMPARE(first->labelText(QStringLiteral("Label36")),
+            QStringLiteral("Статус: объединено: 0 строк с сервера, 0 ваших, расхождений решено: 1"));
+    }
+}
+
+void FtpMergeTest::uploadMeanwhileIsMergedAgain()
+{
+    creditVasyaOnBoth(10, 5);
+    // While the user decides, a third copy credits Петя.
+    ConflictWindowAnswer answer({Qt::Key_1}, [this] {
+        server->writeFile(Table, merit({meritRow("Вася", 5), meritRow("Петя", 17)}));
+        ageOnServer(*server, Table, 1800); // a record's size is fixed: only the time tells
+    });
+    QCOMPARE(first->press(Upload), std::optional<bool>(true));
+    QCOMPARE(answer.timesOpened, 1);
+    QVERIFY2(first->dialogs.boxes.isEmpty(), qPrintable(first->dialogs.messageTexts().join(u'|')));
+    const QByteArray merged = merit({meritRow("Вася", 10), meritRow("Петя", 17)});
+    QCOMPARE(server->readFile(Table), merged);
+    QCOMPARE(first->readFile(LocalTable), merged);
+    // The second round found Петя's credit on the server; Вася's was decided in the first.
+    QCOMPARE(first->labelText(QStringLiteral("Label36")),
+        QStringLiteral("Статус: объединено: 1 строка с сервера, 1 ваша"));
+}
+
+void FtpMergeTest::unsavedEditsAreSettledFirst_data()
+{
+    QTest::addColumn<SaveAnswer>("answer");
+    QTest::addColumn<int>("petyaOnServer");
+    QTest::newRow("Сохранить") << SaveAnswer::Save << 7;
+    QTest::newRow("Не сохранять") << SaveAnswer::Discard << 0;
+    QTest::newRow("Отмена") << SaveAnswer::Cancel << -1;
+}
+
+// The merged table replaces the one shown: edits not yet saved there are asked about first,
+// and what is saved then is what merges.
+void FtpMergeTest::unsavedEditsAreSettledFirst()
+{
+    QFETCH(SaveAnswer, answer);
+    QFETCH(int, petyaOnServer);
+    creditVasyaOnBoth(0, 5);
+    first->show();
+    first->click(QStringLiteral("Button10"));
+    StringGrid* grid = first->form1()->meritPage->meritGrid;
+    QCOMPARE(grid->model()->data(grid->model()->index(1, 0)).toString(), QStringLiteral("Петя"));
+    grid->model()->setData(grid->model()->index(1, 1), QStringLiteral("7"));
+    first->dialogs.saveAnswers.enqueue(answer);
+
+    QCOMPARE(first->press(Upload), std::optional<bool>(true));
+    QVERIFY2(first->dialogs.boxes.size() == 1, qPrintable(first->dialogs.messageTexts().join(u'|')));
+    QCOMPARE(first->dialogs.boxes.front().kind, RecordingDialogs::Kind::SaveQuestion);
+    if (petyaOnServer < 0) {
+        QCOMPARE(server->readFile(Table), merit({meritRow("Вася", 5), meritRow("Петя", 0)}));
+        QCOMPARE(grid->model()->data(grid->model()->index(1, 1)).toString(), QStringLiteral("7"));
+        return;
+    }
+    const QByteArray merged = merit({meritRow("Вася", 5), meritRow("Петя", petyaOnServer)});
+    QCOMPARE(server->readFile(Table), merged);
+    QCOMPARE(first->readFile(LocalTable), merged);
+    // The tab shows the merged table, with nothing left to save.
+    QCOMPARE(grid->model()->data(grid->model()->index(0, 1)).toString(), QStringLiteral("5"));
+    QCOMPARE(grid->model()->data(grid->model()->index(1, 1)).toString(), QString::number(petyaOnServer));
+    QVERIFY(!first->form1()->PageControl1->tabText(1).endsWith(u" *"));
+}
+
+void FtpMergeTest::serverThatKeepsChangingStopsTheUpload()
+{
+    creditVasyaOnBoth(10, 5);
+    int round = 0;
+    QByteArray lastOnServer;
+    ConflictWindowAnswer answer({Qt::Key_1}, [&] {
+        // Each time another credit for Вася: the same cell again, at a new time.
+        lastOnServer = merit({meritRow("Вася", 50 + round), meritRow("Петя", 0)});
+        server->writeFile(Table, lastOnServer);
+        ageOnServer(*server, Table, 1800 - 60 * round++);
+    });
+    QCOMPARE(first->press(Upload), std::optional<bool>(false));
+    QCOMPARE(answer.timesOpened, TransferRunner::MostMerges);
+    QCOMPARE(first->errorTexts().size(), 1);
+    QVERIFY2(first->errorTexts().front().contains(QStringLiteral("менялся снова")),
+        qPrintable(first->errorTexts().front()));
+    QCOMPARE(server->readFile(Table), lastOnServer);
+    // What the user decided is kept here for the next try.
+    QCOMPARE(first->readFile(LocalTable), merit({meritRow("Вася", 10), meritRow("Петя", 0)}));
 }
 
 TEVRIN_TEST_MAIN(FtpMergeTest)

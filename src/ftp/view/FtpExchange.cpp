@@ -28,33 +28,9 @@ namespace {
 const QString CancelButtonName = QStringLiteral("FtpCancelButton");
 }
 
-namespace {
-
-// TEMPORARY until the conflict window lands.
-SharedTableMerger::ChooseConflicts chooseConflictsInBoxes(AppContext& context)
-{
-    return [&context](QWidget* owner, SharedTable, const MergeResult& result) -> std::optional<std::vector<int>> {
-        std::vector<int> picks;
-        for (const MergeConflict& conflict : result.conflicts) {
-            QStringList buttons;
-            for (const MergeChoice& choice : conflict.choices)
-                buttons.append(choice.label + QStringLiteral(": ") + choice.value.join(u'\n'));
-            buttons.append(QStringLiteral("Отмена"));
-            const int chosen = context.dialogs.choose(owner, QStringLiteral("Объединение"),
-                conflict.key + QStringLiteral(": ") + conflict.base, buttons, int(buttons.size()) - 1);
-            if (chosen < 0 || chosen >= int(conflict.choices.size()))
-                return std::nullopt;
-            picks.push_back(chosen);
-        }
-        return picks;
-    };
-}
-
-} // namespace
-
 FtpExchange::FtpExchange(AppContext& context, FtpControls controls, QObject* parent)
     : QObject(parent), m_context(context), m_client(new FtpClient(this)), m_serverFiles(context.folder),
-      m_merger(context, chooseConflictsInBoxes(context)), m_controls(std::move(controls))
+      m_merger(context, m_conflicts), m_controls(std::move(controls))
 {
     connect(m_client, &FtpClient::passiveLearned, this, [this] { rememberDataMode(true); });
     connect(m_client, &FtpClient::activeLearned, this, [this] { rememberDataMode(false); });

@@ -5,6 +5,7 @@
 #include "ftp/ServerFileMemory.h"
 #include "ftp/TransferRunner.h"
 #include "ftp/TransferTable.h"
+#include "merge/view/ConflictAsker.h"
 #include "merge/view/SharedTableMerger.h"
 
 #include <QObject>
@@ -101,6 +102,7 @@ private:
     FtpSettings m_settings;
     quint16 m_port = 21;
     ServerFileMemory m_serverFiles;
+    QtConflictAsker m_conflicts;
     SharedTableMerger m_merger;
     QPointer<FtpSequence> m_running;
     std::function<void()> m_followUp;

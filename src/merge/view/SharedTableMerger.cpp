@@ -4,7 +4,11 @@
 #include "core/FileReading.h"
 #include "core/SafeWrite.h"
 #include "ftp/TransferTable.h"
+#include "merge/view/ConflictAsker.h"
+#include "merge/view/ConflictTexts.h"
 #include "ui/AppContext.h"
+
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -21,10 +25,31 @@ TransferRunner::MergeAnswer nothingUploaded()
     return {Outcome::Cancel, {}, FtpStatus::Cancelled};
 }
 
+// How the conflict window names the table and its parts.
+ConflictTexts conflictTextsOf(SharedTable table)
+{
+    const QString row = QStringLiteral("строка");
+    const QString entry = QStringLiteral("запись");
+    switch (table) {
+    case SharedTable::MeritTable:
+        return {QStringLiteral("таблица КП"), {QStringLiteral("ник"), QStringLiteral("КП"), QStringLiteral("описание")},
+            row};
+    case SharedTable::Crafts:
+        return {QStringLiteral("выполненный крафт"), {}, entry};
+    case SharedTable::Loans:
+        return {QStringLiteral("займ"), {}, entry};
+    case SharedTable::News:
+        return {QStringLiteral("новости"), {}, entry};
+    case SharedTable::Catalogue:
+        return {QStringLiteral("каталог ресурсов"), {QStringLiteral("ресурс"), QStringLiteral("КП")}, row};
+    }
+    return {};
+}
+
 } // namespace
 
-SharedTableMerger::SharedTableMerger(AppContext& context, ChooseConflicts choose)
-    : m_context(context), m_choose(std::move(choose))
+SharedTableMerger::SharedTableMerger(AppContext& context, ConflictAsker& conflicts)
+    : m_context(context), m_conflicts(conflicts)
 {}
 
 TransferRunner::MergeAnswer SharedTableMerger::merge(const TransferRunner::MergeRequest& request, QWidget* owner) const
@@ -38,8 +63,13 @@ TransferRunner::MergeAnswer SharedTableMerger::merge(const TransferRunner::Merge
         paths.append(*m_context.folder.fileIn(request.localFolder, name)); // the table's own names
     // Unsaved work in a part that shows the table is saved or dropped first, so the merge reads
     // what the user means to upload and showing the merged table loses nothing.
-    if (!m_context.shownFiles.settleBeforeReplacing(m_context, paths))
-        return nothingUploaded();
+    {
+        // The upload waits on this merge with no file in flight, so the part may save now; its
+        // question is modal, so nothing else starts meanwhile.
+        const QScopedValueRollback<bool> saving(m_context.transferRunning, false);
+        if (!m_context.shownFiles.settleBeforeReplacing(m_context, paths))
+            return nothingUploaded();
+    }
 
     SharedTableCopies copies{request.base, {}, request.theirs};
     for (qsizetype i = 0; i < paths.size(); ++i)
@@ -53,7 +83,7 @@ TransferRunner::MergeAnswer SharedTableMerger::merge(const TransferRunner::Merge
     }
     std::vector<QStringList> rows = result.draft;
     if (!result.isFinal()) {
-        const std::optional<std::vector<int>> picks = m_choose(owner, *table, result);
+        const std::optional<std::vector<int>> picks = m_conflicts.chooseConflicts(owner, conflictTextsOf(*table), result);
         if (!picks)
             return nothingUploaded();
         rows = applyChoices(result, *picks);

@@ -3,11 +3,8 @@
 #include "ftp/TransferRunner.h"
 #include "merge/SharedTableMerge.h"
 
-#include <functional>
-#include <optional>
-#include <vector>
-
 class AppContext;
+class ConflictAsker;
 class QWidget;
 
 // Makes one table of the user's copy of a shared table and the server's, when an upload finds
@@ -16,16 +13,12 @@ class QWidget;
 // shows it reading it again) and is what the upload sends.
 class SharedTableMerger {
 public:
-    // The index of the choice taken for each conflict, or nothing when the user cancels.
-    using ChooseConflicts =
-        std::function<std::optional<std::vector<int>>(QWidget* beside, SharedTable table, const MergeResult& result)>;
-
-    SharedTableMerger(AppContext& context, ChooseConflicts choose);
+    SharedTableMerger(AppContext& context, ConflictAsker& conflicts);
 
     // Nothing on disk changes unless the answer uploads. A failure is thrown.
     TransferRunner::MergeAnswer merge(const TransferRunner::MergeRequest& request, QWidget* owner) const;
 
 private:
     AppContext& m_context;
-    ChooseConflicts m_choose;
+    ConflictAsker& m_conflicts;
 };

@@ -102,6 +102,21 @@ void ageOnServer(const PyFtpServer& server, const QString& remotePath, int secon
     QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-seconds), QFileDevice::FileModificationTime));
 }
 
+// For the check that an older copy reads what this one uploads (scripts/old-copy-check): each
+// merged table's server files, under a folder named by the table.
+void exportForOlderCopy(const QString& table, const QStringList& names, const PyFtpServer& server)
+{
+    const QString target = qEnvironmentVariable("TEVRIN_EXPORT_UPLOADS");
+    if (target.isEmpty())
+        return;
+    QVERIFY(QDir().mkpath(target + u'/' + table));
+    for (const QString& name : names) {
+        QFile file(target + u'/' + table + u'/' + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(server.readFile(remote(name)));
+    }
+}
+
 QStringList meritRow(const char* nick, int points)
 {
     return {QString::fromUtf8(nick), QString::number(points), QString()};
@@ -285,6 +300,7 @@ void FtpMergeTest::changesOfBothCopiesReachTheServer()
         QCOMPARE(first->readFile(local(shared.names[i])), merged[i]);
     }
     QCOMPARE(first->labelText(shared.label, windowOf(*first, shared)), status);
+    exportForOlderCopy(table, shared.names, *server);
     // The file the merge replaced is kept among the backups.
     QByteArray kept;
     for (const BackedUpFile& file : first->form1()->context().backups.files()) {

@@ -19,8 +19,10 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        constexpr int CellMargins = 4; // above and below the text, as the style pads a line
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(std::min(size.height(), option.fontMetrics.lineSpacing() * ConflictGrid::MostLinesShown + 4));
+        size.setHeight(
+            std::min(size.height(), option.fontMetrics.lineSpacing() * ConflictGrid::MostLinesShown + CellMargins));
         return size;
     }
 };

@@ -68,8 +68,9 @@ void placeBesideOwner(QWidget* window)
     const QSize size = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
     // The window's frame is not known before it shows: the owner's is the best guess.
     const QSize frame = owner->frameGeometry().size() - owner->size();
-    const QRect placed = besideOwner(size + frame, window->minimumSizeHint().width() + frame.width(),
-        owner->frameGeometry(), owner->screen()->availableGeometry());
+    const QRect placed =
+        besideOwner(size + frame, window->minimumSizeHint().expandedTo(window->minimumSize()).width() + frame.width(),
+            owner->frameGeometry(), owner->screen()->availableGeometry());
     window->resize(placed.size() - frame);
     window->move(placed.topLeft());
 }

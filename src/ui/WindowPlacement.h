@@ -23,7 +23,8 @@ QRect keptInside(QRect rect, const QRect& area);
 // overlaps the owner.
 QRect besideOwner(QSize size, int leastWidth, const QRect& owner, const QRect& area);
 // Places a window that is not shown yet beside its owner, the main window, so that both are
-// read at once; over the owner's screen when it has none.
+// read at once, narrowed no further than its minimum size; centred as showOwnedWindow does
+// when the owner is not shown.
 void placeBesideOwner(QWidget* window);
 
 // The main window's size and position between runs, in a small file of its own beside the

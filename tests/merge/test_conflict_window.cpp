@@ -88,6 +88,7 @@ void pressKeys(QWidget* window, const QString& keys)
         const QKeyCombination combination = QKeySequence(stroke)[0];
         QWidget* target = window->focusWidget() ? window->focusWidget() : window;
         QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+        QCoreApplication::processEvents(); // what the window does between two keystrokes
     }
 }
 
@@ -267,12 +268,12 @@ void ConflictWindowTest::manyConflictsDecidedRowAfterRow()
     for (int row = 0; row < Count; ++row)
         pressKeys(&shown.window, "3");
     QCOMPARE(shown.currentRow(), Count - 1);
-    QVERIFY2(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())),
-        "the row being decided is in view");
+    QVERIFY2(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())),
+        "the row being decided is whole in view");
     QCOMPARE(shown.window.undecidedLabel->text(), QStringLiteral("Осталось решить: 0"));
 
     pressKeys(&shown.window, "Ctrl+Home Down Down 1 Ctrl+End 2");
-    QVERIFY(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())));
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
     pressKeys(&shown.window, "Return");
     const std::vector<QStringList> merged = applyChoices(shown.result, shown.window.picks());
     QCOMPARE(merged[1][1], QStringLiteral("40"));
@@ -296,7 +297,7 @@ void ConflictWindowTest::askerAnswersOrCancels()
     using Answer = std::optional<std::vector<int>>;
     QFETCH(Answer, answer);
     QWidget mainWindow;
-    mainWindow.setGeometry(10, 10, 300, 400);
+    mainWindow.setGeometry(0, 0, 150, 400); // on the test screen of 800 x 600
     mainWindow.show();
     const MergeResult result = mergeMeritRows({{"Вася", "10", ""}, {"Петя", "1", ""}, {"Оля", "1", "а"}},
         {{"Вася", "12", ""}, {"Петя", "2", ""}, {"Оля", "1", "б"}},

@@ -15,6 +15,9 @@
 #include "members/MemberProfile.h"
 #include "members/view/MembersTab.h"
 #include "members/view/CreateAccountWindow.h"
+#include "merge/MeritTableMerge.h"
+#include "merge/view/ConflictGrid.h"
+#include "merge/view/ConflictWindow.h"
 #include "orders/OrderFile.h"
 #include "shell/ProgramWindows.h"
 #include "shell/MainWindow.h"
@@ -33,6 +36,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -126,6 +130,26 @@ void makeClanFolder(const QString& root)
             TaxCollectionFile::format(TaxCollectionFile::emptyHeader(), 0, QStringLiteral("Налог с фарма"), stored));
     OrderFile{Members[1], QStringLiteral("Мифриловая руда"), QStringLiteral("300"), QStringLiteral("К пятнице")}.write(
         root + QStringLiteral("/zakazi/10.03.2026") + Members[1] + QStringLiteral(".txt"));
+}
+
+// Two moderators' day on the merit table: Аргент and Вереск changed in both copies, Дарина
+// credited here and deleted on the server, Гримбольд credited on the server only.
+MergeResult meritConflicts()
+{
+    const QString march = QStringLiteral("Сбор за март");
+    const QString craft = QStringLiteral("Крафт: Меч тьмы");
+    const std::vector<MeritEntry> base{{Members[0], 1250.5, march}, {Members[1], 980, QString()}, {Members[2], 410, craft},
+        {Members[3], 2300, QString()}, {Members[4], 75.25, QStringLiteral("Займ погашен")}};
+    std::vector<MeritEntry> mine = base;
+    mine[0].points += 10;
+    mine[2].description = craft + QStringLiteral(", заточка +6");
+    mine[4].points += 5;
+    std::vector<MeritEntry> theirs = base;
+    theirs[0].points += 4.5;
+    theirs[2].description = QStringLiteral("Крафт отменён");
+    theirs[3].points += 120;
+    theirs.pop_back();
+    return mergeMeritTableFiles(formatMeritTable(base), formatMeritTable(mine), formatMeritTable(theirs));
 }
 
 void settle()
@@ -225,5 +249,17 @@ int main(int argc, char* argv[])
     main->meritPage->findEdit->setText(QStringLiteral("Гримбольд Железнобокий из гильдии кузнецов Адена"));
     main->meritPage->findNick(); // a nick not in the table: a long status, as members meet it
     ok = save(main, out + QStringLiteral("/tab-2-merit-table-long-status.png")) && ok;
+
+    const MergeResult merged = meritConflicts();
+    ConflictWindow conflicts({QStringLiteral("таблица КП"),
+                                 {QStringLiteral("ник"), QStringLiteral("КП"), QStringLiteral("описание")},
+                                 QStringLiteral("строка")},
+        merged, main);
+    conflicts.show();
+    conflicts.conflictGrid->setFocus();
+    QKeyEvent three(QEvent::KeyPress, Qt::Key_3, Qt::NoModifier, QStringLiteral("3"));
+    QApplication::sendEvent(conflicts.conflictGrid, &three); // the first decided, the rest waiting
+    ok = save(&conflicts, out + QStringLiteral("/window-conflicts.png")) && ok;
+    conflicts.close();
     return ok ? 0 : 1;
 }

@@ -5,11 +5,35 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+// A text cell no taller than ConflictGrid::MostLinesShown lines.
+class LimitedHeightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        constexpr int CellMargins = 4; // above and below the text, as the style pads a line
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(
+            std::min(size.height(), option.fontMetrics.lineSpacing() * ConflictGrid::MostLinesShown + CellMargins));
+        return size;
+    }
+};
+
+} // namespace
 
 ConflictGrid::ConflictGrid(ConflictTableModel* model, QWidget* parent) : QTableView(parent), m_model(model)
 {
     setObjectName(QStringLiteral("ConflictGrid"));
     setModel(model);
+    setItemDelegate(new LimitedHeightDelegate(this));
     setItemDelegateForColumn(ConflictTableModel::ChoiceColumn, new ChoiceDelegate(this));
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -17,25 +41,31 @@ ConflictGrid::ConflictGrid(ConflictTableModel* model, QWidget* parent) : QTableV
     setTabKeyNavigation(false);                         // Tab goes on to the buttons
     setWordWrap(true);
     setTextElideMode(Qt::ElideRight);
-    setColumnWidth(ConflictTableModel::PlaceColumn, 170);
-    for (int column : {ConflictTableModel::BaseColumn, ConflictTableModel::MineColumn, ConflictTableModel::ServerColumn})
-        setColumnWidth(column, 180);
-    horizontalHeader()->setStretchLastSection(true);
-    horizontalHeader()->setMinimumSectionSize(60);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel); // rows of many heights scroll evenly
+    QHeaderView* columns = horizontalHeader();
+    columns->setSectionResizeMode(QHeaderView::Stretch);
+    columns->setSectionResizeMode(ConflictTableModel::PlaceColumn, QHeaderView::Interactive);
+    setColumnWidth(ConflictTableModel::PlaceColumn, 150);
+    // Fitted when the widths change, not at every change of a cell as ResizeToContents would:
+    // a key pressed in a long list stays quick.
+    connect(columns, &QHeaderView::sectionResized, this, &ConflictGrid::fitRowsSoon);
+    connect(model, &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex& first) { resizeRowToContents(first.row()); });
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) { openChoices(index.row()); });
     if (model->rowCount() > 0)
         setCurrentIndex(model->index(0, ConflictTableModel::ChoiceColumn));
 }
 
-void ConflictGrid::fitRowsToTexts()
+void ConflictGrid::fitRowsSoon()
 {
-    resizeRowsToContents();
-    const int tallest =
-        fontMetrics().lineSpacing() * MostLinesShown + 2 * style()->pixelMetric(QStyle::PM_FocusFrameVMargin);
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (rowHeight(row) > tallest)
-            setRowHeight(row, tallest);
-    }
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitPending = false;
+        resizeRowsToContents();
+    });
 }
 
 void ConflictGrid::openChoices(int row)
@@ -54,6 +84,9 @@ void ConflictGrid::pickForCurrentRow(int choice)
         return;
     if (choice != ConflictTableModel::NoPick && row + 1 < m_model->rowCount())
         setCurrentIndex(m_model->index(row + 1, ConflictTableModel::ChoiceColumn));
+    // The choice's text may have made its row taller: the scroll range follows first.
+    updateGeometries();
+    scrollTo(currentIndex());
 }
 
 void ConflictGrid::keyPressEvent(QKeyEvent* event)

@@ -6,7 +6,8 @@ class ConflictTableModel;
 
 // The conflicts, one row each, decided from the keyboard: a digit takes that choice and moves
 // to the next row, F2 or Space opens the row's list of choices, Delete takes the choice back.
-// Enter and Escape are left to the window.
+// Enter and Escape are left to the window. The texts wrap to the grid's width, each row as tall
+// as its texts up to MostLinesShown lines.
 class ConflictGrid : public QTableView {
     Q_OBJECT
 public:
@@ -14,8 +15,6 @@ public:
 
     ConflictGrid(ConflictTableModel* model, QWidget* parent = nullptr);
 
-    // Rows as tall as their texts, up to MostLinesShown lines.
-    void fitRowsToTexts();
     void openChoices(int row);
 
 protected:
@@ -23,6 +22,8 @@ protected:
 
 private:
     void pickForCurrentRow(int choice);
+    void fitRowsSoon(); // once for many columns resized together
 
     ConflictTableModel* m_model;
+    bool m_fitPending = false;
 };

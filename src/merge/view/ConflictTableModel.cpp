@@ -2,6 +2,8 @@
 
 #include "merge/MergeResult.h"
 
+#include <QBrush>
+
 namespace {
 
 const QString NotChosen = QStringLiteral("не выбрано");
@@ -55,6 +57,8 @@ QVariant ConflictTableModel::data(const QModelIndex& index, int role) const
         return row.choices;
     if (role == Qt::EditRole && index.column() == ChoiceColumn)
         return m_picks[size_t(index.row())];
+    if (role == Qt::ForegroundRole && index.column() == ChoiceColumn && pick(index.row()) == NoPick)
+        return QBrush(Qt::darkRed); // what is left to decide stands out in a long list
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return {};
     switch (Column(index.column())) {

@@ -65,8 +65,8 @@ ConflictWindow::ConflictWindow(const ConflictTexts& texts, const MergeResult& re
     layout->addWidget(keysLabel);
     layout->addLayout(buttons);
     setTabOrderChain({conflictGrid, mergeButton, cancelButton});
-    resize(980, 460);
-    conflictGrid->fitRowsToTexts();
+    setMinimumWidth(640); // narrower, the copies' texts wrap into too many lines to compare
+    resize(900, 480);
     conflictGrid->setFocus();
 
     connect(m_model, &ConflictTableModel::undecidedChanged, this, &ConflictWindow::showUndecided);

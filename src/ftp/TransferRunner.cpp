@@ -18,11 +18,8 @@ namespace {
 
 QString incompleteFileText(const QString& name, qint64 serverSize, qint64 received)
 {
-    return QStringLiteral("Файл «%1» пришёл с сервера FTP не целиком: на сервере в нём %2 байт, получено %3. "
-                          "Файл на компьютере не изменён; загрузите его ещё раз.")
-        .arg(shownServerText(name))
-        .arg(serverSize)
-        .arg(received);
+    return cutShortFileText(name, serverSize, received,
+        QStringLiteral("Файл на компьютере не изменён; загрузите его ещё раз."));
 }
 
 bool isFolderOperation(TransferKind kind)

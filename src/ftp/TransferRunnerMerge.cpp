@@ -1,5 +1,5 @@
 // How an upload merges a shared table that another copy changed on the server meanwhile.
-#include "core/ServerNames.h"
+#include "ftp/FtpReply.h"
 #include "ftp/FtpLimits.h"
 #include "ftp/TransferRunner.h"
 
@@ -24,11 +24,7 @@ QString oversizedText(const QString& name, qint64 bound)
 
 QString cutShortText(const QString& name, qint64 serverSize, qint64 received)
 {
-    return QStringLiteral("Файл «%1» пришёл с сервера FTP не целиком: на сервере в нём %2 байт, получено %3. "
-                          "Ничего не выгружено; выгрузите ещё раз.")
-        .arg(shownServerText(name))
-        .arg(serverSize)
-        .arg(received);
+    return cutShortFileText(name, serverSize, received, QStringLiteral("Ничего не выгружено; выгрузите ещё раз."));
 }
 
 } // namespace

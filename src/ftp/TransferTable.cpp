@@ -2,6 +2,7 @@
 
 #include "core/Failure.h"
 #include "core/ServerNames.h"
+#include "ftp/FtpReply.h"
 
 QString FtpStatus::downloadingOf(qsizetype i, qsizetype n)
 {
@@ -11,6 +12,15 @@ QString FtpStatus::downloadingOf(qsizetype i, qsizetype n)
 QString FtpStatus::uploadingOf(qsizetype i, qsizetype n)
 {
     return QStringLiteral("Статус: выгружаю %1 из %2").arg(i).arg(n);
+}
+
+QString cutShortFileText(const QString& name, qint64 serverSize, qint64 received, const QString& outcome)
+{
+    return QStringLiteral("Файл «%1» пришёл с сервера FTP не целиком: на сервере в нём %2 байт, получено %3. %4")
+        .arg(shownServerText(name))
+        .arg(serverSize)
+        .arg(received)
+        .arg(outcome);
 }
 
 namespace {

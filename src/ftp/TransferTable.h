@@ -17,6 +17,9 @@ QString downloadingOf(qsizetype i, qsizetype n);
 QString uploadingOf(qsizetype i, qsizetype n);
 }
 
+// A file that came from the server cut short or padded; `outcome` tells what became of it.
+QString cutShortFileText(const QString& name, qint64 serverSize, qint64 received, const QString& outcome);
+
 enum class TransferKind { Download, Upload, Delete, FolderDownload, FolderUpload };
 
 // Where the server file names of an operation come from.

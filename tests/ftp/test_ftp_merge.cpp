@@ -1,6 +1,6 @@
 #include "support/TestMain.h"
 
-#include "FtpTesting.h"
+#include "TwoCopies.h"
 
 #include "ftp/TransferTable.h"
 #include "merge/LineTableMerge.h"
@@ -167,7 +167,7 @@ private:
 
 // Two copies of the program edit one shared table from the same download; the second upload
 // merges the other's changes in instead of replacing them. Against a real server.
-class FtpMergeTest : public QObject {
+class FtpMergeTest : public TwoCopiesTest {
     Q_OBJECT
 private slots:
     void init();
@@ -194,28 +194,16 @@ private:
     {
         return program.press(upload ? table.upload : table.download, windowOf(program, table));
     }
-
-    std::unique_ptr<PyFtpServer> server;
-    std::unique_ptr<FtpProgram> first;
-    std::unique_ptr<FtpProgram> second;
 };
 
 void FtpMergeTest::init()
 {
-    server = std::make_unique<PyFtpServer>();
-    QVERIFY2(server->isRunning(), qPrintable(server->startError()));
-    server->makeLayout();
-    first = std::make_unique<FtpProgram>();
-    second = std::make_unique<FtpProgram>();
-    first->startFor(server->port(), PyFtpServer::User, PyFtpServer::Password);
-    second->startFor(server->port(), PyFtpServer::User, PyFtpServer::Password);
+    startCopies();
 }
 
 void FtpMergeTest::cleanup()
 {
-    first.reset();
-    second.reset();
-    server.reset();
+    stopCopies();
 }
 
 void FtpMergeTest::changesOfBothCopiesReachTheServer_data()

@@ -1,6 +1,6 @@
 #include "support/TestMain.h"
 
-#include "FtpTesting.h"
+#include "TwoCopies.h"
 
 #include "support/PyFtpServer.h"
 #include "support/ScriptedFtpServer.h"
@@ -38,7 +38,7 @@ QList<RecordingDialogs::Box> asked(const RecordingDialogs& dialogs)
 // Before an upload replaces a server file, the program asks whether another copy replaced it
 // since this one last saw it, where it cannot merge the two (a folder's files, a shared table
 // without its base or that is no such table); against a real server, and one that knows no MDTM.
-class FtpOverwriteTest : public QObject {
+class FtpOverwriteTest : public TwoCopiesTest {
     Q_OBJECT
 private slots:
     void init();
@@ -56,28 +56,16 @@ private slots:
     void rememberedStateSurvivesARestart();
     void downloadKeepsTheReplacedFileAndCopiesNeverTravel();
 
-private:
-    std::unique_ptr<PyFtpServer> server;
-    std::unique_ptr<FtpProgram> first;
-    std::unique_ptr<FtpProgram> second;
 };
 
 void FtpOverwriteTest::init()
 {
-    server = std::make_unique<PyFtpServer>();
-    QVERIFY2(server->isRunning(), qPrintable(server->startError()));
-    server->makeLayout();
-    first = std::make_unique<FtpProgram>();
-    second = std::make_unique<FtpProgram>();
-    first->startFor(server->port(), PyFtpServer::User, PyFtpServer::Password);
-    second->startFor(server->port(), PyFtpServer::User, PyFtpServer::Password);
+    startCopies();
 }
 
 void FtpOverwriteTest::cleanup()
 {
-    first.reset();
-    second.reset();
-    server.reset();
+    stopCopies();
 }
 
 void FtpOverwriteTest::uploadOfAnotherCopyInBetweenIsAskedAbout_data()

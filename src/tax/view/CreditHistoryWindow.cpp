@@ -117,5 +117,5 @@ void CreditHistoryWindow::showHistory(const CreditHistory& history)
 
     totalLabel->setText(QStringLiteral("Итого КП по сегодняшнему каталогу: %1 (сборов с этим соклановцем: %2)")
                             .arg(realToText(history.total))
-                            .arg(history.collections));
+                            .arg(history.credits.size()));
 }

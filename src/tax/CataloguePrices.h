@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QHash>
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -15,13 +16,15 @@ struct EntryPrice {
     QString note;                    // why there are no points
 };
 
-// The catalogue's values read as numbers once, and each name's values gathered once: every
-// entry of every collection is priced here. One per thread; the catalogue is only read.
+// The catalogue's values for each resource name, gathered once: every entry of every collection
+// is priced here, so a name is looked up by its stored bytes, without decoding it, in a table
+// small enough to stay in the cache. One per thread; the catalogue is only read.
 class CataloguePrices {
 public:
-    explicit CataloguePrices(const CatalogueIndex& catalogue) : m_catalogue(catalogue) {}
+    explicit CataloguePrices(const CatalogueIndex& catalogue);
 
-    EntryPrice price(const QString& resource, qint32 quantity);
+    // `storedName`: the name's code-page bytes as a collection holds them.
+    EntryPrice price(QByteArrayView storedName, qint32 quantity);
 
 private:
     // A name's values in catalogue order, or the note of the first that is missing or no number.
@@ -29,9 +32,22 @@ private:
         std::vector<double> values;
         QString note;
     };
-    const NameValues& valuesOf(const QString& resource);
+    struct Known {
+        qsizetype offset; // of its bytes in m_names
+        qsizetype length;
+        NameValues values;
+    };
+    struct Slot {
+        size_t hash = 0;
+        int known = -1; // none: the slot is free
+    };
+
+    const NameValues& valuesOf(QByteArrayView storedName);
     NameValues readValues(const QString& resource) const;
+    void placeKnown(size_t hash, int known);
 
     const CatalogueIndex& m_catalogue;
-    QHash<QString, NameValues> m_names;
+    QByteArray m_names; // every name seen, one after another
+    std::vector<Known> m_known;
+    std::vector<Slot> m_slots; // open addressing on a power of two, at most half full
 };

@@ -18,14 +18,13 @@ BlockCredit creditOf(const TaxMemberBlock& block, const QString& collection, boo
         if (!block.entryInUse(entry))
             continue;
         any = true;
-        const QString resource = block.entryName(entry);
         const qint32 quantity = block.entryQuantity(entry);
-        EntryPrice price = prices.price(resource, quantity);
+        EntryPrice price = prices.price(block.entryNameBytes(entry), quantity);
         if (price.points)
             credit.points += *price.points;
         if (rows)
-            rows->push_back(
-                {collection, counted, resource, quantity, price.unitValue, price.points, std::move(price.note)});
+            rows->push_back({collection, counted, block.entryName(entry), quantity, price.unitValue, price.points,
+                std::move(price.note)});
     }
     if (!any && rows)
         rows->push_back({collection, counted, {}, 0, {}, {}, QStringLiteral("ничего не сдано")});

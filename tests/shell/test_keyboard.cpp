@@ -120,7 +120,8 @@ void KeyboardTest::tabFollowsTheLayout_data()
                                          "Button3", "Button4", "ListBox1"};
     QTest::newRow("Ресурсы, которых нет") << "TForm5" << -1 << QStringList{"StringGrid1", "Button1", "Button2"};
     QTest::newRow("Предпросмотр подсчёта") << "TForm6" << -1 << QStringList{"StringGrid1", "StringGrid2"};
-    QTest::newRow("История начислений") << "TForm7" << -1 << QStringList{"Edit1", "Button1", "StringGrid1", "StringGrid2"};
+    QTest::newRow("История начислений")
+        << "TForm7" << -1 << QStringList{"Edit1", "Button1", "StringGrid1", "Chart1", "StringGrid2"};
 }
 
 void KeyboardTest::tabFollowsTheLayout()

@@ -20,19 +20,20 @@ CataloguePrices::CataloguePrices(const CatalogueIndex& catalogue) : m_catalogue(
 
 EntryPrice CataloguePrices::price(QByteArrayView storedName, qint32 quantity)
 {
-    const NameValues& name = valuesOf(storedName);
-    if (!name.note.isEmpty())
-        return {{}, {}, name.note};
+    const Known& name = knownOf(storedName);
+    if (name.note >= 0)
+        return {{}, {}, m_notes[static_cast<size_t>(name.note)]};
     double unit = 0.0;
     double points = 0.0;
-    for (const double value : name.values) {
+    for (int i = name.firstValue; i < name.firstValue + name.valueCount; ++i) {
+        const double value = m_values[static_cast<size_t>(i)];
         unit += value;
         points += value * quantity;
     }
     return {unit, points, {}};
 }
 
-const CataloguePrices::NameValues& CataloguePrices::valuesOf(QByteArrayView storedName)
+const CataloguePrices::Known& CataloguePrices::knownOf(QByteArrayView storedName)
 {
     const size_t hash = hashOf(storedName);
     const size_t mask = m_slots.size() - 1;
@@ -42,10 +43,13 @@ const CataloguePrices::NameValues& CataloguePrices::valuesOf(QByteArrayView stor
             break;
         const Known& known = m_known[static_cast<size_t>(slot.known)];
         if (slot.hash == hash && QByteArrayView(m_names.constData() + known.offset, known.length) == storedName)
-            return known.values;
+            return known;
     }
-    m_known.push_back({m_names.size(), storedName.size(), readValues(fromCp1251(storedName))});
+    Known read = readKnown(fromCp1251(storedName));
+    read.offset = m_names.size();
+    read.length = storedName.size();
     m_names.append(storedName);
+    m_known.push_back(read);
     if (m_known.size() * 2 > m_slots.size()) {
         std::vector<Slot> wider(m_slots.size() * 2);
         std::swap(wider, m_slots);
@@ -55,7 +59,7 @@ const CataloguePrices::NameValues& CataloguePrices::valuesOf(QByteArrayView stor
         }
     }
     placeKnown(hash, static_cast<int>(m_known.size() - 1));
-    return m_known.back().values;
+    return m_known.back();
 }
 
 void CataloguePrices::placeKnown(size_t hash, int known)
@@ -67,26 +71,30 @@ void CataloguePrices::placeKnown(size_t hash, int known)
     m_slots[at] = {hash, known};
 }
 
-CataloguePrices::NameValues CataloguePrices::readValues(const QString& resource) const
+CataloguePrices::Known CataloguePrices::readKnown(const QString& resource)
 {
-    NameValues read;
-    const std::span<const int> positions = m_catalogue.positionsOf(resource);
-    if (positions.empty()) {
-        read.note = QStringLiteral("нет в каталоге");
+    Known read;
+    const auto noted = [&](QString note) {
+        m_values.resize(static_cast<size_t>(read.firstValue));
+        read.valueCount = 0;
+        read.note = static_cast<int>(m_notes.size());
+        m_notes.push_back(std::move(note));
         return read;
-    }
+    };
+    read.firstValue = static_cast<int>(m_values.size());
+    const std::span<const int> positions = m_catalogue.positionsOf(resource);
+    if (positions.empty())
+        return noted(QStringLiteral("нет в каталоге"));
     for (const int position : positions) {
-        if (position >= m_catalogue.values.size()) {
-            read.note = QStringLiteral("нет цены в каталоге (строка %1)").arg(position + 1);
-            return read;
-        }
+        if (position >= m_catalogue.values.size())
+            return noted(QStringLiteral("нет цены в каталоге (строка %1)").arg(position + 1));
         try {
-            read.values.push_back(pointsValue(m_catalogue.values[position]));
+            m_values.push_back(pointsValue(m_catalogue.values[position]));
+            ++read.valueCount;
         } catch (const Failure&) {
-            read.note = QStringLiteral("цена в каталоге (строка %1) \"%2\" не число")
-                            .arg(position + 1)
-                            .arg(m_catalogue.values[position]);
-            return read;
+            return noted(QStringLiteral("цена в каталоге (строка %1) \"%2\" не число")
+                             .arg(position + 1)
+                             .arg(m_catalogue.values[position]));
         }
     }
     return read;

@@ -27,27 +27,27 @@ public:
     EntryPrice price(QByteArrayView storedName, qint32 quantity);
 
 private:
-    // A name's values in catalogue order, or the note of the first that is missing or no number.
-    struct NameValues {
-        std::vector<double> values;
-        QString note;
-    };
+    // A name's values, one after another in m_values, or why it has none.
     struct Known {
-        qsizetype offset; // of its bytes in m_names
-        qsizetype length;
-        NameValues values;
+        qsizetype offset = 0; // of its bytes in m_names
+        qsizetype length = 0;
+        int firstValue = 0;
+        int valueCount = 0;
+        int note = -1; // in m_notes; none: the values count
     };
     struct Slot {
         size_t hash = 0;
         int known = -1; // none: the slot is free
     };
 
-    const NameValues& valuesOf(QByteArrayView storedName);
-    NameValues readValues(const QString& resource) const;
+    const Known& knownOf(QByteArrayView storedName);
+    Known readKnown(const QString& resource);
     void placeKnown(size_t hash, int known);
 
     const CatalogueIndex& m_catalogue;
     QByteArray m_names; // every name seen, one after another
     std::vector<Known> m_known;
+    std::vector<double> m_values;
+    std::vector<QString> m_notes;
     std::vector<Slot> m_slots; // open addressing on a power of two, at most half full
 };

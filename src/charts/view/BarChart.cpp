@@ -162,17 +162,17 @@ QRect BarChart::barRect(int bar) const
     return barRectIn(layout(), bar);
 }
 
-QRect BarChart::barRectIn(const Layout& layout, int bar) const
+QRect BarChart::barRectIn(const Layout& shape, int bar) const
 {
     if (bar < 0 || bar >= static_cast<int>(m_chart.bars.size()))
         return {};
     const double value = m_chart.bars[static_cast<size_t>(bar)].value;
-    const int width = std::max(1, static_cast<int>(layout.slot * BarShare));
-    const int x = layout.plot.left() + static_cast<int>(layout.slot * bar + (layout.slot - width) / 2);
-    const int zero = layout.yOf(layout.bars, 0.0);
-    const int end = layout.yOf(layout.bars, value);
+    const int barWidth = std::max(1, static_cast<int>(shape.slot * BarShare));
+    const int x = shape.plot.left() + static_cast<int>(shape.slot * bar + (shape.slot - barWidth) / 2);
+    const int zero = shape.yOf(shape.bars, 0.0);
+    const int end = shape.yOf(shape.bars, value);
     // A bar of nothing still shows where its collection stands.
-    return QRect(QPoint(x, std::min(zero, end)), QPoint(x + width - 1, std::max(zero, end))).adjusted(0, -1, 0, 0);
+    return QRect(QPoint(x, std::min(zero, end)), QPoint(x + barWidth - 1, std::max(zero, end))).adjusted(0, -1, 0, 0);
 }
 
 int BarChart::barAt(const QPoint& point) const

@@ -39,13 +39,13 @@ protected:
 private:
     struct Layout;
     Layout layout() const;
-    QRect barRectIn(const Layout& layout, int bar) const;
+    QRect barRectIn(const Layout& shape, int bar) const;
     int barAt(const QPoint& point) const;
-    void drawLegend(QPainter& painter, const Layout& layout) const;
-    void drawAxes(QPainter& painter, const Layout& layout) const;
-    void drawBars(QPainter& painter, const Layout& layout) const;
-    void drawLine(QPainter& painter, const Layout& layout) const;
-    void drawTip(QPainter& painter, const Layout& layout) const;
+    void drawLegend(QPainter& painter, const Layout& shape) const;
+    void drawAxes(QPainter& painter, const Layout& shape) const;
+    void drawBars(QPainter& painter, const Layout& shape) const;
+    void drawLine(QPainter& painter, const Layout& shape) const;
+    void drawTip(QPainter& painter, const Layout& shape) const;
 
     ChartData m_chart;
     int m_current = -1;

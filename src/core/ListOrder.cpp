@@ -18,6 +18,13 @@ char16_t upperUnit(char16_t unit)
     return upper <= 0xFFFF ? char16_t(upper) : unit;
 }
 
+std::u16string_view unitsOf(const QString& text)
+{
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
+}
+
+} // namespace
+
 std::optional<QDate> collectionDate(const QString& name)
 {
     const qsizetype dot = name.lastIndexOf(u'.');
@@ -27,13 +34,6 @@ std::optional<QDate> collectionDate(const QString& name)
     const QDate date = QDate::fromString(stem, QStringLiteral("dd.MM.yyyy"));
     return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
 }
-
-std::u16string_view unitsOf(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
-}
-
-} // namespace
 
 bool ntfsNameLess(const QString& a, const QString& b)
 {

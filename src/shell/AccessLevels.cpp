@@ -29,6 +29,7 @@ void followLevels(ProgramState& state, LedgerTab& ledger, TaxTab& tax)
             {tax.countButton, StaffOnly},
             {tax.previewButton, StaffOnly},
             {tax.undoCountButton, StaffOnly},
+            {tax.clanSummaryButton, StaffOnly},
             {tax.removeMemberButton, StaffOrKept},
             {tax.uploadAllButton, StaffOnly},
             {tax.uploadSelectedButton, StaffOnly},

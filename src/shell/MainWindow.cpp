@@ -18,6 +18,7 @@
 #include "shell/BackupsWindow.h"
 #include "shell/SettingsTab.h"
 #include "staff/StaffSignInCheck.h"
+#include "tax/view/ClanSummaryWindow.h"
 #include "tax/view/UnmatchedResources.h"
 #include "tax/view/CountingPreviewWindow.h"
 #include "tax/view/CreditHistoryWindow.h"
@@ -120,15 +121,17 @@ MainWindow::~MainWindow()
 
 void MainWindow::attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePicker* form3,
     Deferred<CatalogueEditor>& form4, UnmatchedResources* form5, Deferred<CountingPreviewWindow>& form6,
-    Deferred<CreditHistoryWindow>& form7)
+    Deferred<CreditHistoryWindow>& form7, Deferred<ClanSummaryWindow>& form8)
 {
     m_catalogueWindow = &form4;
     m_unmatchedWindow = form5;
     m_creditHistoryWindow = &form7;
+    m_clanSummaryWindow = &form8;
     membersPage->attachCreateWindow(form2);
     taxPage->attach(form3, form5, meritPage->meritGrid, meritPage->unsavedChanges(), form6);
     connect(meritPage, &LedgerTab::tableSaved, taxPage, &TaxTab::meritTableSaved);
     form7.whenMade([form3](CreditHistoryWindow& window) { window.attachCatalogue(form3); });
+    form8.whenMade([form3](ClanSummaryWindow& window) { window.attachCatalogue(form3); });
     form3->attachTaxGrid(taxPage->handInGrid);
     for (int transfer = 0; transfer < TransferCount; ++transfer)
         bindTransfer(Transfer(transfer));
@@ -343,6 +346,7 @@ void MainWindow::connectSettingsButtons()
     m_context.onClick(settingsPage->backupsButton, [this] { m_backups.get()->showFresh(); });
     m_context.onClick(meritPage->creditHistoryButton,
         [this] { m_creditHistoryWindow->get()->showFor(meritPage->selectedNick()); });
+    m_context.onClick(taxPage->clanSummaryButton, [this] { m_clanSummaryWindow->get()->showFresh(); });
     m_context.onClick(settingsPage->staffSignInButton, [this] { Button39Click(); });
 }
 

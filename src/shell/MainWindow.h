@@ -29,6 +29,7 @@ class UnmatchedResources;
 class BackupsWindow;
 class UnsavedWork;
 class CountingPreviewWindow;
+class ClanSummaryWindow;
 class CreditHistoryWindow;
 
 
@@ -41,7 +42,8 @@ public:
 
     // The secondary windows, made after the main window, as at start-up, or when first needed.
     void attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePicker* form3, Deferred<CatalogueEditor>& form4,
-        UnmatchedResources* form5, Deferred<CountingPreviewWindow>& form6, Deferred<CreditHistoryWindow>& form7);
+        UnmatchedResources* form5, Deferred<CountingPreviewWindow>& form6, Deferred<CreditHistoryWindow>& form7,
+        Deferred<ClanSummaryWindow>& form8);
 
     void RefreshLists();
     void ApplyAccessLevel(quint8 level);
@@ -95,6 +97,7 @@ private:
     UnmatchedResources* m_unmatchedWindow = nullptr;
     Deferred<BackupsWindow> m_backups;
     Deferred<CreditHistoryWindow>* m_creditHistoryWindow = nullptr;
+    Deferred<ClanSummaryWindow>* m_clanSummaryWindow = nullptr;
     bool m_shown = false;
     StaffSignInCheck* m_staffCheck;
     std::unique_ptr<UnsavedWork> m_unsaved;

@@ -7,6 +7,7 @@
 #include "ledgers/view/LedgerTab.h"
 #include "members/view/CreateAccountWindow.h"
 #include "shell/MainWindow.h"
+#include "tax/view/ClanSummaryWindow.h"
 #include "tax/view/UnmatchedResources.h"
 #include "tax/view/CountingPreviewWindow.h"
 #include "tax/view/CreditHistoryWindow.h"
@@ -39,7 +40,8 @@ ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, C
       form2([this] { return new CreateAccountWindow(context, form1.get()); }),
       form4([this] { return new CatalogueEditor(context, form1.get()); }),
       form6([this] { return new CountingPreviewWindow(form1.get()); }),
-      form7([this] { return new CreditHistoryWindow(context, form1.get()); })
+      form7([this] { return new CreditHistoryWindow(context, form1.get()); }),
+      form8([this] { return new ClanSummaryWindow(context, form1.get()); })
 {
     // Before any window reads a file: a save that a crash cut short is put right first.
     const QList<SetAsideJournal> setAside = recoverInterruptedSaves(foldersOfSaves(context.folder), context.listings);
@@ -47,7 +49,7 @@ ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, C
     // The picker's catalogue and the unmatched table are the counting's from the start.
     form3 = new ResourcePicker(context, form1.get());
     form5 = new UnmatchedResources(context, form1.get());
-    form1->attachWindows(form2, form3, form4, form5, form6, form7);
+    form1->attachWindows(form2, form3, form4, form5, form6, form7, form8);
     // The exchange answers the click first, so the watch starts with the download under way.
     LedgerTab* merit = form1->meritPage;
     QObject::connect(merit->downloadButton, &QAbstractButton::clicked, merit, &LedgerTab::watchDownload);

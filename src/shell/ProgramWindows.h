@@ -12,6 +12,7 @@ class CatalogueEditor;
 class UnmatchedResources;
 class CountingPreviewWindow;
 class CreditHistoryWindow;
+class ClanSummaryWindow;
 
 // The windows, living for the whole run: the main window, the picker and the unmatched
 // resources made in the order of start-up, the others the first time they are needed.
@@ -26,6 +27,7 @@ public:
     Deferred<CatalogueEditor> form4;
     Deferred<CountingPreviewWindow> form6;
     Deferred<CreditHistoryWindow> form7;
+    Deferred<ClanSummaryWindow> form8;
     std::unique_ptr<MainWindow> form1;
     ResourcePicker* form3;
     UnmatchedResources* form5;

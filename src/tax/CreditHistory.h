@@ -1,25 +1,12 @@
 #pragma once
 
 #include "catalogue/CatalogueIndex.h"
+#include "tax/CollectionCredits.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <optional>
 #include <vector>
-
-// One resource a member handed in, in one collection, priced by the catalogue as it is now.
-struct HistoryRow {
-    QString collection; // the file's name, as the collection list shows it
-    bool counted = false;
-    QString resource; // empty when the member's block holds no entries
-    qint32 quantity = 0;
-    std::optional<double> unitValue; // the catalogue's values for the name, summed
-    std::optional<double> points;    // what a counting would add for it now
-    QString note;                    // why there are no points
-
-    friend bool operator==(const HistoryRow&, const HistoryRow&) = default;
-};
 
 struct UnreadableCollection {
     QString name;
@@ -28,10 +15,20 @@ struct UnreadableCollection {
     friend bool operator==(const UnreadableCollection&, const UnreadableCollection&) = default;
 };
 
+// What one collection that holds the member credits it: the points of its rows in the table.
+struct CollectionCredit {
+    QString collection;
+    CollectionDay day;
+    double points = 0.0;
+
+    friend bool operator==(const CollectionCredit&, const CollectionCredit&) = default;
+};
+
+// The one computation behind the history's table and its chart.
 struct CreditHistory {
-    std::vector<HistoryRow> rows; // collection by collection in the order given, entries in stored order
+    std::vector<HistoryRow> rows;          // collection by collection in the order given, entries in stored order
+    std::vector<CollectionCredit> credits; // the collections that hold the member, in the same order
     std::vector<UnreadableCollection> unreadable;
-    int collections = 0; // that hold the member
     double total = 0.0;
 };
 

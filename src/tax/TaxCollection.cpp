@@ -30,6 +30,13 @@ QString TaxMemberBlock::entryName(int entry) const
     return readShortText(m_bytes, entryOffset(entry), TaxLimits::ResourceNameLength);
 }
 
+QByteArrayView TaxMemberBlock::entryNameBytes(int entry) const
+{
+    const int offset = entryOffset(entry);
+    const int length = std::min<int>(static_cast<unsigned char>(m_bytes.at(offset)), TaxLimits::ResourceNameLength);
+    return QByteArrayView(m_bytes.constData() + offset + 1, length);
+}
+
 qint32 TaxMemberBlock::entryQuantity(int entry) const
 {
     return readLittleEndian<qint32>(m_bytes, entryOffset(entry) + QuantityOffset);

@@ -3,6 +3,7 @@
 #include "core/RecordFile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +50,7 @@ public:
 
     bool entryInUse(int entry) const { return m_bytes.at(entryOffset(entry)) != '\0'; }
     QString entryName(int entry) const;
+    QByteArrayView entryNameBytes(int entry) const; // as stored, in code page 1251
     qint32 entryQuantity(int entry) const;
     void setEntry(int entry, QStringView name, qint32 quantity); // the name cut to 70 characters
     // The entries in use, in order, read from the bytes at the first asking after a change.

@@ -141,6 +141,8 @@ void RealKeysTest::secondaryWindowsOwnedOnTheScreen_data()
                                       << "TForm6";
     QTest::newRow("credit history") << ""
                                     << "TForm7";
+    QTest::newRow("clan summary") << ""
+                                  << "TForm8";
 }
 
 // What keeps a window above its owner on X is the owner named in WM_TRANSIENT_FOR.

@@ -96,7 +96,7 @@ void KeyboardTest::tabFollowsTheLayout_data()
                                  << QStringList{tabs, "ComboBox1", "Button18", "Button16", "Edit19", "ListBox2",
                                         "Button23", "Button25", "ComboBox5", "Button59", "Button17", "Button40",
                                         "Button49", "StringGrid2", "Button19", "Button20", "Button21", "Button22",
-                                        "Button24", "Button60", "Button61", "Button26"};
+                                        "Button24", "Button60", "Button61", "Button63", "Button26"};
     QTest::newRow("Выполненный крафт") << "TForm1" << 3
                                        << QStringList{tabs, "StringGrid3", "DateTimePicker1", "ComboBox2", "Edit3",
                                               "Edit27", "Button27", "Button28", "Button29", "Button30", "Button31",
@@ -120,7 +120,11 @@ void KeyboardTest::tabFollowsTheLayout_data()
                                          "Button3", "Button4", "ListBox1"};
     QTest::newRow("Ресурсы, которых нет") << "TForm5" << -1 << QStringList{"StringGrid1", "Button1", "Button2"};
     QTest::newRow("Предпросмотр подсчёта") << "TForm6" << -1 << QStringList{"StringGrid1", "StringGrid2"};
-    QTest::newRow("История начислений") << "TForm7" << -1 << QStringList{"Edit1", "Button1", "StringGrid1", "StringGrid2"};
+    QTest::newRow("История начислений") << "TForm7" << -1
+                                        << QStringList{"Edit1", "Button1", "StringGrid1", "Chart1", "StringGrid2"};
+    QTest::newRow("Сводка клана") << "TForm8" << -1
+                                  << QStringList{"DateTimePicker1", "DateTimePicker2", "Button1", "Button2", "Chart1",
+                                         "Chart2", "StringGrid1", "StringGrid2"};
 }
 
 void KeyboardTest::tabFollowsTheLayout()
@@ -253,6 +257,8 @@ void KeyboardTest::escapeClosesSecondaryWindows_data()
                                                           << "StringGrid2";
     QTest::newRow("История начислений") << "TForm7"
                                         << "Edit1";
+    QTest::newRow("Сводка клана, from its chart") << "TForm8"
+                                                  << "Chart1";
 }
 
 void KeyboardTest::escapeClosesSecondaryWindows()

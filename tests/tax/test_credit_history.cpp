@@ -149,7 +149,7 @@ void CreditHistoryTest::unreadableCollections()
         creditHistoryOf(QStringLiteral("Алиса"), folder.path(), {"x.txt"}, *CatalogueIndex::of({"Руда"}, {"1"}));
     QVERIFY(history.rows.empty());
     QCOMPARE(history.total, 0.0);
-    QCOMPARE(history.collections, 0);
+    QVERIFY(history.credits.empty());
     QCOMPARE(history.unreadable.size(), size_t(1));
     QCOMPARE(history.unreadable[0].name, QStringLiteral("x.txt"));
     if (reason.contains(u"%1"))

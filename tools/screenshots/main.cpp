@@ -1,5 +1,6 @@
 // Pictures of every tab and every secondary window, and of two tabs after a step of work, on a
-// small clan's folder made here.
+// small clan's folder made here: its files carry fixed times, so the charts place them the same
+// at every run.
 // Run under a real X server (Xvfb) by scripts/screenshots; writes PNGs into the folder given.
 #include "catalogue/view/ResourcePicker.h"
 #include "catalogue/view/CatalogueEditor.h"
@@ -21,7 +22,10 @@
 #include "orders/OrderFile.h"
 #include "shell/ProgramWindows.h"
 #include "shell/MainWindow.h"
+#include "charts/view/BarChart.h"
 #include "tax/MeritCounting.h"
+#include "tax/view/ClanSummaryWindow.h"
+#include "tax/view/CreditHistoryWindow.h"
 #include "tax/view/UnmatchedResources.h"
 #include "tax/TaxCollection.h"
 #include "tax/view/TaxTab.h"
@@ -34,6 +38,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -66,6 +71,14 @@ public:
     QDate today() const override { return QDate(2026, 12, 22); }
 };
 
+// The charts' windows as a Russian desktop formats their days and numbers, on the same day.
+class RussianDesktop : public Regional {
+public:
+    QChar decimalSeparator() const override { return u','; }
+    QString shortDateFormat() const override { return QStringLiteral("dd.MM.yyyy"); }
+    QDate today() const override { return QDate(2026, 12, 22); }
+};
+
 const QStringList Members = {QStringLiteral("Аргент"), QStringLiteral("Белладонна"), QStringLiteral("Вереск"),
     QStringLiteral("Гримбольд"), QStringLiteral("Дарина")};
 
@@ -74,6 +87,31 @@ void writeLines(const QString& path, const QStringList& lines)
     QFile file(path);
     if (file.open(QIODevice::WriteOnly))
         file.write(formatLineList(lines));
+}
+
+// A collection of the first `count` members, each handing in `resources` from `first` on.
+void writeCollection(const QString& path, const QStringList& resources, int count, int first, int base)
+{
+    std::vector<TaxMemberBlock> blocks(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        blocks[i].setNick(Members[i]);
+        for (int entry = 0; entry < 3; ++entry)
+            blocks[i].setEntry(entry, resources[(first + i + entry) % resources.size()], base * (i + 1) + entry);
+    }
+    std::vector<const TaxMemberBlock*> stored;
+    for (const TaxMemberBlock& block : blocks)
+        stored.push_back(&block);
+    QFile collection(path);
+    if (collection.open(QIODevice::WriteOnly))
+        collection.write(
+            TaxCollectionFile::format(TaxCollectionFile::emptyHeader(), 0, QStringLiteral("Налог с фарма"), stored));
+}
+
+void setFileDay(const QString& path, QDate day)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadWrite))
+        file.setFileTime(QDateTime(day, QTime(20, 0)), QFileDevice::FileModificationTime);
 }
 
 void makeClanFolder(const QString& root)
@@ -115,19 +153,15 @@ void makeClanFolder(const QString& root)
                        "Сбор налога за март открыт до пятницы.\r\n"
                        "Новые цены на ресурсы — во вкладке \"Настройки\", редактор ресурсов."));
 
-    std::vector<TaxMemberBlock> blocks(3);
-    for (int i = 0; i < 3; ++i) {
-        blocks[i].setNick(Members[i]);
-        for (int entry = 0; entry < 3; ++entry)
-            blocks[i].setEntry(entry, resources[(i + entry) % resources.size()], 10 * (i + 1) + entry);
+    writeCollection(root + QStringLiteral("/nalogi/Сбор за март.txt"), resources, 3, 0, 10);
+    setFileDay(root + QStringLiteral("/nalogi/Сбор за март.txt"), QDate(2026, 12, 10));
+    // A month of collections for the charts, each named by its day.
+    const QDate days[] = {QDate(2026, 11, 24), QDate(2026, 12, 1), QDate(2026, 12, 8), QDate(2026, 12, 15)};
+    for (int i = 0; i < 4; ++i) {
+        const QString path = root + QStringLiteral("/nalogi/") + days[i].toString(QStringLiteral("dd.MM.yyyy.txt"));
+        writeCollection(path, resources, 5 - (i % 2), i, 4 + 3 * i);
+        setFileDay(path, days[i]);
     }
-    std::vector<const TaxMemberBlock*> stored;
-    for (const TaxMemberBlock& block : blocks)
-        stored.push_back(&block);
-    QFile collection(root + QStringLiteral("/nalogi/Сбор за март.txt"));
-    if (collection.open(QIODevice::WriteOnly))
-        collection.write(
-            TaxCollectionFile::format(TaxCollectionFile::emptyHeader(), 0, QStringLiteral("Налог с фарма"), stored));
     OrderFile{Members[1], QStringLiteral("Мифриловая руда"), QStringLiteral("300"), QStringLiteral("К пятнице")}.write(
         root + QStringLiteral("/zakazi/10.03.2026") + Members[1] + QStringLiteral(".txt"));
 }
@@ -240,6 +274,22 @@ int main(int argc, char* argv[])
         {Members[2], QStringLiteral("Кристалл ранга S"), QStringLiteral("12")}});
     ok = save(windows.form5, out + QStringLiteral("/window-unmatched.png")) && ok;
     windows.form5->close();
+
+    // A bar pointed at, as the mouse or the arrow keys leave it: its tip is in the picture.
+    const RussianDesktop russian;
+    Regional::install(&russian);
+    CreditHistoryWindow* history = windows.form7.get();
+    history->showFor(Members[0]);
+    history->creditChart->setCurrentBar(3);
+    ok = save(history, out + QStringLiteral("/window-credit-history.png")) && ok;
+    history->close();
+
+    ClanSummaryWindow* summary = windows.form8.get();
+    summary->showFresh();
+    summary->collectionsChart->setCurrentBar(2);
+    ok = save(summary, out + QStringLiteral("/window-clan-summary.png")) && ok;
+    summary->close();
+    Regional::install(&day);
 
     // Taken last, so the pictures above show the day's work untouched.
     main->PageControl1->setCurrentIndex(2);

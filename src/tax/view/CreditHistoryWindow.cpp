@@ -1,10 +1,13 @@
 #include "tax/view/CreditHistoryWindow.h"
 
 #include "catalogue/view/ResourcePicker.h"
+#include "charts/view/BarChart.h"
 #include "core/Failure.h"
 #include "core/ProgramFolder.h"
 #include "core/TextConversions.h"
+#include "tax/CreditCharts.h"
 #include "tax/CreditHistory.h"
+#include "tax/CreditTimeline.h"
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Keyboard.h"
@@ -45,6 +48,10 @@ CreditHistoryWindow::CreditHistoryWindow(AppContext& context, QWidget* parent)
     handInLabel = makeLabel(this, QStringLiteral("Label3"), QStringLiteral("Сданные ресурсы по сборам"), handInGrid);
     totalLabel = makeLabel(this, QStringLiteral("Label4"), QString());
     setBold(totalLabel);
+    creditChart = new BarChart(QStringLiteral("Chart1"), this);
+    creditChart->setChart(memberCreditChart({}));
+    chartLabel = makeLabel(this, QStringLiteral("Label6"),
+        QStringLiteral("КП по сборам во времени (наведите на столбец или выберите его стрелками)"), creditChart);
     unreadGrid = new StringGrid(QStringLiteral("StringGrid2"), 2, this);
     unreadGrid->setHeadings({QStringLiteral("Сбор"), QStringLiteral("Причина")});
     unreadGrid->setColumnWidths({130, 400});
@@ -59,15 +66,18 @@ CreditHistoryWindow::CreditHistoryWindow(AppContext& context, QWidget* parent)
     layout->addWidget(handInLabel, 2, 0, 1, 3);
     layout->addWidget(handInGrid, 3, 0, 1, 3);
     layout->addWidget(totalLabel, 4, 0, 1, 3);
-    layout->addWidget(unreadLabel, 5, 0, 1, 3);
-    layout->addWidget(unreadGrid, 6, 0, 1, 3);
+    layout->addWidget(chartLabel, 5, 0, 1, 3);
+    layout->addWidget(creditChart, 6, 0, 1, 3);
+    layout->addWidget(unreadLabel, 7, 0, 1, 3);
+    layout->addWidget(unreadGrid, 8, 0, 1, 3);
     layout->setRowStretch(3, 3);
-    layout->setRowStretch(6, 1);
+    layout->setRowStretch(6, 3);
+    layout->setRowStretch(8, 1);
     layout->setColumnStretch(1, 1);
-    resize(720, 560);
+    resize(760, 760);
     closeOnEscape(this);
     pressOnEnter(nickEdit, showHistoryButton);
-    setTabOrderChain({nickEdit, showHistoryButton, handInGrid, unreadGrid});
+    setTabOrderChain({nickEdit, showHistoryButton, handInGrid, creditChart, unreadGrid});
 
     m_context.onClick(showHistoryButton, [this] { Button1Click(); });
 }
@@ -117,5 +127,6 @@ void CreditHistoryWindow::showHistory(const CreditHistory& history)
 
     totalLabel->setText(QStringLiteral("Итого КП по сегодняшнему каталогу: %1 (сборов с этим соклановцем: %2)")
                             .arg(realToText(history.total))
-                            .arg(history.collections));
+                            .arg(history.credits.size()));
+    creditChart->setChart(memberCreditChart(creditTimeline(history)));
 }

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class AppContext;
+class BarChart;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -11,7 +12,7 @@ class ResourcePicker;
 struct CreditHistory;
 
 // "История начислений КП": every collection on this computer that holds one member, priced by
-// today's catalogue.
+// today's catalogue, as a table and as a chart along time.
 class CreditHistoryWindow : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +33,8 @@ public:
     QLabel* handInLabel;
     StringGrid* handInGrid; // handed-in resources
     QLabel* totalLabel;
+    QLabel* chartLabel;
+    BarChart* creditChart; // the same credits along time, with their running total
     QLabel* unreadLabel;
     StringGrid* unreadGrid; // collections that could not be read
 

@@ -69,6 +69,7 @@ public:
     QPushButton* uploadSelectedButton;   // upload the chosen file
     QPushButton* previewButton;          // preview the counting
     AvailabilityButton* undoCountButton; // undo the counting
+    QPushButton* clanSummaryButton;      // the clan's collections of a period, for staff
     QLabel* statusLabel;                 // FTP status
 
     void ComboBox1Select(); // load the picked collection, locked

@@ -109,6 +109,9 @@ void TaxTab::makeControls()
         QStringLiteral("Показывает, сколько КП подсчёт добавит каждому соклановцу и каких ресурсов нет в "
                        "каталоге, ничего не меняя в таблице КП"));
     undoCountButton = new AvailabilityButton(this, QStringLiteral("Button61"), QStringLiteral("Отменить подсчёт"));
+    clanSummaryButton = makeButton(this, QStringLiteral("Button63"), QStringLiteral("Сводка клана"));
+    setHint(clanSummaryButton, QStringLiteral("Итоги сборов за выбранное время и соклановцы, сдавшие больше всех: "
+                                              "графики и таблицы по ценам сегодняшнего каталога"));
     statusLabel = makeFtpStatusLabel(this, QStringLiteral("Label37"));
     addBackMemberBox = makeComboBox(this, QStringLiteral("ComboBox5"));
     addBackMemberBox->setEditable(false);
@@ -118,6 +121,7 @@ void TaxTab::makeControls()
     appliedCountLabel = makeLabel(this, QStringLiteral("Label66"), QString());
     countButton->setEnabled(false);
     previewButton->setEnabled(false);
+    clanSummaryButton->setEnabled(false);
     uploadAllButton->setEnabled(false);
 
     // Two columns read top to bottom: the collection and its members on the left, the
@@ -157,6 +161,7 @@ void TaxTab::makeControls()
     auto* countingButtons = new QHBoxLayout;
     countingButtons->addWidget(previewButton);
     countingButtons->addWidget(undoCountButton);
+    countingButtons->addWidget(clanSummaryButton);
     right->addLayout(countingButtons);
     right->addWidget(uploadAllButton);
     right->addWidget(statusLabel);
@@ -167,6 +172,6 @@ void TaxTab::makeControls()
     setTabOrderChain({collectionBox, refreshButton, clearButton, commentEdit, memberList, fillMembersButton,
         removeMemberButton, addBackMemberBox, addBackMemberButton, saveButton, downloadAllButton, uploadSelectedButton,
         handInGrid, addResourceButton, removeRowButton, applyButton, importButton, countButton, previewButton,
-        undoCountButton, uploadAllButton});
+        undoCountButton, clanSummaryButton, uploadAllButton});
     removeOnDelete(memberList, removeMemberButton);
 }

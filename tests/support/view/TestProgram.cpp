@@ -15,6 +15,7 @@ void makeEveryPart(ProgramWindows& windows)
     windows.form4.get();
     windows.form6.get();
     windows.form7.get();
+    windows.form8.get();
 }
 
 TestProgram::TestProgram()

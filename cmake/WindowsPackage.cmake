@@ -9,6 +9,21 @@ install(FILES $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> DESTINATION platform
 install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION styles)
 install(FILES ${TEVRIN_QT_TRANSLATIONS}/qtbase_ru.qm DESTINATION translations)
 
+# TLS: Qt's OpenSSL backend, which resumes a session on a second connection as FTP servers want
+# of data connections, and OpenSSL's DLLs (which scripts/windows/build-qt puts beside Qt's). Qt
+# prefers OpenSSL and takes Schannel only when OpenSSL does not load.
+get_target_property(qt_core_dll Qt6::Core IMPORTED_LOCATION_RELEASE)
+get_filename_component(qt_bin "${qt_core_dll}" DIRECTORY)
+set(openssl_dlls ${qt_bin}/libssl-3-x64.dll ${qt_bin}/libcrypto-3-x64.dll)
+foreach(dll ${openssl_dlls})
+  if(NOT TARGET Qt6::QTlsBackendOpenSSLPlugin OR NOT EXISTS "${dll}")
+    message(FATAL_ERROR "This Qt has no OpenSSL backend or no ${dll}: build it with scripts/windows/build-qt")
+  endif()
+endforeach()
+install(FILES $<TARGET_FILE:Qt6::QTlsBackendOpenSSLPlugin> $<TARGET_FILE:Qt6::QSchannelBackendPlugin>
+        DESTINATION tls)
+install(FILES ${openssl_dlls} DESTINATION .)
+
 # Qt looks for its translations beside the executable only when told so.
 file(WRITE ${PROJECT_BINARY_DIR}/qt.conf "[Paths]\nPrefix=.\n")
 install(FILES ${PROJECT_BINARY_DIR}/qt.conf DESTINATION .)

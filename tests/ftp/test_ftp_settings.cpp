@@ -226,19 +226,29 @@ void FtpSettingsTest::saveWithStoreUnavailable()
 
 void FtpSettingsTest::serverSetUp_data()
 {
+    QTest::addColumn<bool>("tls");
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QStringList>("made");
-    QTest::newRow("empty account") << QStringList{} << QStringList{"tevrin", "database", "nalogi", "soklan", "zakazi"};
-    QTest::newRow("some folders") << QStringList{"/tevrin/nalogi", "/tevrin/zakazi"} << QStringList{"database", "soklan"};
-    QTest::newRow("set up before") << QStringList{"/tevrin/database", "/tevrin/nalogi", "/tevrin/soklan", "/tevrin/zakazi"}
-                                   << QStringList{};
+    for (const bool tls : {false, true}) {
+        const char* mode = tls ? "tls" : "plain";
+        QTest::addRow("empty account, %s", mode)
+            << tls << QStringList{} << QStringList{"tevrin", "database", "nalogi", "soklan", "zakazi"};
+        QTest::addRow("some folders, %s", mode)
+            << tls << QStringList{"/tevrin/nalogi", "/tevrin/zakazi"} << QStringList{"database", "soklan"};
+        QTest::addRow("set up before, %s", mode)
+            << tls << QStringList{"/tevrin/database", "/tevrin/nalogi", "/tevrin/soklan", "/tevrin/zakazi"}
+            << QStringList{};
+    }
 }
 
 void FtpSettingsTest::serverSetUp()
 {
+    QFETCH(bool, tls);
     QFETCH(QStringList, existing);
     QFETCH(QStringList, made);
-    PyFtpServer server;
+    PyFtpServer::Options options;
+    options.tls = tls;
+    PyFtpServer server(options);
     QVERIFY2(server.isRunning(), qPrintable(server.startError()));
     for (const QString& folder : existing)
         server.makeFolder(folder);
@@ -246,6 +256,7 @@ void FtpSettingsTest::serverSetUp()
     if (existing.contains(QStringLiteral("/tevrin/nalogi")))
         server.writeFile(QStringLiteral("/tevrin/nalogi/kept.txt"), "kept");
     FtpProgram program;
+    program.tls = tls;
     program.startFor(server.port(), PyFtpServer::User, PyFtpServer::Password);
     server.clearCommands();
 
@@ -261,7 +272,8 @@ void FtpSettingsTest::serverSetUp()
             madeCommands.append(line.mid(4));
     }
     QCOMPARE(madeCommands, made);
-    commands.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("PORT ")); });
+    commands.removeIf(
+        [](const QString& line) { return line.startsWith(QStringLiteral("PORT ")) || isProtectionCommand(line); });
     QCOMPARE(commands.mid(4, 2), (QStringList{"NLST", made.contains("tevrin") ? "MKD tevrin" : "CWD /tevrin"}));
     QVERIFY(commands.contains(QStringLiteral("CWD /tevrin")));
     // The root's listing, the folder's, and the one that shows the probe file kept its name.

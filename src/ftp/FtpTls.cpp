@@ -15,7 +15,7 @@ QSslConfiguration controlConfiguration()
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, true);
+    configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
     configuration.setSslOption(QSsl::SslOptionDisableSessionTickets, false);
     return configuration;
 }

@@ -32,6 +32,7 @@ delay, max_sessions, max_logins = int(sys.argv[8]) / 1000.0, int(sys.argv[9]), i
 drop_file, drop_times = sys.argv[11], int(sys.argv[12])
 names_as_utf8 = sys.argv[13] == '1'
 certificate = sys.argv[14]
+passive_port = int(sys.argv[15])
 if certificate:
     from pyftpdlib.handlers import TLS_FTPHandler as Base
 else:
@@ -165,6 +166,8 @@ if certificate:
     Handler.tls_data_required = True
 if pasv_address:
     Handler.masquerade_address = pasv_address
+if passive_port:
+    Handler.passive_ports = [passive_port]
 server = FTPServer(('127.0.0.1', 0), Handler)
 server.max_cons_per_ip = max_sessions
 port = os.path.join(work, 'port')
@@ -261,7 +264,7 @@ PyFtpServer::PyFtpServer(const Options& options)
         serverPath(m_work.path()), flag(options.refusePort), flag(options.refuseEpsv), options.pasvAddress,
         QString::number(options.replyDelayMs), QString::number(options.mostSessions), QString::number(options.mostLogins),
         options.dropOnFile, QString::number(options.dropTimes), flag(options.namesAsUtf8),
-        options.tls ? serverPath(certificatePath(options.certificate)) : QString()});
+        options.tls ? serverPath(certificatePath(options.certificate)) : QString(), QString::number(options.passivePort)});
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {

@@ -33,6 +33,7 @@ public:
         // certificate `certificate` (see certificatePath).
         bool tls = false;
         int certificate = 0;
+        quint16 passivePort = 0; // the one port passive data connections use; 0: any
     };
 
     // A self-signed certificate for 127.0.0.1 with its key, made once per run for each number.

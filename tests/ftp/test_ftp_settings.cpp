@@ -7,6 +7,7 @@
 #include "ui/ErrorBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -25,6 +26,8 @@ private slots:
     void saveMovesPasswordToStore();
     void connectionsLine_data();
     void connectionsLine();
+    void encryptionLine_data();
+    void encryptionLine();
     void typedSettingsWaitForSave();
     void saveFailureKeepsClientSettings();
     void saveWithStoreUnavailable();
@@ -171,6 +174,54 @@ void FtpSettingsTest::connectionsLine()
     program.click(QStringLiteral("Button57"));
     QVERIFY(program.readFile(SettingsFile).endsWith("connections 3\r\n"));
     QCOMPARE(program.exchange()->settings().connections, 3);
+}
+
+// The default is what a file without the line means, older copies' files included, and it
+// writes no line; the line follows the others, where older copies skip it.
+void FtpSettingsTest::encryptionLine_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<int>("shown"); // the item of ComboBoxEncryption
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QByteArray>("saved");
+    const int required = int(FtpEncryption::Required);
+    const int ifOffered = int(FtpEncryption::IfOffered);
+    const int off = int(FtpEncryption::Off);
+    QTest::newRow("an older file, saved as it was") << QByteArray() << ifOffered << ifOffered << QByteArray();
+    QTest::newRow("required, read back") << QByteArray("passive\r\nencryption required\r\n") << required << required
+                                         << QByteArray("passive\r\nencryption required\r\n");
+    QTest::newRow("off, read back") << QByteArray("encryption off\r\nconnections 2\r\n") << off << off
+                                    << QByteArray("connections 2\r\nencryption off\r\n");
+    QTest::newRow("back to the default") << QByteArray("encryption off\r\n") << off << ifOffered << QByteArray();
+    QTest::newRow("chosen after the others") << QByteArray("passive\r\nconnections 1\r\n") << ifOffered << required
+                                             << QByteArray("passive\r\nconnections 1\r\nencryption required\r\n");
+    QTest::newRow("unknown word") << QByteArray("encryption maybe\r\n") << ifOffered << ifOffered << QByteArray();
+}
+
+void FtpSettingsTest::encryptionLine()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(int, shown);
+    QFETCH(int, chosen);
+    QFETCH(QByteArray, saved);
+    FtpProgram program;
+    program.makeFolders();
+    program.writeFile(SettingsFile, "host\r\nuser\r\n\r\n" + tail);
+    program.start();
+    auto* box = program.find<QComboBox>(QStringLiteral("ComboBoxEncryption"));
+    QCOMPARE(box->currentIndex(), shown);
+    QCOMPARE(box->count(), 3);
+    QCOMPARE(box->itemText(int(FtpEncryption::IfOffered)), QStringLiteral("Если сервер умеет"));
+    QVERIFY(box->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(int(program.exchange()->settings().encryption), shown);
+
+    box->setCurrentIndex(chosen);
+    program.click(QStringLiteral("Button57"));
+
+    QCOMPARE(program.readFile(SettingsFile), "host\r\nuser\r\n\r\n" + saved);
+    QCOMPARE(int(program.exchange()->settings().encryption), chosen);
+    program.start();
+    QCOMPARE(program.find<QComboBox>(QStringLiteral("ComboBoxEncryption"))->currentIndex(), chosen);
 }
 
 void FtpSettingsTest::typedSettingsWaitForSave()

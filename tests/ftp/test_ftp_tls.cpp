@@ -3,19 +3,13 @@
 #include "FtpTesting.h"
 
 #include "support/PyFtpServer.h"
+#include "support/VsftpdServer.h"
 #include "ui/StatusLabel.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -85,72 +79,6 @@ quint16 freePort()
     probe.listen(QHostAddress::LocalHost, 0);
     return probe.serverPort();
 }
-
-// vsftpd with TLS required on both connections and session reuse on every data connection, for
-// an anonymous account whose root is a temporary folder; started on a free port of loopback.
-class Vsftpd {
-public:
-    Vsftpd()
-    {
-        if (!QFile::exists(program()))
-            return;
-        // Confined to its root (chroot), which the account may read but not write; its
-        // folders it may write.
-        const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                          | QFile::ReadOther | QFile::ExeOther;
-        const auto writable = open | QFile::WriteGroup | QFile::WriteOther;
-        QDir().mkpath(m_work.filePath(QStringLiteral("empty")));
-        for (const QString& folder : {QStringLiteral("/tevrin/database"), QStringLiteral("/tevrin/zakazi")}) {
-            QDir().mkpath(root() + folder);
-            QFile::setPermissions(root() + folder, writable);
-        }
-        QFile::setPermissions(root() + QStringLiteral("/tevrin"), writable);
-        QFile::setPermissions(root(), open);
-        QFile::setPermissions(m_work.path(), open);
-        m_port = freePort();
-        const QStringList lines{"listen=YES", "listen_ipv6=NO", "listen_address=127.0.0.1",
-            "listen_port=" + QString::number(m_port), "background=NO",
-            "secure_chroot_dir=" + m_work.filePath(QStringLiteral("empty")), "seccomp_sandbox=NO", "anonymous_enable=YES",
-            "local_enable=NO", "no_anon_password=YES", "anon_root=" + root(), "write_enable=YES", "anon_upload_enable=YES",
-            "anon_mkdir_write_enable=YES", "anon_other_write_enable=YES", "anon_world_readable_only=NO", "anon_umask=022",
-            "connect_from_port_20=NO", "pasv_enable=YES", "port_enable=YES", "ssl_enable=YES", "allow_anon_ssl=YES",
-            "force_anon_logins_ssl=YES", "force_anon_data_ssl=YES", "require_ssl_reuse=YES", "ssl_ciphers=HIGH",
-            "rsa_cert_file=" + PyFtpServer::certificatePath(), "rsa_private_key_file=" + PyFtpServer::certificatePath(),
-            "xferlog_enable=NO", "dirmessage_enable=NO"};
-        QFile config(m_work.filePath(QStringLiteral("vsftpd.conf")));
-        if (!config.open(QIODevice::WriteOnly))
-            return;
-        config.write(lines.join(u'\n').toUtf8() + '\n');
-        config.close();
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(program(), {config.fileName()});
-        if (!m_process.waitForStarted(10000))
-            return;
-        for (int i = 0; i < 100 && !m_ready; ++i) {
-            QTcpSocket probe;
-            probe.connectToHost(QHostAddress::LocalHost, m_port);
-            m_ready = probe.waitForConnected(100);
-            if (!m_ready)
-                QTest::qWait(50);
-        }
-    }
-    ~Vsftpd()
-    {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
-
-    static QString program() { return QStringLiteral("/usr/sbin/vsftpd"); }
-    bool isRunning() const { return m_ready; }
-    quint16 port() const { return m_port; }
-    QString root() const { return m_work.filePath(QStringLiteral("root")); }
-
-private:
-    QTemporaryDir m_work;
-    QProcess m_process;
-    quint16 m_port = 0;
-    bool m_ready = false;
-};
 
 } // namespace
 
@@ -352,41 +280,25 @@ void FtpTlsTest::vsftpdWithSessionReuse_data()
 void FtpTlsTest::vsftpdWithSessionReuse()
 {
     QFETCH(bool, passive);
-    if (!QFile::exists(Vsftpd::program()))
-        QSKIP("vsftpd is not installed (/usr/sbin/vsftpd); ./test installs it.");
-#ifdef Q_OS_UNIX
-    if (geteuid() != 0)
-        QSKIP("vsftpd confines its test account to a folder only when started as root.");
-#endif
-    Vsftpd server;
-    QVERIFY2(server.isRunning(), "vsftpd did not start");
-    const auto serverFile = [&](const QString& remote) { return server.root() + remote; };
-    QFile table(serverFile(Table));
-    QVERIFY(table.open(QIODevice::WriteOnly));
-    table.write(Secret);
-    table.close();
-    // The account replaces it.
-    table.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther
-                         | QFile::WriteOther);
-    for (const char* name : {"a.txt", "b.txt"}) {
-        QFile order(serverFile(QStringLiteral("/tevrin/zakazi/") + QString::fromLatin1(name)));
-        QVERIFY(order.open(QIODevice::WriteOnly));
-        order.write(QByteArray("order ") + name);
-    }
+    VsftpdServer server;
+    server.writeFile(Table, Secret);
+    server.writeFile(QStringLiteral("/tevrin/zakazi/a.txt"), "order a");
+    server.writeFile(QStringLiteral("/tevrin/zakazi/b.txt"), "order b");
+    if (!server.start() && !server.unavailable().isEmpty())
+        QSKIP(qPrintable(server.unavailable()));
+    QVERIFY2(server.port() != 0, qPrintable(server.startError()));
     FtpProgram program;
     program.tls = true;
     program.settingsLines = passive ? "passive\r\n" : "";
-    program.startFor(server.port(), QStringLiteral("anonymous"), QStringLiteral("tevrin@"));
+    program.startFor(server.port(), VsftpdServer::User, QStringLiteral("tevrin@"));
 
     QVERIFY2(program.press(Download) == std::optional<bool>(true), qPrintable(program.dialogs.messageTexts().join(u'|')));
     QCOMPARE(program.readFile(LocalTable), Secret);
     program.writeFile(LocalTable, "uploaded over TLS");
     QCOMPARE(program.press(Upload), std::optional<bool>(true));
-    QFile uploaded(serverFile(Table));
-    QVERIFY(uploaded.open(QIODevice::ReadOnly));
-    QCOMPARE(uploaded.readAll(), QByteArray("uploaded over TLS"));
+    QCOMPARE(server.readFile(Table), QByteArray("uploaded over TLS"));
     QCOMPARE(program.press(FolderDownload), std::optional<bool>(true));
-    QCOMPARE(program.readFile(QStringLiteral("\\zakazi\\b.txt")), QByteArray("order b.txt"));
+    QCOMPARE(program.readFile(QStringLiteral("\\zakazi\\b.txt")), QByteArray("order b"));
     QVERIFY2(program.dialogs.boxes.isEmpty(), qPrintable(program.dialogs.messageTexts().join(u'|')));
 }
 

@@ -223,6 +223,11 @@ with open(sys.argv[1] + '.part', 'wb') as f:
 
 } // namespace
 
+QString PyFtpServer::unixPath(const QString& path)
+{
+    return serverPath(path);
+}
+
 QString PyFtpServer::certificatePath(int which)
 {
     static QTemporaryDir folder;

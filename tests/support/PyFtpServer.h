@@ -39,6 +39,8 @@ public:
     // A self-signed certificate for 127.0.0.1 with its key, made once per run for each number.
     static QString certificatePath(int which = 0);
     static QString fingerprint(int which = 0); // as the program shows it
+    // The Linux name of a test's path, for a server there; the path itself but under wine.
+    static QString unixPath(const QString& path);
 
     explicit PyFtpServer(const Options& options);
     PyFtpServer() : PyFtpServer(Options{}) {}

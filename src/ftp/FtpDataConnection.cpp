@@ -90,6 +90,10 @@ void FtpDataConnection::protect(const QSslConfiguration& configuration, const QS
 {
     m_protected = true;
     m_tls = configuration;
+    // The certificate must equal the control connection's, which was judged already: the
+    // system's authorities need not be consulted again for every file.
+    m_tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    m_tls.setCaCertificates({});
     m_peerName = peerName;
     m_certificate = certificate;
     static_cast<DataListener*>(m_listener)->secureSockets = true;

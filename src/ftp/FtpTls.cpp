@@ -2,6 +2,7 @@
 
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslEllipticCurve>
 #include <QSslSocket>
 
 namespace FtpTls {
@@ -17,6 +18,13 @@ QSslConfiguration controlConfiguration()
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
     configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
     configuration.setSslOption(QSsl::SslOptionDisableSessionTickets, false);
+    // Fast curves first: the key exchange runs again on every data connection.
+    QList<QSslEllipticCurve> curves;
+    for (const char* name : {"X25519", "prime256v1", "secp384r1"})
+        if (const QSslEllipticCurve curve = QSslEllipticCurve::fromShortName(QString::fromLatin1(name)); curve.isValid())
+            curves.append(curve);
+    if (!curves.isEmpty())
+        configuration.setEllipticCurves(curves);
     return configuration;
 }
 

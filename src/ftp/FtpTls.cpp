@@ -18,9 +18,9 @@ QSslConfiguration controlConfiguration()
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
     configuration.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
     configuration.setSslOption(QSsl::SslOptionDisableSessionTickets, false);
-    // Fast curves first: the key exchange runs again on every data connection.
+    // Fast curves first, as OpenSSL orders them: the key exchange runs again on every data connection.
     QList<QSslEllipticCurve> curves;
-    for (const char* name : {"X25519", "prime256v1", "secp384r1"})
+    for (const char* name : {"X25519", "prime256v1", "X448", "secp521r1", "secp384r1"})
         if (const QSslEllipticCurve curve = QSslEllipticCurve::fromShortName(QString::fromLatin1(name)); curve.isValid())
             curves.append(curve);
     if (!curves.isEmpty())

@@ -7,6 +7,7 @@
 #include "ftp/FtpPassiveReply.h"
 
 #include <QBuffer>
+#include <QSslSocket>
 #include <QTcpSocket>
 
 #include <utility>
@@ -16,6 +17,9 @@ namespace {
 const QString LostText = QStringLiteral("Сервер FTP разорвал соединение.");
 const QString NotConnectedText = QStringLiteral("Нет соединения с сервером FTP.");
 const QString BusyText = QStringLiteral("Клиент FTP занят другим запросом.");
+const QString NoTlsHereText = QStringLiteral("На этом компьютере нет поддержки шифрования (TLS), а в настройках FTP "
+                                             "выбрано «Только с шифрованием». Соединение прервано, пароль не "
+                                             "отправлен.");
 const QString BrokenDataText = QStringLiteral("Сервер FTP закрыл соединение для данных раньше, чем началась передача; "
                                               "файл на компьютере не изменён.");
 const QString EarlyDataText = QStringLiteral("Сервер FTP прислал данные раньше, чем их попросили; передача остановлена.");
@@ -135,7 +139,12 @@ void FtpClient::connectAndLogin(const FtpLogin& login, Done done)
     m_folderKnown = false;
     m_lostText.clear();
     m_reader = FtpReplyReader();
-    m_socket = new QTcpSocket(this);
+    m_securing = false;
+    m_judging = false;
+    m_protected = false;
+    m_certificateDoubts.clear();
+    m_certificate = QSslCertificate();
+    m_socket = login.encryption != FtpEncryption::Off && FtpTls::available() ? new QSslSocket(this) : new QTcpSocket(this);
     m_socket->setReadBufferSize(ControlReadBufferBytes);
     connect(m_socket, &QTcpSocket::connected, this, &FtpClient::onConnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &FtpClient::onReadyRead);
@@ -147,29 +156,120 @@ void FtpClient::connectAndLogin(const FtpLogin& login, Done done)
             return; // "service ready in a moment"
         if (!greeting.isPositive())
             return failByReply(greeting);
-        sendCommand(QStringLiteral("USER"), m_login.user, [this](const FtpReply& reply) {
-            const auto loggedIn = [this] {
-                m_folderKnown = true;
-                sendCommand(QStringLiteral("TYPE"), QStringLiteral("I"), expectPositive([this] {
-                    // Only informational: many servers and proxies refuse it.
-                    sendCommand(QStringLiteral("SYST"), QString(), [this](const FtpReply& syst) {
-                        if (!syst.isPreliminary())
-                            succeed();
-                    });
-                }));
-            };
-            if (reply.isPreliminary())
-                return;
-            if (reply.isPositive())
-                return loggedIn();
-            if (reply.code != 331)
-                return failByReply(reply);
-            sendCommand(QStringLiteral("PASS"), m_login.password, expectPositive(loggedIn));
-        });
+        if (m_login.encryption == FtpEncryption::Off)
+            return sendUser();
+        askForTls();
     };
     m_awaited = {Awaited{QString(), greet, {}}};
     m_connectTimer.start();
     m_socket->connectToHost(login.host, login.port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
+}
+
+// Only "AUTH TLS" goes before TLS is up: a server without it learns nothing more than that.
+void FtpClient::askForTls()
+{
+    const bool required = m_login.encryption == FtpEncryption::Required;
+    if (!secureSocket()) {
+        if (required)
+            return failAndDrop(NoTlsHereText);
+        return sendUser();
+    }
+    sendCommand(QStringLiteral("AUTH"), QStringLiteral("TLS"), [this, required](const FtpReply& reply) {
+        if (reply.isPreliminary())
+            return;
+        if (reply.code == 234)
+            return secure();
+        if (reply.code == 421)
+            return failByReply(reply);
+        if (!required)
+            return sendUser();
+        failAndDrop(QStringLiteral("Сервер FTP не умеет шифровать соединение (ответ на AUTH TLS: %1), а в настройках "
+                                   "выбрано «Только с шифрованием». Соединение прервано, пароль не отправлен.")
+                        .arg(reply.text()));
+    });
+}
+
+void FtpClient::secure()
+{
+    QSslSocket* socket = secureSocket();
+    m_securing = true;
+    socket->setSslConfiguration(FtpTls::controlConfiguration());
+    socket->setPeerVerifyName(m_login.host.trimmed());
+    // Whatever the system thinks of the certificate, the judge decides once the handshake is done.
+    connect(socket, &QSslSocket::sslErrors, this, [this, socket](const QList<QSslError>& errors) {
+        m_certificateDoubts = errors;
+        socket->ignoreSslErrors();
+    });
+    connect(socket, &QSslSocket::encrypted, this, [this] {
+        m_securing = false;
+        m_judging = true;
+        m_silenceTimer.stop();
+        // The judge may ask the user: never from inside the socket's own signal.
+        QTimer::singleShot(0, this, &FtpClient::judgeCertificate);
+    });
+    socket->startClientEncryption();
+    watch();
+}
+
+void FtpClient::judgeCertificate()
+{
+    const QPointer<QTcpSocket> socket = m_socket;
+    QSslSocket* secured = secureSocket();
+    if (!secured || !m_done)
+        return;
+    m_certificate = secured->peerCertificate();
+    const ServerCertificate shown{m_login.host.trimmed(), m_login.user, FtpTls::fingerprintOf(m_certificate),
+        m_certificateDoubts.isEmpty()};
+    CertificateVerdict verdict{shown.verified, QString()};
+    if (m_login.judgeCertificate)
+        verdict = m_login.judgeCertificate(shown);
+    else if (!verdict.accepted)
+        verdict.refusal = QStringLiteral("Сертификат сервера FTP не подтверждён.");
+    m_judging = false;
+    // Closed or cancelled while the user was deciding.
+    if (!socket || socket != m_socket || !m_done)
+        return;
+    if (!verdict.accepted)
+        return failAndDrop(verdict.refusal);
+    m_protected = true;
+    sendUser();
+}
+
+void FtpClient::sendUser()
+{
+    sendCommand(QStringLiteral("USER"), m_login.user, [this](const FtpReply& reply) {
+        if (reply.isPreliminary())
+            return;
+        if (reply.isPositive())
+            return afterLogin();
+        if (reply.code != 331)
+            return failByReply(reply);
+        sendCommand(QStringLiteral("PASS"), m_login.password, expectPositive([this] { afterLogin(); }));
+    });
+}
+
+void FtpClient::afterLogin()
+{
+    m_folderKnown = true;
+    const auto typeAndSystem = [this] {
+        sendCommand(QStringLiteral("TYPE"), QStringLiteral("I"), expectPositive([this] {
+            // Only informational: many servers and proxies refuse it.
+            sendCommand(QStringLiteral("SYST"), QString(), [this](const FtpReply& syst) {
+                if (!syst.isPreliminary())
+                    succeed();
+            });
+        }));
+    };
+    if (!m_protected)
+        return typeAndSystem();
+    sendCommand(QStringLiteral("PBSZ"), QStringLiteral("0"), expectPositive([this, typeAndSystem] {
+        sendCommand(QStringLiteral("PROT"), QStringLiteral("P"), expectPositive(typeAndSystem));
+    }));
+}
+
+QSslSocket* FtpClient::secureSocket() const
+{
+    return qobject_cast<QSslSocket*>(m_socket.data());
 }
 
 void FtpClient::changeFolder(const QString& path, Done done)
@@ -366,6 +466,8 @@ void FtpClient::renewData()
     m_transferDataDone = false;
     m_dataClosedEarly = false;
     m_data = m_makeData();
+    if (m_protected)
+        m_data->protect(secureSocket()->sslConfiguration(), m_login.host.trimmed(), m_certificate);
     connect(m_data, &FtpDataConnection::done, this, &FtpClient::onDataDone);
     connect(m_data, &FtpDataConnection::opened, this, &FtpClient::watch);
     connect(m_data, &FtpDataConnection::progressed, this, &FtpClient::onDataProgress);
@@ -534,11 +636,13 @@ void FtpClient::onTransferReply(const FtpReply& reply)
         return failAndDrop(BrokenDataText, false, true);
     if (reply.isPreliminary()) {
         if (m_data)
-            m_data->allowSending();
+            m_data->serverReady();
         return;
     }
     if (reply.isPositive()) {
         m_transferReplied = true;
+        if (m_data)
+            m_data->serverReady(); // an answer without "150" first
         return finishTransferIfDone();
     }
     // The server could not reach us: nothing has travelled, so the same command goes again.
@@ -642,6 +746,9 @@ void FtpClient::onSocketError()
         text = QStringLiteral("Ошибка соединения с сервером FTP: %1").arg(m_socket->errorString());
         break;
     }
+    if (m_securing)
+        text =
+            QStringLiteral("Не удалось установить шифрованное соединение с сервером FTP: %1").arg(m_socket->errorString());
     dropSocket();
     m_lostText = text;
     abandonQuestions(text, false);
@@ -660,7 +767,7 @@ void FtpClient::onConnectTimeout()
 // goes on and only silence ends it.
 void FtpClient::watch()
 {
-    if (!isIdle() && isConnected())
+    if (!isIdle() && isConnected() && !m_judging)
         m_silenceTimer.start(m_limits.waitMs);
 }
 
@@ -693,6 +800,8 @@ QString FtpClient::silenceText() const
         return sending ? QStringLiteral("Передача остановилась: сервер FTP не принимает данные уже %1.").arg(wait)
                        : QStringLiteral("Передача остановилась: сервер FTP ничего не присылает уже %1.").arg(wait);
     }
+    if (m_securing)
+        return QStringLiteral("Сервер FTP не завершил установку шифрованного соединения за %1.").arg(wait);
     const QString awaiting = m_awaited.isEmpty() ? QString() : m_awaited.front().verb;
     if (awaiting.isEmpty())
         return QStringLiteral("Сервер FTP не прислал приветствие за %1.").arg(wait);

@@ -2,10 +2,14 @@
 
 #include "ftp/FtpLimits.h"
 #include "ftp/FtpReply.h"
+#include "ftp/FtpSettings.h"
+#include "ftp/FtpTls.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslError>
 #include <QStringList>
 #include <QTimer>
 
@@ -15,6 +19,7 @@
 class FtpDataConnection;
 class FtpFactListing;
 class QIODevice;
+class QSslSocket;
 class QTcpSocket;
 
 // Where and as whom the client logs in.
@@ -24,6 +29,10 @@ struct FtpLogin {
     QString user;
     QString password;
     bool passive = false; // EPSV/PASV from the start instead of PORT
+    FtpEncryption encryption = FtpEncryption::Off;
+    // Asked about the server's certificate before anything is sent over TLS; without it only
+    // a certificate the system vouches for is accepted.
+    CertificateJudge judgeCertificate;
 };
 
 // What the server says of one of its files ("MDTM", "SIZE"); unknown when it would not say.
@@ -70,7 +79,9 @@ public:
     void setLimits(const FtpLimits& limits) { m_limits = limits; }
     const FtpLimits& limits() const { return m_limits; }
 
-    // TCP connection over IPv4, greeting, USER, PASS when asked for, TYPE I, SYST.
+    // TCP connection over IPv4, greeting, USER, PASS when asked for, TYPE I, SYST. Unless the
+    // login turns encryption off, "AUTH TLS" goes before USER, and once the server takes it
+    // "PBSZ 0" and "PROT P" follow the login: every data connection is then protected as well.
     void connectAndLogin(const FtpLogin& login, Done done);
     void changeFolder(const QString& path, Done done);
     void makeFolder(const QString& name, Done done);
@@ -96,6 +107,8 @@ public:
     bool isConnected() const;
     // Passive data connections, by the login or since active ones proved impossible.
     bool isPassive() const { return m_passive; }
+    // The connection and its data connections travel under TLS.
+    bool isProtected() const { return m_protected; }
 
 signals:
     // An active data connection could not be made, so passive ones serve from now on.
@@ -144,6 +157,13 @@ private:
     void onTransferReply(const FtpReply& reply);
     void finishTransferIfDone();
 
+    void askForTls();
+    void secure();
+    void judgeCertificate();
+    void sendUser();
+    void afterLogin();
+    QSslSocket* secureSocket() const;
+
     void onConnected();
     void onReadyRead();
     void onSocketError();
@@ -182,6 +202,12 @@ private:
     bool m_activeFailed = false;       // on this connection: PORT refused, or the server could not reach us
     bool m_passiveFailed = false;      // on this connection: EPSV and PASV refused
     bool m_activeAfterPassive = false; // active is being tried as passive was refused
+
+    bool m_securing = false; // the TLS handshake of the control connection is under way
+    bool m_judging = false;  // the server's certificate is being decided on
+    bool m_protected = false;
+    QList<QSslError> m_certificateDoubts;
+    QSslCertificate m_certificate; // the control connection's, which every data connection must show
 
     QPointer<FtpDataConnection> m_data;
     DataMaker m_makeData;           // a new data connection for each attempt at the transfer

@@ -1,10 +1,30 @@
 #include "ftp/FtpDataConnection.h"
 
 #include <QIODevice>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 namespace {
+// Takes the server's connection as a socket that can then be secured.
+class DataListener : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+    bool secureSockets = false;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        if (!secureSockets)
+            return QTcpServer::incomingConnection(descriptor);
+        auto* socket = new QSslSocket(this);
+        if (socket->setSocketDescriptor(descriptor))
+            addPendingConnection(socket);
+        else
+            delete socket;
+    }
+};
+
 const QString BrokenText = QStringLiteral("Соединение данных с сервером FTP разорвано.");
 // What one read may hold: an endless sender is noticed before memory fills.
 constexpr qint64 ReadBufferBytes = qint64(256) * 1024;
@@ -24,7 +44,7 @@ FtpDataConnection* FtpDataConnection::sending(QByteArray bytes, QObject* parent)
 }
 
 FtpDataConnection::FtpDataConnection(QIODevice* sink, QByteArray bytes, QObject* parent)
-    : QObject(parent), m_listener(new QTcpServer(this)), m_sink(sink), m_receiving(sink != nullptr),
+    : QObject(parent), m_listener(new DataListener(this)), m_sink(sink), m_receiving(sink != nullptr),
       m_bytes(std::move(bytes))
 {
     m_listener->setMaxPendingConnections(1);
@@ -65,18 +85,55 @@ QByteArray FtpDataConnection::portArgument() const
            + QByteArray::number(port >> 8) + ',' + QByteArray::number(port & 0xFF);
 }
 
+void FtpDataConnection::protect(const QSslConfiguration& configuration, const QString& peerName,
+    const QSslCertificate& certificate)
+{
+    m_protected = true;
+    m_tls = configuration;
+    // The certificate must equal the control connection's, which was judged already: the
+    // system's authorities need not be consulted again for every file.
+    m_tls.setPeerVerifyMode(QSslSocket::VerifyNone);
+    m_tls.setCaCertificates({});
+    m_peerName = peerName;
+    m_certificate = certificate;
+    static_cast<DataListener*>(m_listener)->secureSockets = true;
+}
+
 void FtpDataConnection::connectTo(const QHostAddress& address, quint16 port)
 {
+    if (m_protected) {
+        auto* socket = new QSslSocket(this);
+        adopt(socket);
+        secure(socket);
+        connect(socket, &QTcpSocket::connected, this, [this] {
+            m_reached = true;
+            startTlsIfReady();
+        });
+        socket->connectToHost(address, port);
+        return;
+    }
     auto* socket = new QTcpSocket(this);
     adopt(socket);
     connect(socket, &QTcpSocket::connected, this, &FtpDataConnection::onOpened);
     socket->connectToHost(address, port);
 }
 
-void FtpDataConnection::allowSending()
+void FtpDataConnection::serverReady()
 {
     m_sendAllowed = true;
+    startTlsIfReady();
     startSendingIfReady();
+}
+
+// Some servers (pyftpdlib) reset a data connection whose handshake starts before they have
+// taken the transfer command, so TLS waits for their go-ahead, as the common clients do.
+void FtpDataConnection::startTlsIfReady()
+{
+    auto* socket = qobject_cast<QSslSocket*>(m_socket.data());
+    if (!m_protected || !socket || !m_reached || !m_sendAllowed || m_tlsStarted || m_finished)
+        return;
+    m_tlsStarted = true;
+    socket->startClientEncryption();
 }
 
 void FtpDataConnection::accept()
@@ -90,8 +147,39 @@ void FtpDataConnection::accept()
         }
         m_listener->close();
         adopt(incoming);
+        if (auto* secured = qobject_cast<QSslSocket*>(incoming); secured && m_protected) {
+            secure(secured);
+            startTlsIfReady();
+            continue;
+        }
         onOpened();
     }
+}
+
+void FtpDataConnection::secure(QSslSocket* socket)
+{
+    m_reached = socket->state() == QAbstractSocket::ConnectedState;
+    socket->setSslConfiguration(m_tls);
+    socket->setPeerVerifyName(m_peerName);
+    // The certificate was decided on for the control connection; here it need only be the same.
+    connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->ignoreSslErrors(); });
+    connect(socket, &QSslSocket::encrypted, this, &FtpDataConnection::onEncrypted);
+}
+
+void FtpDataConnection::onEncrypted()
+{
+    auto* socket = qobject_cast<QSslSocket*>(m_socket.data());
+    if (!socket || m_finished)
+        return;
+    if (socket->peerCertificate() != m_certificate) {
+        m_finished = true;
+        socket->abort();
+        emit failed(QStringLiteral("Сервер FTP предъявил для соединения данных не тот сертификат, что для "
+                                   "основного соединения; передача остановлена."),
+            false);
+        return;
+    }
+    onOpened();
 }
 
 void FtpDataConnection::adopt(QTcpSocket* socket)
@@ -124,9 +212,15 @@ void FtpDataConnection::onOpened()
 
 void FtpDataConnection::onError(int error)
 {
-    // The server closing its end is how a received transfer ends.
-    if (error == QAbstractSocket::RemoteHostClosedError || m_finished)
+    if (m_finished)
         return;
+    // The server closing its end is how a received transfer ends. Under TLS its close_notify
+    // comes while the connection is still up, and some servers answer only once we close too.
+    if (error == QAbstractSocket::RemoteHostClosedError) {
+        if (m_protected && m_receiving && m_open)
+            finishReceiving();
+        return;
+    }
     m_finished = true;
     emit failed(m_open ? BrokenText
                        : QStringLiteral("Сервер FTP не принял соединение для данных: %1").arg(m_socket->errorString()),
@@ -165,6 +259,17 @@ void FtpDataConnection::readAvailable()
         return;
     }
     emit progressed();
+}
+
+void FtpDataConnection::finishReceiving()
+{
+    readAvailable();
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_socket->disconnect(this);
+    m_socket->disconnectFromHost();
+    emit done();
 }
 
 void FtpDataConnection::onDisconnected()

@@ -4,14 +4,18 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 
 class QIODevice;
 class QTcpServer;
+class QSslSocket;
 class QTcpSocket;
 
 // One data connection, active (we listen, the server connects to us) or passive (we connect to
 // the server). It either receives everything the server sends until it closes, or sends our
-// bytes once allowed and closes.
+// bytes once allowed and closes. Protected, it is a TLS client in either mode, resuming the
+// control connection's session.
 class FtpDataConnection : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +24,10 @@ public:
     static FtpDataConnection* receiving(QIODevice* sink, qint64 byteLimit, QString limitText, QObject* parent);
     static FtpDataConnection* sending(QByteArray bytes, QObject* parent);
     ~FtpDataConnection() override;
+
+    // TLS with the control connection's configuration (and so its session); the server must
+    // show the control connection's certificate. Before listen() or connectTo().
+    void protect(const QSslConfiguration& configuration, const QString& peerName, const QSslCertificate& certificate);
 
     // Active: listens on a free port of `localAddress`; only `serverAddress` may connect.
     // False with errorText() when no port can be opened.
@@ -34,8 +42,9 @@ public:
     // Drops the connection at once; nothing more reaches the sink.
     void stop();
 
-    // Sending waits for the server's go-ahead (its preliminary reply) before the first byte.
-    void allowSending();
+    // The server's go-ahead (its reply to the transfer command): TLS and the first byte sent
+    // wait for it.
+    void serverReady();
 
     bool isOpen() const { return m_open; }
     qint64 bytesMoved() const { return m_moved; }
@@ -52,7 +61,11 @@ private:
     FtpDataConnection(QIODevice* sink, QByteArray bytes, QObject* parent);
     void accept();
     void adopt(QTcpSocket* socket);
+    void secure(QSslSocket* socket);
+    void startTlsIfReady();
+    void onEncrypted();
     void onOpened();
+    void finishReceiving();
     void startSendingIfReady();
     void readAvailable();
     void onDisconnected();
@@ -72,4 +85,10 @@ private:
     bool m_sendStarted = false;
     bool m_finished = false;
     QString m_error;
+    bool m_protected = false;
+    bool m_reached = false; // the TCP connection is up
+    bool m_tlsStarted = false;
+    QSslConfiguration m_tls;
+    QString m_peerName;
+    QSslCertificate m_certificate;
 };

@@ -9,6 +9,8 @@
 namespace {
 const QString PassiveLine = QStringLiteral("passive");
 const QString ConnectionsWord = QStringLiteral("connections ");
+const QString EncryptionRequiredLine = QStringLiteral("encryption required");
+const QString EncryptionOffLine = QStringLiteral("encryption off");
 constexpr int OptionLines = 8; // more than there are settings, far less than a wrong file could hold
 
 // "connections N" with N from 1 to the most; nothing for any other line.
@@ -53,6 +55,10 @@ std::optional<FtpSettings> FtpSettingsFile::load() const
             settings.passive = true;
         else if (const std::optional<int> connections = connectionsIn(line))
             settings.connections = *connections;
+        else if (line == EncryptionRequiredLine)
+            settings.encryption = FtpEncryption::Required;
+        else if (line == EncryptionOffLine)
+            settings.encryption = FtpEncryption::Off;
     }
     if (settings.password.isEmpty())
         settings.password = m_credentials.read(passwordKey()).value_or(QString());
@@ -66,6 +72,10 @@ bool FtpSettingsFile::save(const FtpSettings& settings) const
         lines.append(PassiveLine);
     if (settings.connections != FtpSettings::MostConnections)
         lines.append(ConnectionsWord + QString::number(settings.connections));
+    if (settings.encryption == FtpEncryption::Required)
+        lines.append(EncryptionRequiredLine);
+    else if (settings.encryption == FtpEncryption::Off)
+        lines.append(EncryptionOffLine);
     writeLineFile(filePath(), lines);
     return m_credentials.write(passwordKey(), settings.password);
 }

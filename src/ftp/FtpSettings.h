@@ -7,6 +7,13 @@
 class CredentialStore;
 class ProgramFolder;
 
+// Whether the connections to the server are protected by TLS.
+enum class FtpEncryption {
+    Required,  // TLS or no connection at all
+    IfOffered, // TLS where the server has it, plain otherwise
+    Off,
+};
+
 // Server, login and password, as the user typed them; none of them is checked. Passive
 // data connections when the user asks for them or active ones proved impossible. Folder
 // operations move their files over up to `connections` connections at once.
@@ -18,6 +25,7 @@ struct FtpSettings {
     QString password;
     bool passive = false;
     int connections = MostConnections;
+    FtpEncryption encryption = FtpEncryption::IfOffered;
 
     bool operator==(const FtpSettings&) const = default;
 };
@@ -26,7 +34,8 @@ struct FtpSettings {
 // its line in the file is written empty. An older file's non-empty third line still counts.
 // Lines after the third, which older copies of the program skip, each hold one setting that
 // differs from its default: "passive" first (where the copies that know it look for it), then
-// "connections N"; with every default the file is the three lines older copies write.
+// "connections N", then "encryption required" or "encryption off"; with every default the file is the three lines older
+// copies write.
 class FtpSettingsFile {
 public:
     FtpSettingsFile(const ProgramFolder& folder, CredentialStore& credentials);

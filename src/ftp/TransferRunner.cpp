@@ -104,6 +104,8 @@ void TransferRunner::start()
 {
     m_showStatus(FtpStatus::Connecting);
     connectThen([this] {
+        if (m_client.isProtected())
+            m_showStatus(FtpStatus::Protected);
         m_client.changeFolder(m_plan.serverFolder, then([this](const FtpResult&) {
             if (m_plan.kind != TransferKind::FolderDownload)
                 return startFiles();

@@ -8,6 +8,7 @@
 
 namespace FtpStatus {
 inline const QString Connecting = QStringLiteral("Статус: соединяюсь...");
+inline const QString Protected = QStringLiteral("Статус: соединение защищено");
 inline const QString Downloading = QStringLiteral("Статус: загружаю...");
 inline const QString Uploading = QStringLiteral("Статус: выгружаю...");
 inline const QString Deleting = QStringLiteral("Статус: удаляю...");

@@ -96,8 +96,8 @@ MainWindow::MainWindow(AppContext& context)
 
     ftp = new FtpExchange(context,
         {settingsPage->ftpServerEdit, settingsPage->ftpLoginEdit, settingsPage->ftpPasswordEdit,
-            settingsPage->passiveModeCheck, settingsPage->connectionsSpin, settingsPage->saveFtpButton,
-            settingsPage->setUpServerButton, [this] { return taxPage->collectionName(); },
+            settingsPage->passiveModeCheck, settingsPage->connectionsSpin, settingsPage->encryptionBox,
+            settingsPage->saveFtpButton, settingsPage->setUpServerButton, [this] { return taxPage->collectionName(); },
             [this] { return m_orders->selectedOrderRow(); }},
         this);
 

@@ -7,6 +7,7 @@
 #include "ui/Keyboard.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -74,6 +75,14 @@ SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent)
         makeLabel(ftpGroup, QStringLiteral("Label66"), QStringLiteral("Соединений для папок"), connectionsSpin);
     setHint(connectionsSpin, QStringLiteral("Сколько соединений с сервером открывать сразу, когда загружается или "
                                             "выгружается целая папка; 1, если сервер разрешает только одно"));
+    encryptionBox = new QComboBox(ftpGroup);
+    encryptionBox->setObjectName(QStringLiteral("ComboBoxEncryption"));
+    encryptionBox->addItems(
+        {QStringLiteral("Только с шифрованием"), QStringLiteral("Если сервер умеет"), QStringLiteral("Без шифрования")});
+    encryptionBox->setCurrentIndex(int(FtpEncryption::IfOffered));
+    encryptionLabel = makeLabel(ftpGroup, QStringLiteral("LabelEncryption"), QStringLiteral("Шифрование"), encryptionBox);
+    setHint(encryptionBox, QStringLiteral("Шифрование (TLS) защищает пароль и файлы от чужих глаз в сети; «Если сервер "
+                                          "умеет» включает его везде, где сервер его поддерживает"));
     saveFtpButton = makeButton(ftpGroup, QStringLiteral("Button57"), QStringLiteral("Сохранить"));
     setHint(saveFtpButton, QStringLiteral("Сохраняет автозаполнение полей настройки сервера"));
     setUpServerButton = makeButton(ftpGroup, QStringLiteral("Button58"), QStringLiteral("Настроить FTP сервер"));
@@ -89,8 +98,10 @@ SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent)
     ftpLayout->addWidget(passiveModeCheck, 3, 1);
     ftpLayout->addWidget(connectionsLabel, 4, 0);
     ftpLayout->addWidget(connectionsSpin, 4, 1);
-    ftpLayout->addWidget(saveFtpButton, 5, 0);
-    ftpLayout->addWidget(setUpServerButton, 5, 1);
+    ftpLayout->addWidget(encryptionLabel, 5, 0);
+    ftpLayout->addWidget(encryptionBox, 5, 1);
+    ftpLayout->addWidget(saveFtpButton, 6, 0);
+    ftpLayout->addWidget(setUpServerButton, 6, 1);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(aboutGroup, 0, 0, 4, 1);

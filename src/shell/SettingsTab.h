@@ -4,6 +4,7 @@
 
 class AppContext;
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -35,7 +36,9 @@ public:
     QLabel* ftpPasswordLabel;
     QCheckBox* passiveModeCheck; // passive data connections
     QLabel* connectionsLabel;
-    QSpinBox* connectionsSpin;  // connections of a folder operation
+    QSpinBox* connectionsSpin; // connections of a folder operation
+    QLabel* encryptionLabel;
+    QComboBox* encryptionBox;   // TLS: required, where the server has it, off
     QPushButton* saveFtpButton; // save FTP settings
     QPushButton* setUpServerButton;
 

@@ -4,6 +4,8 @@
 #include "core/ProgramState.h"
 #include "ftp/view/FtpExchange.h"
 #include "ftp/ServerNameProbe.h"
+#include "ftp/TransferTable.h"
+#include "support/PyFtpServer.h"
 #include "support/view/TestProgram.h"
 #include "ui/AppContext.h"
 
@@ -23,6 +25,48 @@ inline bool isFileStateQuery(const QString& line)
            || line == QStringLiteral("MLSD");
 }
 
+// "AUTH TLS" before the login, "PBSZ 0" and "PROT P" after it: what protecting a connection adds
+// (and "AUTH TLS" alone where the server has no TLS and the program asked all the same).
+inline bool isProtectionCommand(const QString& line)
+{
+    return line == QStringLiteral("AUTH TLS") || line == QStringLiteral("PBSZ 0") || line == QStringLiteral("PROT P");
+}
+
+inline QStringList withoutProtection(QStringList commands)
+{
+    commands.removeIf(isProtectionCommand);
+    return commands;
+}
+
+// A global table for the tests that run the same against a server in clear and under TLS.
+inline void addProtectionRows()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("plain") << false;
+    QTest::newRow("tls") << true;
+}
+
+// The row's test server: TLS_FTPHandler with TLS required on both connections for "tls".
+inline PyFtpServer::Options inProtectionRow(PyFtpServer::Options options = {})
+{
+    QFETCH_GLOBAL(bool, tls);
+    options.tls = tls;
+    return options;
+}
+
+// Under TLS every operation that logs in tells so once it has: "Статус: соединение защищено"
+// follows each "Статус: соединяюсь...".
+inline QStringList asShownInRow(QStringList statuses)
+{
+    QFETCH_GLOBAL(bool, tls);
+    if (!tls)
+        return statuses;
+    for (qsizetype i = statuses.size() - 1; i >= 0; --i)
+        if (statuses[i] == FtpStatus::Connecting)
+            statuses.insert(i + 1, FtpStatus::Protected);
+    return statuses;
+}
+
 // The name probe's own commands in the root folder: its file stored there and removed.
 inline bool isNameProbeCommand(const QString& line)
 {
@@ -38,7 +82,14 @@ public:
     {
         if (withFolders)
             makeFolders();
-        writeFile(QStringLiteral("\\FTP.txt"), "127.0.0.1\r\n" + user.toUtf8() + "\r\n\r\n" + settingsLines);
+        QByteArray lines = settingsLines;
+        if (tls) {
+            // The test server's certificate trusted already, as after the first question.
+            lines += "encryption required\r\n";
+            writeFile(QStringLiteral("\\FTP-certificates.txt"),
+                user.toUtf8() + "@127.0.0.1\t" + PyFtpServer::fingerprint(certificate).toLatin1() + "\r\n");
+        }
+        writeFile(QStringLiteral("\\FTP.txt"), "127.0.0.1\r\n" + user.toUtf8() + "\r\n\r\n" + lines);
         credentials.secrets.insert(credentialKey(folder.path(), QStringLiteral("ftp-password")), password);
         start();
         QVERIFY2(dialogs.boxes.isEmpty(), qPrintable(dialogs.messageTexts().join(u'|')));
@@ -102,4 +153,13 @@ public:
 
     QStringList statuses;
     QByteArray settingsLines; // after the three of the settings file, such as "connections 1\r\n"
+    bool tls = false;         // "Только с шифрованием", the test certificate trusted
+    int certificate = 0;
+
+    // Under TLS when the row of a global protection table says so.
+    void followProtectionRow()
+    {
+        QFETCH_GLOBAL(bool, tls);
+        this->tls = tls;
+    }
 };

@@ -142,16 +142,18 @@ void FtpDialogueTest::downloadSpeaksExactly()
     QCOMPARE(program->press(QStringLiteral("Button7")), std::optional<bool>(true));
 
     const QStringList& commands = server->commands;
-    QCOMPARE(commands.size(), 9);
-    QCOMPARE(commands.mid(0, 5), (QStringList{"USER user1", "PASS secret1", "TYPE I", "SYST", "CWD /tevrin/database"}));
+    QCOMPARE(commands.size(), 10);
+    // This server has no TLS: by default the login then goes on in clear.
+    QCOMPARE(commands.mid(0, 6),
+        (QStringList{"AUTH TLS", "USER user1", "PASS secret1", "TYPE I", "SYST", "CWD /tevrin/database"}));
     // This server knows neither MDTM nor SIZE: the download goes on as before.
-    QCOMPARE(commands.mid(5, 2), (QStringList{"MDTM tableKP.txt", "SIZE tableKP.txt"}));
+    QCOMPARE(commands.mid(6, 2), (QStringList{"MDTM tableKP.txt", "SIZE tableKP.txt"}));
     const QRegularExpression port(QStringLiteral("^PORT 127,0,0,1,(\\d+),(\\d+)$"));
-    QVERIFY2(port.match(commands[7]).hasMatch(), qPrintable(commands[7]));
-    QCOMPARE(commands[8], QStringLiteral("RETR tableKP.txt"));
+    QVERIFY2(port.match(commands[8]).hasMatch(), qPrintable(commands[8]));
+    QCOMPARE(commands[9], QStringLiteral("RETR tableKP.txt"));
     // The connection is dropped without a closing command.
     QTRY_COMPARE(server->closedSessions, 1);
-    QCOMPARE(server->commands.size(), 9);
+    QCOMPARE(server->commands.size(), 10);
 
     QCOMPARE(program->readFile(Local), serverTable());
     QCOMPARE(program->statusesOf(QStringLiteral("Label36")),
@@ -168,7 +170,7 @@ void FtpDialogueTest::multiLineGreeting()
                        "   and upload often\r\n"
                        "220 Ready\r\n";
     QCOMPARE(program->press(QStringLiteral("Button7")), std::optional<bool>(true));
-    QCOMPARE(server->commands.first(), QStringLiteral("USER user1"));
+    QCOMPARE(withoutProtection(server->commands).first(), QStringLiteral("USER user1"));
     QCOMPARE(program->readFile(Local), serverTable());
 }
 

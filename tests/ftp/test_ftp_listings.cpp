@@ -20,7 +20,8 @@ QStringList withoutPort(const QStringList& commands)
 {
     QStringList kept = commands;
     kept.removeIf([](const QString& line) {
-        return line.startsWith(QStringLiteral("PORT ")) || isFileStateQuery(line) || isNameProbeCommand(line);
+        return line.startsWith(QStringLiteral("PORT ")) || isFileStateQuery(line) || isNameProbeCommand(line)
+               || isProtectionCommand(line);
     });
     return kept.mid(4); // after USER, PASS, TYPE, SYST
 }

@@ -62,7 +62,8 @@ bool isProbeStep(const QString& line, const QString& folder)
 int checkedSessions(const PyFtpServer& server, const QString& folder, QStringList& wrong)
 {
     int loggedIn = 0;
-    for (const QStringList& session : server.sessions()) {
+    for (const QStringList& logged : server.sessions()) {
+        const QStringList session = withoutProtection(logged);
         if (!session.contains(QStringLiteral("TYPE I")))
             continue;
         ++loggedIn;
@@ -124,6 +125,7 @@ void checkMode(PyFtpServer& server, bool passive)
 class FtpParallelTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addProtectionRows(); }
     void cleanup();
 
     void folderTransfersOverFourConnections_data();
@@ -163,10 +165,11 @@ void FtpParallelTest::cleanup()
 
 void FtpParallelTest::startServer(const PyFtpServer::Options& options)
 {
-    server = std::make_unique<PyFtpServer>(options);
+    server = std::make_unique<PyFtpServer>(inProtectionRow(options));
     QVERIFY2(server->isRunning(), qPrintable(server->startError()));
     server->makeLayout();
     program = std::make_unique<FtpProgram>();
+    program->followProtectionRow();
     program->makeFolders();
 }
 
@@ -229,7 +232,7 @@ void FtpParallelTest::folderTransfersOverFourConnections()
 
     for (int i = 0; i < Count; ++i)
         QCOMPARE(download ? program->readFile(Local + nameOf(i)) : server->readFile(Remote + nameOf(i)), bytesOf(i));
-    QCOMPARE(program->statusesOf(Label), folderStatuses(download, Count));
+    QCOMPARE(program->statusesOf(Label), asShownInRow(folderStatuses(download, Count)));
     QVERIFY2(program->dialogs.boxes.isEmpty(), qPrintable(program->dialogs.messageTexts().join(u'|')));
     QStringList wrong;
     QCOMPARE(checkedSessions(*server, QStringLiteral("/tevrin/zakazi"), wrong), 4);
@@ -376,7 +379,7 @@ void FtpParallelTest::connectionLostInTheMiddle()
     for (int i = 0; i < Count; ++i)
         QCOMPARE(download ? program->readFile(Local + nameOf(i)) : server->readFile(Remote + nameOf(i)), bytesOf(i));
     checkEveryFileWhole(Count, "older copy");
-    QCOMPARE(program->statusesOf(Label), folderStatuses(download, Count));
+    QCOMPARE(program->statusesOf(Label), asShownInRow(folderStatuses(download, Count)));
     // The lost file asked for twice: on the connection dropped at it, then whole on another.
     const QString asked = (download ? QStringLiteral("RETR ") : QStringLiteral("STOR ")) + nameOf(Lost);
     QStringList endings; // what each session that asked for it said from there on

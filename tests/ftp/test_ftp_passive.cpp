@@ -17,7 +17,7 @@ const QString FolderDownload = QStringLiteral("Button50");
 QStringList transferCommands(const QStringList& commands)
 {
     QStringList kept;
-    for (const QString& line : commands.mid(4))
+    for (const QString& line : withoutProtection(commands).mid(4))
         if (!isFileStateQuery(line))
             kept.append(line.startsWith(QStringLiteral("PORT ")) ? QStringLiteral("PORT") : line);
     return kept;
@@ -38,6 +38,7 @@ FtpLimits testLimits()
 class FtpPassiveTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addProtectionRows(); }
     void passiveBySetting();
     void refusedPortFallsBackAndIsRemembered();
     void passiveReplyNamingAnotherHostIsNotFollowed();
@@ -48,6 +49,7 @@ private:
     {
         auto program = std::make_unique<FtpProgram>();
         program->makeFolders();
+        program->followProtectionRow();
         program->startFor(server.port(), PyFtpServer::User, PyFtpServer::Password);
         program->exchange()->setLimits(testLimits());
         program->writeFile("\\database\\tableKP.txt", "old");
@@ -60,7 +62,7 @@ private:
 
 void FtpPassiveTest::passiveBySetting()
 {
-    PyFtpServer server;
+    PyFtpServer server(inProtectionRow());
     QVERIFY2(server.isRunning(), qPrintable(server.startError()));
     server.makeLayout();
     server.writeFile("/tevrin/database/tableKP.txt", "server table");
@@ -85,7 +87,7 @@ void FtpPassiveTest::refusedPortFallsBackAndIsRemembered()
 {
     PyFtpServer::Options options;
     options.refusePort = true;
-    PyFtpServer server(options);
+    PyFtpServer server(inProtectionRow(options));
     QVERIFY2(server.isRunning(), qPrintable(server.startError()));
     server.makeLayout();
     server.writeFile("/tevrin/zakazi/a.txt", "order a");
@@ -104,7 +106,7 @@ void FtpPassiveTest::refusedPortFallsBackAndIsRemembered()
 
     // Remembered: on the settings tab, in the file, and at the next start.
     QVERIFY(program->find<QCheckBox>(QStringLiteral("CheckBox2"))->isChecked());
-    QVERIFY(program->readFile("\\FTP.txt").endsWith("\r\n\r\npassive\r\n"));
+    QVERIFY(program->readFile("\\FTP.txt").contains("\r\n\r\npassive\r\n"));
     program->start();
     program->attach(server.port());
     server.clearCommands();
@@ -117,7 +119,7 @@ void FtpPassiveTest::passiveReplyNamingAnotherHostIsNotFollowed()
     PyFtpServer::Options options;
     options.refuseEpsv = true;
     options.pasvAddress = QStringLiteral("10.11.12.13");
-    PyFtpServer server(options);
+    PyFtpServer server(inProtectionRow(options));
     QVERIFY2(server.isRunning(), qPrintable(server.startError()));
     server.makeLayout();
     server.writeFile("/tevrin/database/tableKP.txt", "server table");
@@ -135,6 +137,9 @@ void FtpPassiveTest::passiveReplyNamingAnotherHostIsNotFollowed()
 // A server that says it could not reach the client gets the same command again, passively.
 void FtpPassiveTest::serverThatCannotConnectFallsBack()
 {
+    QFETCH_GLOBAL(bool, tls);
+    if (tls)
+        QSKIP("The scripted server speaks no TLS.");
     ScriptedFtpServer server;
     server.files.insert(QStringLiteral("tableKP.txt"), "server table");
     server.firstReplies.insert(QStringLiteral("RETR"), "425 Failed to establish connection.\r\n");

@@ -7,6 +7,7 @@
 #include "ui/ErrorBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -25,6 +26,8 @@ private slots:
     void saveMovesPasswordToStore();
     void connectionsLine_data();
     void connectionsLine();
+    void encryptionLine_data();
+    void encryptionLine();
     void typedSettingsWaitForSave();
     void saveFailureKeepsClientSettings();
     void saveWithStoreUnavailable();
@@ -173,6 +176,54 @@ void FtpSettingsTest::connectionsLine()
     QCOMPARE(program.exchange()->settings().connections, 3);
 }
 
+// The default is what a file without the line means, older copies' files included, and it
+// writes no line; the line follows the others, where older copies skip it.
+void FtpSettingsTest::encryptionLine_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<int>("shown"); // the item of ComboBoxEncryption
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QByteArray>("saved");
+    const int required = int(FtpEncryption::Required);
+    const int ifOffered = int(FtpEncryption::IfOffered);
+    const int off = int(FtpEncryption::Off);
+    QTest::newRow("an older file, saved as it was") << QByteArray() << ifOffered << ifOffered << QByteArray();
+    QTest::newRow("required, read back") << QByteArray("passive\r\nencryption required\r\n") << required << required
+                                         << QByteArray("passive\r\nencryption required\r\n");
+    QTest::newRow("off, read back") << QByteArray("encryption off\r\nconnections 2\r\n") << off << off
+                                    << QByteArray("connections 2\r\nencryption off\r\n");
+    QTest::newRow("back to the default") << QByteArray("encryption off\r\n") << off << ifOffered << QByteArray();
+    QTest::newRow("chosen after the others") << QByteArray("passive\r\nconnections 1\r\n") << ifOffered << required
+                                             << QByteArray("passive\r\nconnections 1\r\nencryption required\r\n");
+    QTest::newRow("unknown word") << QByteArray("encryption maybe\r\n") << ifOffered << ifOffered << QByteArray();
+}
+
+void FtpSettingsTest::encryptionLine()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(int, shown);
+    QFETCH(int, chosen);
+    QFETCH(QByteArray, saved);
+    FtpProgram program;
+    program.makeFolders();
+    program.writeFile(SettingsFile, "host\r\nuser\r\n\r\n" + tail);
+    program.start();
+    auto* box = program.find<QComboBox>(QStringLiteral("ComboBoxEncryption"));
+    QCOMPARE(box->currentIndex(), shown);
+    QCOMPARE(box->count(), 3);
+    QCOMPARE(box->itemText(int(FtpEncryption::IfOffered)), QStringLiteral("Если сервер умеет"));
+    QVERIFY(box->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(int(program.exchange()->settings().encryption), shown);
+
+    box->setCurrentIndex(chosen);
+    program.click(QStringLiteral("Button57"));
+
+    QCOMPARE(program.readFile(SettingsFile), "host\r\nuser\r\n\r\n" + saved);
+    QCOMPARE(int(program.exchange()->settings().encryption), chosen);
+    program.start();
+    QCOMPARE(program.find<QComboBox>(QStringLiteral("ComboBoxEncryption"))->currentIndex(), chosen);
+}
+
 void FtpSettingsTest::typedSettingsWaitForSave()
 {
     FtpProgram program;
@@ -226,19 +277,29 @@ void FtpSettingsTest::saveWithStoreUnavailable()
 
 void FtpSettingsTest::serverSetUp_data()
 {
+    QTest::addColumn<bool>("tls");
     QTest::addColumn<QStringList>("existing");
     QTest::addColumn<QStringList>("made");
-    QTest::newRow("empty account") << QStringList{} << QStringList{"tevrin", "database", "nalogi", "soklan", "zakazi"};
-    QTest::newRow("some folders") << QStringList{"/tevrin/nalogi", "/tevrin/zakazi"} << QStringList{"database", "soklan"};
-    QTest::newRow("set up before") << QStringList{"/tevrin/database", "/tevrin/nalogi", "/tevrin/soklan", "/tevrin/zakazi"}
-                                   << QStringList{};
+    for (const bool tls : {false, true}) {
+        const char* mode = tls ? "tls" : "plain";
+        QTest::addRow("empty account, %s", mode)
+            << tls << QStringList{} << QStringList{"tevrin", "database", "nalogi", "soklan", "zakazi"};
+        QTest::addRow("some folders, %s", mode)
+            << tls << QStringList{"/tevrin/nalogi", "/tevrin/zakazi"} << QStringList{"database", "soklan"};
+        QTest::addRow("set up before, %s", mode)
+            << tls << QStringList{"/tevrin/database", "/tevrin/nalogi", "/tevrin/soklan", "/tevrin/zakazi"}
+            << QStringList{};
+    }
 }
 
 void FtpSettingsTest::serverSetUp()
 {
+    QFETCH(bool, tls);
     QFETCH(QStringList, existing);
     QFETCH(QStringList, made);
-    PyFtpServer server;
+    PyFtpServer::Options options;
+    options.tls = tls;
+    PyFtpServer server(options);
     QVERIFY2(server.isRunning(), qPrintable(server.startError()));
     for (const QString& folder : existing)
         server.makeFolder(folder);
@@ -246,6 +307,7 @@ void FtpSettingsTest::serverSetUp()
     if (existing.contains(QStringLiteral("/tevrin/nalogi")))
         server.writeFile(QStringLiteral("/tevrin/nalogi/kept.txt"), "kept");
     FtpProgram program;
+    program.tls = tls;
     program.startFor(server.port(), PyFtpServer::User, PyFtpServer::Password);
     server.clearCommands();
 
@@ -261,7 +323,8 @@ void FtpSettingsTest::serverSetUp()
             madeCommands.append(line.mid(4));
     }
     QCOMPARE(madeCommands, made);
-    commands.removeIf([](const QString& line) { return line.startsWith(QStringLiteral("PORT ")); });
+    commands.removeIf(
+        [](const QString& line) { return line.startsWith(QStringLiteral("PORT ")) || isProtectionCommand(line); });
     QCOMPARE(commands.mid(4, 2), (QStringList{"NLST", made.contains("tevrin") ? "MKD tevrin" : "CWD /tevrin"}));
     QVERIFY(commands.contains(QStringLiteral("CWD /tevrin")));
     // The root's listing, the folder's, and the one that shows the probe file kept its name.

@@ -30,6 +30,7 @@ QByteArray awkwardBytes(const QByteArray& tag)
 class FtpTransfersTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase_data() { addProtectionRows(); }
     void init();
     void cleanup();
 
@@ -61,10 +62,11 @@ private:
 
 void FtpTransfersTest::init()
 {
-    server = std::make_unique<PyFtpServer>();
+    server = std::make_unique<PyFtpServer>(inProtectionRow());
     QVERIFY2(server->isRunning(), qPrintable(server->startError()));
     server->makeLayout();
     program = std::make_unique<FtpProgram>();
+    program->followProtectionRow();
     program->makeFolders();
 }
 
@@ -82,8 +84,9 @@ void FtpTransfersTest::startProgram()
 QStringList FtpTransfersTest::commandsWithoutPort()
 {
     QStringList commands = server->commands();
-    commands.removeIf(
-        [](const QString& line) { return line.startsWith(QStringLiteral("PORT ")) || isFileStateQuery(line); });
+    commands.removeIf([](const QString& line) {
+        return line.startsWith(QStringLiteral("PORT ")) || isFileStateQuery(line) || isProtectionCommand(line);
+    });
     return commands;
 }
 
@@ -176,7 +179,7 @@ void FtpTransfersTest::singleFileTransfers()
         QCOMPARE(download ? program->readFile(localOf(name)) : server->readFile(remoteOf(name)), expected);
         QCOMPARE(download ? server->readFile(remoteOf(name)) : program->readFile(localOf(name)), expected);
     }
-    QCOMPARE(program->statusesOf(label), statuses);
+    QCOMPARE(program->statusesOf(label), asShownInRow(statuses));
     QCOMPARE(program->labelText(label, window), StatusTexts::Free);
     QVERIFY2(program->dialogs.boxes.isEmpty(), qPrintable(program->dialogs.messageTexts().join(u'|')));
 
@@ -225,8 +228,8 @@ void FtpTransfersTest::folderDownloads()
     for (const QString& name : names)
         QCOMPARE(program->readFile(local + name), awkwardBytes(name.toUtf8()));
     QCOMPARE(program->readFile(local + "only here.txt"), QByteArray("kept"));
-    QCOMPARE(program->statusesOf(label), (QStringList{FtpStatus::Connecting, "Статус: загружаю 1 из 3",
-                                             "Статус: загружаю 2 из 3", "Статус: загружаю 3 из 3", StatusTexts::Free}));
+    QCOMPARE(program->statusesOf(label), asShownInRow((QStringList{FtpStatus::Connecting, "Статус: загружаю 1 из 3",
+                                             "Статус: загружаю 2 из 3", "Статус: загружаю 3 из 3", StatusTexts::Free})));
     QVERIFY(program->dialogs.boxes.isEmpty());
 
     // The lists: members without ".txt", orders whole; the collection list waits for "Обновить".
@@ -275,8 +278,8 @@ void FtpTransfersTest::folderUploads()
     QCOMPARE(server->readFile(remote + "two.txt"), awkwardBytes("two"));
     QCOMPARE(server->readFile(remote + "server only.txt"), QByteArray("untouched"));
     QVERIFY(!server->exists(remote + "added later.txt"));
-    QCOMPARE(program->statusesOf(label),
-        (QStringList{FtpStatus::Connecting, "Статус: выгружаю 1 из 2", "Статус: выгружаю 2 из 2", StatusTexts::Free}));
+    QCOMPARE(program->statusesOf(label), asShownInRow((QStringList{FtpStatus::Connecting, "Статус: выгружаю 1 из 2",
+                                             "Статус: выгружаю 2 из 2", StatusTexts::Free})));
     QVERIFY(program->dialogs.boxes.isEmpty());
 }
 
@@ -299,7 +302,7 @@ void FtpTransfersTest::emptyFolderOperations()
 
     QCOMPARE(program->press(button), std::optional<bool>(true));
 
-    QCOMPARE(program->statusesOf(label), (QStringList{FtpStatus::Connecting, StatusTexts::Free}));
+    QCOMPARE(program->statusesOf(label), asShownInRow((QStringList{FtpStatus::Connecting, StatusTexts::Free})));
     QCOMPARE(program->labelText(label), StatusTexts::Free);
     const QStringList commands = commandsWithoutPort();
     QCOMPARE(commands.mid(4, 1), QStringList{QStringLiteral("CWD /tevrin/zakazi")});
@@ -347,7 +350,7 @@ void FtpTransfersTest::orderDelete()
     QVERIFY(server->exists("/tevrin/zakazi/first.txt"));
     QCOMPARE(itemsOf(orders), QStringList{QStringLiteral("first.txt")});
     QCOMPARE(program->statusesOf(QStringLiteral("Label55")),
-        (QStringList{FtpStatus::Connecting, FtpStatus::Deleting, StatusTexts::Free}));
+        asShownInRow((QStringList{FtpStatus::Connecting, FtpStatus::Deleting, StatusTexts::Free})));
     QVERIFY(commandsWithoutPort().endsWith(QStringLiteral("DELE second.txt")));
 }
 

@@ -111,8 +111,8 @@ void KeyboardTest::tabFollowsTheLayout_data()
                                          "Button50", "Button51", "Button54", "Button55"};
     QTest::newRow("Настройки") << "TForm1" << 7
                                << QStringList{tabs, "Edit20", "Edit21", "Button39", "Button41", "Button56",
-                                      "BackupsButton", "Edit31", "Edit32", "Edit33", "CheckBox2", "SpinEdit1", "Button57",
-                                      "Button58"};
+                                      "BackupsButton", "Edit31", "Edit32", "Edit33", "CheckBox2", "SpinEdit1",
+                                      "ComboBoxEncryption", "Button57", "Button58"};
     QTest::newRow("Создать аккаунт") << "TForm2" << -1 << QStringList{"Edit1", "Edit2", "Edit3", "Memo1", "Button1"};
     QTest::newRow("Ресы") << "TForm3" << -1 << QStringList{"ListBox1", "Edit1", "Button1", "Button2"};
     QTest::newRow("Список ресов") << "TForm4" << -1

@@ -1,10 +1,13 @@
 #include "support/PyFtpServer.h"
 
+#include "ftp/FtpTls.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QSslCertificate>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -28,6 +31,12 @@ refuse_port, refuse_epsv, pasv_address = sys.argv[5] == '1', sys.argv[6] == '1',
 delay, max_sessions, max_logins = int(sys.argv[8]) / 1000.0, int(sys.argv[9]), int(sys.argv[10])
 drop_file, drop_times = sys.argv[11], int(sys.argv[12])
 names_as_utf8 = sys.argv[13] == '1'
+certificate = sys.argv[14]
+passive_port = int(sys.argv[15])
+if certificate:
+    from pyftpdlib.handlers import TLS_FTPHandler as Base
+else:
+    Base = FTPHandler
 logging.basicConfig(level=logging.CRITICAL)
 log = open(os.path.join(work, 'commands.log'), 'a', encoding='utf-8')
 session_log = open(os.path.join(work, 'sessions.log'), 'a', encoding='utf-8')
@@ -47,7 +56,7 @@ class Cp1251Lines:
 # Every session is logged: "<id> +" when it is accepted, "<id> <command>" for each command as it
 # is answered, "<id> -" when it closes. With a delay, the greeting and every answer come that
 # late, as from a server across the internet; commands that arrive together wait together.
-class Handler(FTPHandler):
+class Handler(Base):
     logged_in = 0
     dropped = 0
 
@@ -58,21 +67,21 @@ class Handler(FTPHandler):
         self.waiting = collections.deque()
         session_log.write('%d +\n' % self.session)
         session_log.flush()
-        FTPHandler.__init__(self, *args, **kwargs)
+        Base.__init__(self, *args, **kwargs)
 
     def decode(self, raw):
         if names_as_utf8:
-            return FTPHandler.decode(self, raw)
+            return Base.decode(self, raw)
         return raw.decode('cp1251')
 
     def handle(self):
         if delay > 0:
             return self.ioloop.call_later(delay, self.greet)
-        FTPHandler.handle(self)
+        Base.handle(self)
 
     def greet(self):
         if not self.session_closed:
-            FTPHandler.handle(self)
+            Base.handle(self)
 
     def pre_process_command(self, line, cmd, arg):
         if delay <= 0:
@@ -98,13 +107,13 @@ class Handler(FTPHandler):
         if drop_file and cmd in ('RETR', 'STOR') and arg == drop_file and (drop_times == 0 or Handler.dropped < drop_times):
             Handler.dropped += 1
             # As a network that loses it: the session ends the way every other one does.
-            return self.socket.shutdown(socket.SHUT_RDWR)
-        return FTPHandler.pre_process_command(self, line, cmd, arg)
+            return getattr(self.socket, 'sock_shutdown', self.socket.shutdown)(socket.SHUT_RDWR)
+        return Base.pre_process_command(self, line, cmd, arg)
 
     def ftp_PASS(self, line):
         if max_logins and not self.authenticated and Handler.logged_in >= max_logins:
             return self.respond('530 Too many users logged in, try again later.')
-        FTPHandler.ftp_PASS(self, line)
+        Base.ftp_PASS(self, line)
         if self.authenticated and not self.counted_login:
             self.counted_login = True
             Handler.logged_in += 1
@@ -116,7 +125,7 @@ class Handler(FTPHandler):
                 Handler.logged_in -= 1
             session_log.write('%d -\n' % self.session)
             session_log.flush()
-        FTPHandler.close(self)
+        Base.close(self)
 
     def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
         if names_as_utf8:
@@ -125,17 +134,17 @@ class Handler(FTPHandler):
             data = data.decode('utf8').encode('cp1251')
         elif cmd == 'MLSD' and isproducer:
             data = Cp1251Lines(data)
-        return FTPHandler.push_dtp_data(self, data, isproducer, file, cmd)
+        return Base.push_dtp_data(self, data, isproducer, file, cmd)
 
     def ftp_PORT(self, line):
         if refuse_port:
             return self.respond('500 Active mode is not allowed here.')
-        return FTPHandler.ftp_PORT(self, line)
+        return Base.ftp_PORT(self, line)
 
     def ftp_EPSV(self, line):
         if refuse_epsv:
             return self.respond('502 EPSV not implemented.')
-        return FTPHandler.ftp_EPSV(self, line)
+        return Base.ftp_EPSV(self, line)
 
 # pyftpdlib 1.5.7 keeps a connector's descriptor number once it has handed its socket to the
 # transfer; closing the connector at the session's next PORT then unregisters whatever socket
@@ -151,8 +160,14 @@ authorizer.add_user(user, password, root, perm='elradfmwMT')
 Handler.authorizer = authorizer
 Handler.permit_foreign_addresses = False
 Handler.active_dtp = HandingOverConnector
+if certificate:
+    Handler.certfile = certificate
+    Handler.tls_control_required = True
+    Handler.tls_data_required = True
 if pasv_address:
     Handler.masquerade_address = pasv_address
+if passive_port:
+    Handler.passive_ports = [passive_port]
 server = FTPServer(('127.0.0.1', 0), Handler)
 server.max_cons_per_ip = max_sessions
 port = os.path.join(work, 'port')
@@ -188,7 +203,55 @@ QString serverPath(const QString& path)
 #endif
 }
 
+// A self-signed certificate with its key, in one PEM file, for "127.0.0.1".
+const char* const CertificateScript = R"PY(
+import sys
+from OpenSSL import crypto
+key = crypto.PKey()
+key.generate_key(crypto.TYPE_RSA, 2048)
+cert = crypto.X509()
+cert.get_subject().CN = 'tevrin test server ' + sys.argv[2]
+cert.set_serial_number(int(sys.argv[2]) + 1000)
+cert.gmtime_adj_notBefore(-3600)
+cert.gmtime_adj_notAfter(30 * 24 * 3600)
+cert.set_issuer(cert.get_subject())
+cert.set_pubkey(key)
+cert.sign(key, 'sha256')
+with open(sys.argv[1] + '.part', 'wb') as f:
+    f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key) + crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+)PY";
+
 } // namespace
+
+QString PyFtpServer::unixPath(const QString& path)
+{
+    return serverPath(path);
+}
+
+QString PyFtpServer::certificatePath(int which)
+{
+    static QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("server%1.pem").arg(which));
+    if (QFileInfo::exists(path))
+        return path;
+    const QString script = folder.filePath(QStringLiteral("certificate.py"));
+    QFile scriptFile(script);
+    if (!scriptFile.exists() && (!scriptFile.open(QIODevice::WriteOnly) || scriptFile.write(CertificateScript) < 0))
+        qFatal("cannot write %s", qPrintable(script));
+    scriptFile.close();
+    QProcess python;
+    python.setProcessChannelMode(QProcess::ForwardedChannels);
+    python.start(QStringLiteral("/usr/bin/python3"), {serverPath(script), serverPath(path), QString::number(which)});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0 || !QFile::rename(path + QStringLiteral(".part"), path))
+        qFatal("cannot make the test certificate %s", qPrintable(path));
+    return path;
+}
+
+QString PyFtpServer::fingerprint(int which)
+{
+    const QList<QSslCertificate> certificates = QSslCertificate::fromPath(certificatePath(which));
+    return certificates.isEmpty() ? QString() : FtpTls::fingerprintOf(certificates.first());
+}
 
 PyFtpServer::PyFtpServer(const Options& options)
 {
@@ -205,7 +268,8 @@ PyFtpServer::PyFtpServer(const Options& options)
     m_process.setArguments({QStringLiteral("-u"), serverPath(script), serverPath(root()), User, Password,
         serverPath(m_work.path()), flag(options.refusePort), flag(options.refuseEpsv), options.pasvAddress,
         QString::number(options.replyDelayMs), QString::number(options.mostSessions), QString::number(options.mostLogins),
-        options.dropOnFile, QString::number(options.dropTimes), flag(options.namesAsUtf8)});
+        options.dropOnFile, QString::number(options.dropTimes), flag(options.namesAsUtf8),
+        options.tls ? serverPath(certificatePath(options.certificate)) : QString(), QString::number(options.passivePort)});
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.start();
     if (!m_process.waitForStarted(10000)) {

@@ -7,7 +7,7 @@
 
 // A real FTP server for tests: Debian's pyftpdlib under /usr/bin/python3 on 127.0.0.1 and a
 // free port, one account whose login folder is a temporary root, active mode allowed, file
-// names in code page 1251 on the wire. Every command it receives is recorded.
+// names in code page 1251 on the wire, TLS when asked for. Every command it receives is recorded.
 class PyFtpServer {
 public:
     static inline const QString User = QStringLiteral("klan");
@@ -29,7 +29,18 @@ public:
         // Names taken and listed as UTF-8, as stock pyftpdlib and many Windows servers do: a
         // name in code page 1251 is stored with replacement characters.
         bool namesAsUtf8 = false;
+        // Explicit TLS required on the control connection and on every data connection, with
+        // certificate `certificate` (see certificatePath).
+        bool tls = false;
+        int certificate = 0;
+        quint16 passivePort = 0; // the one port passive data connections use; 0: any
     };
+
+    // A self-signed certificate for 127.0.0.1 with its key, made once per run for each number.
+    static QString certificatePath(int which = 0);
+    static QString fingerprint(int which = 0); // as the program shows it
+    // The Linux name of a test's path, for a server there; the path itself but under wine.
+    static QString unixPath(const QString& path);
 
     explicit PyFtpServer(const Options& options);
     PyFtpServer() : PyFtpServer(Options{}) {}

@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QToolButton>
 #include <QDir>
@@ -30,7 +31,7 @@ const QString CancelButtonName = QStringLiteral("FtpCancelButton");
 
 FtpExchange::FtpExchange(AppContext& context, FtpControls controls, QObject* parent)
     : QObject(parent), m_context(context), m_client(new FtpClient(this)), m_serverFiles(context.folder),
-      m_merger(context, m_conflicts), m_controls(std::move(controls))
+      m_merger(context, m_conflicts), m_certificates(context.folder), m_controls(std::move(controls))
 {
     connect(m_client, &FtpClient::passiveLearned, this, [this] { rememberDataMode(true); });
     connect(m_client, &FtpClient::activeLearned, this, [this] { rememberDataMode(false); });
@@ -63,9 +64,24 @@ void FtpExchange::cancel()
         m_running->cancel();
 }
 
-FtpLogin FtpExchange::login() const
+FtpLogin FtpExchange::login()
 {
-    return FtpLogin{m_settings.host, m_port, m_settings.login, m_settings.password, m_settings.passive};
+    return FtpLogin{m_settings.host, m_port, m_settings.login, m_settings.password, m_settings.passive,
+        m_settings.encryption, [this](const ServerCertificate& certificate) { return judgeCertificate(certificate); }};
+}
+
+// The question comes up before anything but "AUTH TLS" has gone to the server.
+CertificateVerdict FtpExchange::judgeCertificate(const ServerCertificate& certificate)
+{
+    return m_certificates.judge(certificate, [this](const ServerCertificate& shown) {
+        return m_context.dialogs.question(m_context.mainWindow, QStringLiteral("Сертификат сервера FTP"),
+            QStringLiteral("Сервер FTP «%1» предъявил сертификат, который не подтверждают центры сертификации этого "
+                           "компьютера (так бывает, когда сертификат выпустил сам владелец сервера).\n\nОтпечаток "
+                           "SHA-256:\n%2\n\nСверьте его с отпечатком, который сообщил администратор сервера. "
+                           "Доверять этому сертификату? Ответ запомнится для этого сервера и логина; пока вы не "
+                           "ответили, серверу ничего не отправлено.")
+                .arg(shown.host, shown.fingerprint));
+    });
 }
 
 // A server that cannot reach this computer will not reach it next time either, and one that
@@ -95,6 +111,7 @@ void FtpExchange::loadSettings()
     m_controls.password->setText(m_settings.password);
     m_controls.passive->setChecked(m_settings.passive);
     m_controls.connections->setValue(m_settings.connections);
+    m_controls.encryption->setCurrentIndex(int(m_settings.encryption));
 }
 
 void FtpExchange::bindTransfer(Transfer transfer, QWidget* window, TransferControl control)
@@ -139,6 +156,7 @@ void FtpExchange::Button57Click()
     FtpSettings typed{m_controls.host->text(), m_controls.login->text(), m_controls.password->text(),
         m_controls.passive->isChecked()};
     typed.connections = m_controls.connections->value();
+    typed.encryption = FtpEncryption(std::clamp(m_controls.encryption->currentIndex(), 0, int(FtpEncryption::Off)));
     const bool passwordStored = FtpSettingsFile(m_context.folder, m_context.credentials).save(typed);
     m_settings = typed;
     m_serverTakes = 0; // perhaps another server, or one set up anew

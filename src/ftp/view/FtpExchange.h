@@ -5,6 +5,7 @@
 #include "ftp/ServerFileMemory.h"
 #include "ftp/TransferRunner.h"
 #include "ftp/TransferTable.h"
+#include "ftp/TrustedCertificates.h"
 #include "merge/view/ConflictAsker.h"
 #include "merge/view/SharedTableMerger.h"
 
@@ -21,6 +22,7 @@ class AppContext;
 class FtpClient;
 class QAbstractButton;
 class QCheckBox;
+class QComboBox;
 class FtpSequence;
 struct FtpLogin;
 class QLabel;
@@ -36,6 +38,7 @@ struct FtpControls {
     QLineEdit* password;
     QCheckBox* passive;
     QSpinBox* connections;
+    QComboBox* encryption; // its items in the order of FtpEncryption
     QAbstractButton* saveSettings;
     QAbstractButton* setUpServer;
     // Where the pages' own inputs are read: the collection's typed name, the selected order's row.
@@ -88,7 +91,7 @@ private:
     QToolButton* cancelButtonOn(QLabel* label);
     void startTransfer(Transfer transfer, QWidget* window, QLabel* label);
     bool refuseWhileRunning() const;
-    FtpLogin login() const;
+    FtpLogin login();
     void run(FtpSequence* sequence, std::function<void()> followUp, std::function<void()> afterCancel = {},
         QAbstractButton* cancelButton = nullptr);
     void onFinished(bool ok, const QString& message);
@@ -96,6 +99,7 @@ private:
     void rememberDataMode(bool passive);
     TransferRunner::Overwrite askOverwrite(QWidget* owner, const QString& name, bool several) const;
     int folderConnections() const;
+    CertificateVerdict judgeCertificate(const ServerCertificate& certificate);
 
     AppContext& m_context;
     FtpClient* m_client;
@@ -104,6 +108,7 @@ private:
     ServerFileMemory m_serverFiles;
     QtConflictAsker m_conflicts;
     SharedTableMerger m_merger;
+    TrustedCertificates m_certificates;
     QPointer<FtpSequence> m_running;
     std::function<void()> m_followUp;
     std::function<void()> m_afterCancel;

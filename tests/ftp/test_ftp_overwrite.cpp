@@ -55,7 +55,6 @@ private slots:
     void catalogueRefusedTravelsNeitherFile();
     void rememberedStateSurvivesARestart();
     void downloadKeepsTheReplacedFileAndCopiesNeverTravel();
-
 };
 
 void FtpOverwriteTest::init()

@@ -202,15 +202,13 @@ std::vector<Pairing> Bench::pairings(bool keepState)
                  pickNext(f->taxPage->collectionBox, 1);
                  QTest::keyClick(f->taxPage->collectionBox, Qt::Key_Down);
              }
-             m_dialogs.questionAnswers.enqueue(true);
          },
             [=, this] { click(f->taxPage->countButton); },
             [=, this] {
                 unmatched->hide();
                 if (!keepState)
                     f->taxPage->Button61Click();
-            },
-            {RecordingDialogs::Kind::Question}},
+            }},
         {[=, this] {
              bareTabs->setCurrentIndex(2);
              if (m_bare.collectionMembers->count() == 0) {

@@ -1,6 +1,7 @@
 #include "ui/ListItems.h"
 
 #include "core/Failure.h"
+#include "ui/ModelListBox.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -24,6 +25,11 @@ QStringList itemsOf(const QComboBox* combo)
     return items;
 }
 
+QStringList itemsOf(const ModelListBox* list)
+{
+    return list->texts();
+}
+
 void setItems(QComboBox* combo, const QStringList& items)
 {
     auto* model = qobject_cast<QStringListModel*>(combo->model());
@@ -39,6 +45,13 @@ QString itemAt(const QListWidget* list, int row)
     if (row < 0 || row >= list->count())
         throw listIndexError(row);
     return list->item(row)->text();
+}
+
+QString itemAt(const ModelListBox* list, int row)
+{
+    if (row < 0 || row >= list->count())
+        throw listIndexError(row);
+    return list->text(row);
 }
 
 QString selectedItem(const QListWidget* list)

@@ -3,11 +3,13 @@
 #include <QStringList>
 
 class QComboBox;
+class ModelListBox;
 class QListWidget;
 
 // The items of a list as texts, and the selected one the way the program's lists give it.
 QStringList itemsOf(const QListWidget* list);
 QStringList itemsOf(const QComboBox* combo);
+QStringList itemsOf(const ModelListBox* list);
 
 // Replaces the combo box's items in one step, the list shared rather than copied item by item:
 // for the member lists' thousands of names. The box keeps a plain text model from then on.
@@ -15,6 +17,7 @@ void setItems(QComboBox* combo, const QStringList& items);
 
 // The item at `row`; "List index out of bounds (row)" when the list has none there.
 QString itemAt(const QListWidget* list, int row);
+QString itemAt(const ModelListBox* list, int row);
 
 // The selected item; the list's index error when nothing is selected.
 QString selectedItem(const QListWidget* list);

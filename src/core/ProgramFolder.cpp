@@ -2,12 +2,17 @@
 
 #include "core/SafeWrite.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 #ifndef Q_OS_WIN
 #include <dirent.h>
+#include <sys/stat.h>
 #endif
 
 ProgramFolder::ProgramFolder(const QString& root) : m_root(QDir::cleanPath(root))
@@ -87,11 +92,64 @@ FolderListings::Hold::~Hold()
         m_listings.m_held.clear();
 }
 
+namespace {
+
+struct FolderStamp {
+    qint64 changedNs = -1; // -1: the folder could not be asked
+    quint64 identity = 0;
+};
+
+// When an entry of the folder last came, went or was renamed: the folder's own modification
+// time, which every such change moves on.
+FolderStamp folderStamp(const QString& folderPath)
+{
+#ifndef Q_OS_WIN
+    struct stat status {};
+    if (::stat(QFile::encodeName(folderPath).constData(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return {};
+    const qint64 modified = qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+    const qint64 changed = qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
+    return {std::max(modified, changed), quint64(status.st_ino) ^ (quint64(status.st_dev) << 40)};
+#else
+    const QFileInfo info(folderPath);
+    if (!info.isDir())
+        return {};
+    return {info.lastModified().toMSecsSinceEpoch() * 1000000, 0};
+#endif
+}
+
+qint64 nowNs()
+{
+    return QDateTime::currentMSecsSinceEpoch() * 1000000;
+}
+
+// A change within this span of a listing may carry the same time as the folder had when it
+// was listed (file systems keep coarse times, FAT two seconds): such a listing is not trusted.
+constexpr qint64 CoarseTimeNs = qint64(3) * 1000000000;
+
+} // namespace
+
+QStringList FolderListings::listedAgain(const QString& folderPath)
+{
+    const FolderStamp stamp = folderStamp(folderPath);
+    const auto known = m_listed.constFind(folderPath);
+    if (stamp.changedNs >= 0 && known != m_listed.constEnd() && known->changedNs == stamp.changedNs
+        && known->identity == stamp.identity && stamp.changedNs < known->listedNs - CoarseTimeNs)
+        return known->entries;
+    const qint64 listedAt = nowNs();
+    QStringList entries = listFolderEntries(folderPath);
+    if (stamp.changedNs >= 0)
+        m_listed.insert(folderPath, {entries, stamp.changedNs, stamp.identity, listedAt});
+    else
+        m_listed.remove(folderPath);
+    return entries;
+}
+
 QStringList FolderListings::entries(const QString& folderPath)
 {
     if (m_holds == 0) {
         m_held.clear();
-        return listFolderEntries(folderPath);
+        return listedAgain(folderPath);
     }
     const auto held = m_held.constFind(folderPath);
     if (held != m_held.constEnd())

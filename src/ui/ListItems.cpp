@@ -4,8 +4,11 @@
 #include "ui/ModelListBox.h"
 
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QListWidget>
 #include <QStringListModel>
+
+#include <algorithm>
 
 QStringList itemsOf(const QListWidget* list)
 {
@@ -38,6 +41,34 @@ void setItems(QComboBox* combo, const QStringList& items)
         combo->setModel(model);
     }
     model->setStringList(items);
+}
+
+void refillItems(QListWidget* list, const QStringList& items, const QStringList* filled)
+{
+    const QStringList shown = filled && filled->size() == list->count() ? *filled : itemsOf(list);
+    const qsizetype shorter = std::min(shown.size(), items.size());
+    qsizetype head = 0;
+    while (head < shorter && shown[head] == items[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && shown[shown.size() - 1 - tail] == items[items.size() - 1 - tail])
+        ++tail;
+    const int from = int(head);
+    const int removed = int(shown.size() - head - tail);
+    const QStringList added = items.mid(head, items.size() - head - tail);
+    // Item by item is dearer than afresh once much has changed.
+    if (removed + added.size() > std::max<qsizetype>(64, items.size() / 8)) {
+        list->clear();
+        list->addItems(items);
+        return;
+    }
+    // Nothing current or selected, as an emptied list has; the scrolling stays, as it does there.
+    list->selectionModel()->reset();
+    for (int row = from + removed - 1; row >= from; --row)
+        delete list->takeItem(row);
+    if (!added.isEmpty())
+        list->insertItems(from, added);
+    list->selectionModel()->reset();
 }
 
 QString itemAt(const QListWidget* list, int row)

@@ -121,10 +121,7 @@ void OrdersTab::makeControls()
     m_context.onFileChangeClick(deleteLocalButton, [this] { Button53Click(); });
 
     followCatalogue();
-    const auto refill = [this] {
-        orderList->clear();
-        orderList->addItems(m_context.state.orderNames.stringList());
-    };
+    const auto refill = [this] { refillItems(orderList, m_context.state.orderNames.stringList()); };
     refill();
     connect(&m_context.state.orderNames, &QAbstractItemModel::modelReset, this, refill);
     followLevels(m_context.state, this, {{deleteEverywhereButton, StaffOnly}});

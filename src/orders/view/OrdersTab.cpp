@@ -120,7 +120,6 @@ void OrdersTab::makeControls()
     m_context.onFileChangeClick(addOrderButton, [this] { Button52Click(); });
     m_context.onFileChangeClick(deleteLocalButton, [this] { Button53Click(); });
 
-    followCatalogue();
     const auto refill = [this] { refillItems(orderList, m_context.state.orderNames.stringList()); };
     refill();
     connect(&m_context.state.orderNames, &QAbstractItemModel::modelReset, this, refill);
@@ -135,15 +134,14 @@ int OrdersTab::selectedOrderRow() const
 }
 
 // The box lists the catalogue's names as every window does, from its first entry on; what the
-// member was typing survives whoever reads the catalogue again.
+// member was typing survives whoever reads the catalogue again. Joined after the box's own
+// handling of a reset, which empties the text and picks the first name.
 void OrdersTab::followCatalogue()
 {
     QStringListModel* names = &m_context.state.catalogueNames;
+    itemBox->setModel(names);
     connect(names, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_typed = itemBox->currentText(); });
-    connect(names, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_listsCatalogue)
-            showTyped(m_typed);
-    });
+    connect(names, &QAbstractItemModel::modelReset, this, [this] { showTyped(m_typed); });
 }
 
 void OrdersTab::showTyped(const QString& typed)
@@ -162,7 +160,7 @@ void OrdersTab::enterTab()
     const QString typed = itemBox->currentText();
     if (!m_listsCatalogue) {
         m_listsCatalogue = true;
-        itemBox->setModel(&m_context.state.catalogueNames);
+        followCatalogue();
     }
     m_context.state.setCatalogue(names, readValues());
     showTyped(typed);

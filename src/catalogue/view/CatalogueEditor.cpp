@@ -19,8 +19,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStringListModel>
 
@@ -29,12 +29,11 @@
 
 namespace {
 
-// Loading leaves a list without a selection, its first items in view.
-void showFromTop(ModelListBox* list)
+// Loading leaves a list without a selection.
+void pickNothing(ModelListBox* list)
 {
     const QSignalBlocker blocker(list);
     list->setCurrentRow(-1);
-    list->verticalScrollBar()->setValue(0);
 }
 
 } // namespace
@@ -226,7 +225,7 @@ void CatalogueEditor::Button1Click()
         showLists(m_ownNames, m_ownValues);
     }
     for (ModelListBox* list : {nameList, valueList})
-        showFromTop(list);
+        pickNothing(list);
     if (fromFiles)
         m_changes->recordSaved();
 }

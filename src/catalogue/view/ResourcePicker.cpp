@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -91,11 +90,10 @@ void ResourcePicker::showAndLoad()
 
 void ResourcePicker::loadCatalogue()
 {
-    // As a list filled afresh: nothing current, nothing selected, the first names in view.
+    // As a list filled afresh: nothing current, nothing selected.
     for (ModelListBox* list : {nameList, valueList}) {
         const QSignalBlocker blocker(list);
         list->setCurrentRow(-1);
-        list->verticalScrollBar()->setValue(0);
     }
     const QStringList names = loadIfExists(m_context.folder.path(u"\\database\\resi.txt"));
     const QStringList values = loadIfExists(m_context.folder.path(u"\\database\\kp.txt"));

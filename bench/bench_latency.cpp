@@ -36,6 +36,7 @@
 #include "ui/StringGrid.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -101,6 +102,16 @@ void cancelEditing(QTableView* view)
     }
 }
 
+void toggleFile(const QString& path)
+{
+    if (QFile::exists(path)) {
+        if (!QFile::remove(path))
+            qFatal("cannot remove %s", qPrintable(path));
+    } else {
+        writeBenchFile(path, QByteArray(3168, '\0'));
+    }
+}
+
 class Bench {
 public:
     Bench(TimingApplication& app, const QString& root)
@@ -159,6 +170,19 @@ std::vector<Pairing> Bench::pairings(bool keepState)
     all.push_back(
         {QStringLiteral("refresh of the lists"), {onTab(tabs, 0), [=, this] { click(f->membersPage->refreshButton); }},
             {onTab(bareTabs, 0), [=, this] { click(m_bare.refreshButton); }}});
+    // The same with the member folder changed since: a profile that came in or went away, by turns.
+    const auto toggleNewcomer = [this] { toggleFile(m_root + QStringLiteral("/soklan/Новичок.txt")); };
+    all.push_back({QStringLiteral("refresh, a profile came or went"),
+        {[=] {
+             tabs->setCurrentIndex(0);
+             toggleNewcomer();
+         },
+            [=, this] { click(f->membersPage->refreshButton); }},
+        {[=] {
+             bareTabs->setCurrentIndex(0);
+             toggleNewcomer();
+         },
+            [=, this] { click(m_bare.refreshButton); }}});
     all.push_back({QStringLiteral("member clicked (profiles)"),
         {onTab(tabs, 0), [=, this] { clickRow(f->membersPage->memberList, (m_member += 7) % 500); }},
         {onTab(bareTabs, 0), [=, this] { clickRow(m_bare.memberList, m_member % 500); }}});

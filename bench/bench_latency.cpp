@@ -170,19 +170,16 @@ std::vector<Pairing> Bench::pairings(bool keepState)
     all.push_back(
         {QStringLiteral("refresh of the lists"), {onTab(tabs, 0), [=, this] { click(f->membersPage->refreshButton); }},
             {onTab(bareTabs, 0), [=, this] { click(m_bare.refreshButton); }}});
-    // The same with the member folder changed since: a profile that came in or went away, by turns.
-    const auto toggleNewcomer = [this] { toggleFile(m_root + QStringLiteral("/soklan/Новичок.txt")); };
+    // The same with the member folder changed since: a profile that came in or went away, by
+    // turns. The bare window lists the folder whatever changed; the next refreshes of the
+    // program follow a change of a moment ago, which they do not trust, and list it again too.
     all.push_back({QStringLiteral("refresh, a profile came or went"),
-        {[=] {
+        {[=, this] {
              tabs->setCurrentIndex(0);
-             toggleNewcomer();
+             toggleFile(m_root + QStringLiteral("/soklan/Новичок.txt"));
          },
             [=, this] { click(f->membersPage->refreshButton); }},
-        {[=] {
-             bareTabs->setCurrentIndex(0);
-             toggleNewcomer();
-         },
-            [=, this] { click(m_bare.refreshButton); }}});
+        {onTab(bareTabs, 0), [=, this] { click(m_bare.refreshButton); }}});
     all.push_back({QStringLiteral("member clicked (profiles)"),
         {onTab(tabs, 0), [=, this] { clickRow(f->membersPage->memberList, (m_member += 7) % 500); }},
         {onTab(bareTabs, 0), [=, this] { clickRow(m_bare.memberList, m_member % 500); }}});

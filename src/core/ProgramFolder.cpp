@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 
 #ifndef Q_OS_WIN
 #include <dirent.h>
@@ -39,35 +40,55 @@ namespace {
 
 enum class Temporaries { Leave, Keep };
 
-QStringList listEntries(const QString& folderPath, Temporaries temporaries)
+bool wanted(const QString& name, Temporaries temporaries)
 {
-    const auto wanted = [temporaries](
-                            const QString& name) { return temporaries == Temporaries::Keep || !isOwnTemporaryName(name); };
+    return temporaries == Temporaries::Keep || !isOwnTemporaryName(name);
+}
+
 #ifndef Q_OS_WIN
-    // The names alone, straight from the directory: the iterator builds a file information
-    // for each entry, which for the member folder's thousands of profiles cost more than
-    // everything else of a refresh.
+// The names alone, straight from the directory, each ended by a zero: the iterator builds a file
+// information for each entry, which for the member folder's thousands of profiles cost more than
+// everything else of a refresh. Empty for a folder that cannot be read.
+QByteArray rawEntryNames(const QString& folderPath)
+{
+    QByteArray names;
     if (DIR* dir = ::opendir(QFile::encodeName(folderPath).constData())) {
-        QStringList names;
         // readdir is unsafe only on a stream shared between threads; this one is the call's own.
         while (const dirent* entry = ::readdir(dir)) { // NOLINT(concurrency-mt-unsafe)
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
                 continue;
-            QString decoded = QFile::decodeName(name);
-            if (wanted(decoded))
-                names.append(std::move(decoded));
+            names.append(name, qsizetype(std::strlen(name)) + 1);
         }
         ::closedir(dir);
-        return names;
     }
-    return {};
+    return names;
+}
+
+QStringList decodedEntryNames(const QByteArray& raw, Temporaries temporaries)
+{
+    QStringList names;
+    for (qsizetype at = 0; at < raw.size();) {
+        const qsizetype end = raw.indexOf('\0', at);
+        QString decoded = QFile::decodeName(raw.constData() + at);
+        if (wanted(decoded, temporaries))
+            names.append(std::move(decoded));
+        at = end + 1;
+    }
+    return names;
+}
+#endif
+
+QStringList listEntries(const QString& folderPath, Temporaries temporaries)
+{
+#ifndef Q_OS_WIN
+    return decodedEntryNames(rawEntryNames(folderPath), temporaries);
 #else
     QStringList names;
     QDirIterator it(folderPath, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
-        if (wanted(it.fileName()))
+        if (wanted(it.fileName(), temporaries))
             names.append(it.fileName());
     }
     return names;
@@ -137,9 +158,17 @@ QStringList FolderListings::listedAgain(const QString& folderPath)
         && known->identity == stamp.identity && stamp.changedNs < known->listedNs - CoarseTimeNs)
         return known->entries;
     const qint64 listedAt = nowNs();
+#ifndef Q_OS_WIN
+    // Read again, the same names as before are not decoded again.
+    QByteArray raw = rawEntryNames(folderPath);
+    QStringList entries =
+        known != m_listed.constEnd() && known->raw == raw ? known->entries : decodedEntryNames(raw, Temporaries::Leave);
+#else
+    QByteArray raw;
     QStringList entries = listFolderEntries(folderPath);
+#endif
     if (stamp.changedNs >= 0)
-        m_listed.insert(folderPath, {entries, stamp.changedNs, stamp.identity, listedAt});
+        m_listed.insert(folderPath, {entries, std::move(raw), stamp.changedNs, stamp.identity, listedAt});
     else
         m_listed.remove(folderPath);
     return entries;

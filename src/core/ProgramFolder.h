@@ -2,6 +2,7 @@
 
 #include "core/FileNames.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -64,6 +65,7 @@ public:
 private:
     struct Listed {
         QStringList entries;
+        QByteArray raw;       // the names as the file system gave them
         qint64 changedNs = 0; // the folder's own change time when it was listed
         quint64 identity = 0; // which folder it was, where the file system tells
         qint64 listedNs = 0;  // when it was listed, by the same clock

@@ -26,8 +26,8 @@ struct FolderSize {
 };
 
 constexpr FolderSize ModelLimits{};
-// Ten times the profiles, five times the merit rows.
-constexpr FolderSize TenTimes{20000, 5000, 10000, 100, TaxLimits::Members, TaxLimits::EntriesPerMember};
+// Ten times the profiles and the catalogue, five times the merit rows.
+constexpr FolderSize TenTimes{20000, 50000, 10000, 100, TaxLimits::Members, TaxLimits::EntriesPerMember};
 
 // "--ten" for ten times the model limits, "--runs N" for the number of runs.
 struct BenchOptions {

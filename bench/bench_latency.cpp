@@ -1,9 +1,15 @@
 // What the user waits for in each action of the real main window over a folder at the model's
-// limits (or, with --ten, ten times the profiles and five times the merit rows), beside plain
-// Qt doing the same kind of work in the same run: the time from the input to the next painted
-// frame and the longest single event dispatch, the median of alternated runs.
+// limits (or, with --ten, ten times the profiles and the catalogue, five times the merit rows),
+// beside plain Qt doing the same kind of work in the same run: the time from the input to the
+// next painted frame and the longest single event dispatch, the median of alternated runs.
 //
-//   bench_latency [--ten] [--runs N] [--only TEXT]   (--only: just the actions whose name holds TEXT)
+//   bench_latency [--ten] [--runs N] [--only TEXT] [--keep-state]
+//     --only: just the actions whose name holds TEXT
+//     --keep-state: leave what each action changed for the next (the counting not taken back)
+//
+// A box, question or save question that an action does not expect fails the run: an action
+// refused by a question did none of its work, and its figure would flatter it. Every action
+// starts from the same state: the counting is taken back after it, so no later opening asks.
 //
 // Under X (xvfb-run -s "-screen 0 2200x1000x24" bench_latency) frames reach a real server;
 // without a display the headless platform paints into memory. TEVRIN_BENCH_TRACE=1 prints
@@ -30,6 +36,7 @@
 #include "ui/StringGrid.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -44,6 +51,8 @@ struct Step {
     std::function<void()> prepare = [] {};
     std::function<void()> input;
     std::function<void()> after = [] {};
+    // The boxes the action asks, in order; any other fails the run.
+    QList<RecordingDialogs::Kind> expected = {};
     QWidget* window = nullptr; // made active first, as the window the user works in
 };
 
@@ -93,6 +102,16 @@ void cancelEditing(QTableView* view)
     }
 }
 
+void toggleFile(const QString& path)
+{
+    if (QFile::exists(path)) {
+        if (!QFile::remove(path))
+            qFatal("cannot remove %s", qPrintable(path));
+    } else {
+        writeBenchFile(path, QByteArray(3168, '\0'));
+    }
+}
+
 class Bench {
 public:
     Bench(TimingApplication& app, const QString& root)
@@ -114,8 +133,8 @@ public:
         m_app.settle(200);
     }
 
-    std::vector<Pairing> pairings();
-    QStringList boxes() const { return m_dialogs.messageTexts(); }
+    std::vector<Pairing> pairings(bool keepState);
+    RecordingDialogs& dialogs() { return m_dialogs; }
 
     MainWindow* form() const { return m_windows.form1.get(); }
 
@@ -134,7 +153,7 @@ private:
     int m_member = 0;
 };
 
-std::vector<Pairing> Bench::pairings()
+std::vector<Pairing> Bench::pairings(bool keepState)
 {
     MainWindow* f = form();
     QTabWidget* tabs = f->PageControl1;
@@ -151,6 +170,16 @@ std::vector<Pairing> Bench::pairings()
     all.push_back(
         {QStringLiteral("refresh of the lists"), {onTab(tabs, 0), [=, this] { click(f->membersPage->refreshButton); }},
             {onTab(bareTabs, 0), [=, this] { click(m_bare.refreshButton); }}});
+    // The same with the member folder changed since: a profile that came in or went away, by
+    // turns. The bare window lists the folder whatever changed; the next refreshes of the
+    // program follow a change of a moment ago, which they do not trust, and list it again too.
+    all.push_back({QStringLiteral("refresh, a profile came or went"),
+        {[=, this] {
+             tabs->setCurrentIndex(0);
+             toggleFile(m_root + QStringLiteral("/soklan/Новичок.txt"));
+         },
+            [=, this] { click(f->membersPage->refreshButton); }},
+        {onTab(bareTabs, 0), [=, this] { click(m_bare.refreshButton); }}});
     all.push_back({QStringLiteral("member clicked (profiles)"),
         {onTab(tabs, 0), [=, this] { clickRow(f->membersPage->memberList, (m_member += 7) % 500); }},
         {onTab(bareTabs, 0), [=, this] { clickRow(m_bare.memberList, m_member % 500); }}});
@@ -194,9 +223,13 @@ std::vector<Pairing> Bench::pairings()
                  pickNext(f->taxPage->collectionBox, 1);
                  QTest::keyClick(f->taxPage->collectionBox, Qt::Key_Down);
              }
-             m_dialogs.questionAnswers.enqueue(true);
          },
-            [=, this] { click(f->taxPage->countButton); }, [=, this] { unmatched->hide(); }},
+            [=, this] { click(f->taxPage->countButton); },
+            [=, this] {
+                unmatched->hide();
+                if (!keepState)
+                    f->taxPage->Button61Click();
+            }},
         {[=, this] {
              bareTabs->setCurrentIndex(2);
              if (m_bare.collectionMembers->count() == 0) {
@@ -225,8 +258,49 @@ struct Figures {
     std::vector<double> frame, longest, bareFrame, bareLongest, ratio;
 };
 
-Latency run(TimingApplication& app, const Step& step)
+const char* kindName(RecordingDialogs::Kind kind)
 {
+    switch (kind) {
+    case RecordingDialogs::Kind::Message:
+        return "message";
+    case RecordingDialogs::Kind::Question:
+        return "question";
+    case RecordingDialogs::Kind::Choice:
+        return "choice";
+    case RecordingDialogs::Kind::SaveQuestion:
+        return "save question";
+    case RecordingDialogs::Kind::Input:
+        return "input box";
+    case RecordingDialogs::Kind::OpenFile:
+        return "open-file dialog";
+    case RecordingDialogs::Kind::SaveFile:
+        return "save-file dialog";
+    }
+    return "box";
+}
+
+// The boxes shown while the step ran, when they are not the ones it expects.
+QStringList unexpectedBoxes(const Step& step, const QList<RecordingDialogs::Box>& shown)
+{
+    QList<RecordingDialogs::Kind> kinds;
+    for (const RecordingDialogs::Box& box : shown)
+        kinds.append(box.kind);
+    if (kinds == step.expected)
+        return {};
+    QStringList texts;
+    for (const RecordingDialogs::Box& box : shown)
+        texts.append(
+            QStringLiteral("%1 \"%2\": %3").arg(QString::fromLatin1(kindName(box.kind)), box.caption, box.text.left(200)));
+    if (texts.isEmpty())
+        texts.append(QStringLiteral("none of the %1 expected boxes").arg(step.expected.size()));
+    return texts;
+}
+
+Latency run(TimingApplication& app, const Step& step, RecordingDialogs* dialogs, QStringList& failures,
+    const QString& name, int runIndex)
+{
+    if (dialogs)
+        dialogs->clear();
     if (step.window && !step.window->isActiveWindow())
         step.window->activateWindow();
     step.prepare();
@@ -234,6 +308,11 @@ Latency run(TimingApplication& app, const Step& step)
         fprintf(stderr, "---- input at %.2f\n", app.now() / 1e6);
     const Latency latency = measureLatency(app, step.input);
     step.after();
+    if (dialogs) {
+        for (const QString& box : unexpectedBoxes(step, dialogs->boxes))
+            failures.append(QStringLiteral("%1, run %2: %3").arg(name).arg(runIndex + 1).arg(box));
+        dialogs->clear();
+    }
     return latency;
 }
 
@@ -253,8 +332,11 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     writeBenchFolder(folder.path(), size);
 
+    bool keepState = false;
+    for (int i = 1; i < argc; ++i)
+        keepState = keepState || !std::strcmp(argv[i], "--keep-state");
     Bench bench(app, folder.path());
-    std::vector<Pairing> pairings = bench.pairings();
+    std::vector<Pairing> pairings = bench.pairings(keepState);
     for (int i = 1; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--only")) {
             const QString only = QString::fromLocal8Bit(argv[i + 1]);
@@ -262,17 +344,19 @@ int main(int argc, char** argv)
         }
     }
     std::vector<Figures> figures(pairings.size());
+    QStringList failures;
     // Program and yardstick in turn, the order swapped every run, so a drift of the machine
     // falls on both.
     for (int r = 0; r < runs; ++r) {
         for (size_t p = 0; p < pairings.size(); ++p) {
             Latency program, bare;
+            const Pairing& pairing = pairings[p];
             if (r % 2 == 0) {
-                program = run(app, pairings[p].program);
-                bare = run(app, pairings[p].bare);
+                program = run(app, pairing.program, &bench.dialogs(), failures, pairing.name, r);
+                bare = run(app, pairing.bare, nullptr, failures, pairing.name, r);
             } else {
-                bare = run(app, pairings[p].bare);
-                program = run(app, pairings[p].program);
+                bare = run(app, pairing.bare, nullptr, failures, pairing.name, r);
+                program = run(app, pairing.program, &bench.dialogs(), failures, pairing.name, r);
             }
             Figures& f = figures[p];
             f.frame.push_back(program.toFrameMs);
@@ -296,10 +380,14 @@ int main(int argc, char** argv)
             median(f.frame), median(f.longest), median(f.bareFrame), median(f.bareLongest), median(f.ratio),
             f.frame.front(), f.longest.front());
     }
-    // An action that ended in a box did not do its work: the figures above would flatter it.
-    for (const QString& box : bench.boxes())
-        std::printf("box shown: %s\n", qPrintable(box));
-    const double goal = size.profiles > ModelLimits.profiles ? 100 : 50;
-    std::printf("goal: every action to frame and longest dispatch at most %.0f ms\n", goal);
+    std::printf("goal: every action to frame and longest dispatch at most 50 ms\n");
+    // An action that ended in a box it did not expect did not do its work: the figures above
+    // flatter it, so the run fails.
+    for (const QString& failure : std::as_const(failures))
+        std::printf("unexpected box: %s\n", qPrintable(failure));
+    if (!failures.isEmpty()) {
+        std::printf("FAILED: %lld unexpected boxes; the figures above do not count\n", qlonglong(failures.size()));
+        return 1;
+    }
     return 0;
 }

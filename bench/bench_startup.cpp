@@ -1,14 +1,14 @@
 // Start-up to the first painted frame, process against process: the real program over a
-// folder at the model's limits (or, with --ten, ten times the profiles and five times the merit
-// rows) beside a bare eight-tab Qt window over the same folder, which lists the members into a
-// plain list, and beside the same window empty. Each child process ends itself at its first
-// painted frame; the runs alternate, and the figures are medians.
+// folder at the model's limits (or, with --ten, ten times the profiles and the catalogue, five
+// times the merit rows) beside a bare eight-tab Qt window alone, the goal's yardstick, and beside
+// the same window listing the members into a plain list, for context. Each child process ends
+// itself at its first painted frame; the runs alternate, and the figures are medians.
 //
 //   bench_startup [--ten] [--runs N]     makes the folder and runs the three in turn
 //   bench_startup make DIR [--ten]       only makes the folder
 //   bench_startup program DIR            one start of the program, ending at its first frame
-//   bench_startup bare DIR               one start of the bare window listing the members
 //   bench_startup empty DIR              one start of the bare window alone
+//   bench_startup bare DIR               one start of the bare window listing the members
 #include "BareYardstick.h"
 #include "BenchFolder.h"
 #include "LatencyProbe.h"
@@ -124,8 +124,8 @@ int main(int argc, char** argv)
     std::printf("start-up to the first frame, ms: program %.1f, bare 8-tab window listing the members %.1f, "
                 "bare 8-tab window alone %.1f\n",
         median(times[0]), median(times[1]), median(times[2]));
-    std::printf("program / bare window listing the members: %.2f (goal: at most %s)\n", median(toBare),
+    std::printf("program / bare 8-tab window alone: %.2f (goal: at most %s)\n", median(toEmpty),
         size.profiles > ModelLimits.profiles ? "1.5" : "1.3");
-    std::printf("program / bare window alone: %.2f (context)\n", median(toEmpty));
+    std::printf("program / bare window listing the members: %.2f (context)\n", median(toBare));
     return 0;
 }

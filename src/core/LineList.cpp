@@ -10,6 +10,8 @@ QStringList parseLineList(const QByteArray& bytes)
     if (end < 0)
         end = bytes.size();
     QStringList items;
+    // Room for every line at once: the catalogue's tens of thousands grew the list many times.
+    items.reserve(QByteArrayView(bytes.constData(), end).count('\n') + 1);
     qsizetype start = 0;
     qsizetype i = 0;
     while (i < end) {

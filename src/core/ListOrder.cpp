@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -49,30 +50,35 @@ bool ntfsNameLess(const QString& a, const QString& b)
     return a < b;
 }
 
-// Each name upper-cased once: sorting thousands of profiles otherwise upper-cased every unit
-// again in each of the sort's comparisons, the largest cost of a refresh.
+// Each name upper-cased once, all of them into one buffer, and the sort moves positions rather
+// than strings: upper-casing every unit again in each comparison was the largest cost of a
+// refresh, and a string of its own for each key the next.
 void sortAsNtfs(QStringList& names)
 {
-    struct Keyed {
-        QString upper;
-        QString name;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(static_cast<size_t>(names.size()));
-    for (QString& name : names) {
-        QString upper(name.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < name.size(); ++i)
-            upper[i] = QChar(upperUnit(name[i].unicode()));
-        keyed.push_back({std::move(upper), std::move(name)});
+    const size_t count = static_cast<size_t>(names.size());
+    std::vector<size_t> starts(count + 1);
+    for (size_t i = 0; i < count; ++i)
+        starts[i + 1] = starts[i] + static_cast<size_t>(names[qsizetype(i)].size());
+    std::vector<char16_t> upper(starts[count]);
+    for (size_t i = 0; i < count; ++i) {
+        const QString& name = names[qsizetype(i)];
+        for (qsizetype unit = 0; unit < name.size(); ++unit)
+            upper[starts[i] + size_t(unit)] = upperUnit(name[unit].unicode());
     }
+    const auto keyOf = [&](size_t i) { return std::u16string_view(upper.data() + starts[i], starts[i + 1] - starts[i]); };
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t(0));
     // Unit by unit, a prefix first: as ntfsNameLess.
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        if (const int order = unitsOf(a.upper).compare(unitsOf(b.upper)))
-            return order < 0;
-        return a.name < b.name;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (const int byKey = keyOf(a).compare(keyOf(b)))
+            return byKey < 0;
+        return names[qsizetype(a)] < names[qsizetype(b)];
     });
-    for (qsizetype i = 0; i < names.size(); ++i)
-        names[i] = std::move(keyed[static_cast<size_t>(i)].name);
+    QStringList sorted;
+    sorted.reserve(names.size());
+    for (const size_t i : order)
+        sorted.append(std::move(names[qsizetype(i)]));
+    names = std::move(sorted);
 }
 
 void sortCollections(QStringList& names)

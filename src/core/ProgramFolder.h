@@ -2,6 +2,7 @@
 
 #include "core/FileNames.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,8 @@ const QStringList& localDataFolders();
 QStringList foldersOfSaves(const ProgramFolder& folder);
 // Folder listings for the refreshes of the lists. While a hold lasts, each folder is listed
 // once and every refresh gets that listing: for spans in which nothing changes the folders.
+// Outside a hold a folder is listed again unless the folder itself tells that no entry came,
+// went or was renamed since it was last listed.
 class FolderListings {
 public:
     class Hold {
@@ -60,6 +63,16 @@ public:
     void keep(const QString& folderPath, const QStringList& entries);
 
 private:
+    struct Listed {
+        QStringList entries;
+        QByteArray raw;       // the names as the file system gave them
+        qint64 changedNs = 0; // the folder's own change time when it was listed
+        quint64 identity = 0; // which folder it was, where the file system tells
+        qint64 listedNs = 0;  // when it was listed, by the same clock
+    };
+    QStringList listedAgain(const QString& folderPath);
+
     int m_holds = 0;
     QHash<QString, QStringList> m_held;
+    QHash<QString, Listed> m_listed;
 };

@@ -52,3 +52,19 @@ void ProgramState::refreshLists(std::optional<ListedNames> names)
     }
     emit listsRefreshed();
 }
+
+namespace {
+
+void setIfChanged(QStringListModel& model, const QStringList& items)
+{
+    if (model.stringList() != items)
+        model.setStringList(items);
+}
+
+} // namespace
+
+void ProgramState::setCatalogue(const QStringList& names, const QStringList& values)
+{
+    setIfChanged(catalogueNames, names);
+    setIfChanged(catalogueValues, values);
+}

@@ -77,6 +77,13 @@ public:
     QStringListModel collectionNames;
     QStringListModel orderNames;
 
+    // The resource catalogue as last read from its files, for every part that lists it. Each
+    // model is filled again only when its list changed, so reading an unchanged catalogue again
+    // costs its views nothing.
+    void setCatalogue(const QStringList& names, const QStringList& values);
+    QStringListModel catalogueNames;
+    QStringListModel catalogueValues;
+
 signals:
     void levelApplied(quint8 level);
     void firstDayChanged(QDate day);

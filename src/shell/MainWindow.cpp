@@ -284,16 +284,32 @@ void MainWindow::ApplyAccessLevel(quint8 level)
 
 namespace {
 
-ListedNames namesOf(const QStringList& members, const QStringList& collections, const QStringList& orders)
+QStringList memberNicksOf(QStringList files)
 {
-    // Sorted here rather than taken in the file system's order, which only NTFS keeps sorted.
-    ListedNames names{members, collections, orders};
-    for (QString& name : names.memberNicks)
+    for (QString& name : files)
         name.chop(4);
-    sortAsNtfs(names.memberNicks);
-    sortCollections(names.collectionNames);
-    sortAsNtfs(names.orderNames);
-    return names;
+    sortAsNtfs(files);
+    return files;
+}
+
+QStringList collectionsOf(QStringList files)
+{
+    sortCollections(files);
+    return files;
+}
+
+QStringList ordersOf(QStringList files)
+{
+    sortAsNtfs(files);
+    return files;
+}
+
+// Sorted here rather than taken in the file system's order, which only NTFS keeps sorted; a
+// folder listed as before keeps the names sorted then.
+QStringList sortedAgain(const QStringList& listed, const QStringList& before, const QStringList& sorted,
+    QStringList (*sort)(QStringList))
+{
+    return listed == before ? sorted : sort(listed);
 }
 
 } // namespace
@@ -309,8 +325,11 @@ void MainWindow::RefreshLists()
     m_listsWatch->stop();
     std::optional<ListedNames> names;
     if (!unchanged) {
+        m_names = {sortedAgain(listed.members, m_listed.members, m_names.memberNicks, memberNicksOf),
+            sortedAgain(listed.collections, m_listed.collections, m_names.collectionNames, collectionsOf),
+            sortedAgain(listed.orders, m_listed.orders, m_names.orderNames, ordersOf)};
         m_listed = std::move(listed);
-        names = namesOf(m_listed.members, m_listed.collections, m_listed.orders);
+        names = m_names;
     }
     m_context.state.refreshLists(std::move(names));
     watchLists();

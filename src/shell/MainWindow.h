@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ProgramFolder.h"
+#include "core/ProgramState.h"
 #include "ftp/TransferTable.h"
 #include "members/view/MainCaptions.h"
 #include "ui/Deferred.h"
@@ -107,5 +108,6 @@ private:
         bool operator==(const ListedFolders&) const = default;
     };
     ListedFolders m_listed;
+    ListedNames m_names; // m_listed sorted as the lists show it
     ListsWatch* m_listsWatch;
 };

@@ -1,6 +1,7 @@
 #include "ui/Controls.h"
 
 #include "ui/ListBox.h"
+#include "ui/ModelListBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -88,6 +89,15 @@ ListBox* makeListBox(QWidget* parent, const QString& name)
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
     list->setMinimumSize(120, 80);
+    return list;
+}
+
+ModelListBox* makeModelListBox(QWidget* parent, const QString& name, QAbstractItemModel* model)
+{
+    auto* list = new ModelListBox(parent);
+    list->setObjectName(name);
+    list->setMinimumSize(120, 80);
+    list->setModel(model);
     return list;
 }
 

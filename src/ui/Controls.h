@@ -10,6 +10,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class ListBox;
+class QAbstractItemModel;
+class ModelListBox;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -27,6 +29,8 @@ void setReadOnlyText(QPlainTextEdit* memo, bool readOnly);
 constexpr int ComboBoxContentsLength = 16;
 QComboBox* makeComboBox(QWidget* parent, const QString& name);
 ListBox* makeListBox(QWidget* parent, const QString& name);
+// A list box over `model`, shared with whatever else shows it.
+ModelListBox* makeModelListBox(QWidget* parent, const QString& name, QAbstractItemModel* model);
 QPlainTextEdit* makeMemo(QWidget* parent, const QString& name);
 QCheckBox* makeCheckBox(QWidget* parent, const QString& name, const QString& caption);
 QGroupBox* makeGroupBox(QWidget* parent, const QString& name, const QString& caption);

@@ -1,9 +1,9 @@
 #include "ui/Keyboard.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QShortcut>
 #include <QTabWidget>
 
@@ -28,7 +28,7 @@ void closeOnEscape(QWidget* window)
     QObject::connect(shortcut, &QShortcut::activated, window, &QWidget::close);
 }
 
-void removeOnDelete(QListWidget* list, QAbstractButton* removeButton)
+void removeOnDelete(QAbstractItemView* list, QAbstractButton* removeButton)
 {
     auto* shortcut = new QShortcut(QKeySequence(QKeySequence::Delete), list);
     shortcut->setContext(Qt::WidgetShortcut);

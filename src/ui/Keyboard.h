@@ -5,8 +5,8 @@
 #include <functional>
 
 class QAbstractButton;
+class QAbstractItemView;
 class QLineEdit;
-class QListWidget;
 class QTabWidget;
 class QWidget;
 
@@ -22,7 +22,7 @@ void pressOnEnter(QLineEdit* field, QAbstractButton* button);
 void closeOnEscape(QWidget* window);
 
 // The Delete key in a list presses the list's remove button, when that button is enabled.
-void removeOnDelete(QListWidget* list, QAbstractButton* removeButton);
+void removeOnDelete(QAbstractItemView* list, QAbstractButton* removeButton);
 
 // Ctrl+Tab / Ctrl+PageDown and Ctrl+Shift+Tab / Ctrl+PageUp switch the pages from any control
 // of the window, grids and text boxes included.

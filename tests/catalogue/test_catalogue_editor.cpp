@@ -6,11 +6,11 @@
 #include "catalogue/view/CatalogueEditor.h"
 #include "core/Cp1251.h"
 #include "ui/Hints.h"
+#include "ui/ModelListBox.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -33,8 +33,8 @@ public:
     }
 
     CatalogueEditor* form() const { return program.windows->form4.get(); }
-    QListWidget* names() const { return program.findIn<QListWidget>(form(), QStringLiteral("ListBox1")); }
-    QListWidget* values() const { return program.findIn<QListWidget>(form(), QStringLiteral("ListBox2")); }
+    ModelListBox* names() const { return program.findIn<ModelListBox>(form(), QStringLiteral("ListBox1")); }
+    ModelListBox* values() const { return program.findIn<ModelListBox>(form(), QStringLiteral("ListBox2")); }
     QLineEdit* nameEdit() const { return program.findIn<QLineEdit>(form(), QStringLiteral("Edit1")); }
     QLineEdit* valueEdit() const { return program.findIn<QLineEdit>(form(), QStringLiteral("Edit2")); }
 
@@ -58,8 +58,8 @@ public:
     // A click on the item, as the user selects it.
     void select(int row) const
     {
-        QListWidget* list = names();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        ModelListBox* list = names();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
     }
 
     void writeCatalogue(const QByteArray& namesBytes, const QByteArray& valuesBytes) const

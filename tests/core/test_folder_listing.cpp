@@ -3,11 +3,18 @@
 #include "core/ProgramFolder.h"
 #include "core/SafeWriteJournal.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -23,7 +30,23 @@ QStringList sorted(QStringList names)
     return names;
 }
 
+// The folder as if nothing had come or gone in it for an hour.
+void ageFolder(const QString& path)
+{
+#ifndef Q_OS_WIN
+    const timespec hourAgo{QDateTime::currentSecsSinceEpoch() - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+using FolderChange = std::function<void(const QString& root)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(FolderChange)
 
 class FolderListingTest : public QObject {
     Q_OBJECT
@@ -31,6 +54,8 @@ private slots:
     void everyEntryButTheDots();
     void missingFolderListsNothing();
     void heldListingServesEveryRefresh();
+    void unheldListingFollowsEveryChange_data();
+    void unheldListingFollowsEveryChange();
     void sweepRemovesOurTemporariesAndKeepsTheListing();
 };
 
@@ -76,6 +101,47 @@ void FolderListingTest::heldListingServesEveryRefresh()
         QCOMPARE(listings.entries(root), QStringList{"first"});
     }
     QCOMPARE(sorted(listings.entries(root)), (QStringList{"first", "second"}));
+}
+
+void FolderListingTest::unheldListingFollowsEveryChange_data()
+{
+    QTest::addColumn<FolderChange>("change");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("nothing") << FolderChange([](const QString&) {}) << QStringList{"Арагорн.txt", "Боромир.txt"};
+    QTest::newRow("one added") << FolderChange([](const QString& root) { touch(root + QStringLiteral("/Гимли.txt")); })
+                               << QStringList{"Арагорн.txt", "Боромир.txt", "Гимли.txt"};
+    QTest::newRow("one removed") << FolderChange([](const QString& root) {
+        QVERIFY(QFile::remove(root + QStringLiteral("/Боромир.txt")));
+    }) << QStringList{"Арагорн.txt"};
+    QTest::newRow("one renamed") << FolderChange([](const QString& root) {
+        QVERIFY(QFile::rename(root + QStringLiteral("/Боромир.txt"), root + QStringLiteral("/Фарамир.txt")));
+    }) << QStringList{"Арагорн.txt", "Фарамир.txt"};
+    // Another folder in its place, whose time says nothing changed.
+    QTest::newRow("folder replaced") << FolderChange([](const QString& root) {
+        QVERIFY(QDir(root).removeRecursively());
+        QVERIFY(QDir().mkpath(root));
+        touch(root + QStringLiteral("/Гэндальф.txt"));
+        ageFolder(root);
+    }) << QStringList{"Гэндальф.txt"};
+}
+
+// Listed again outside a hold, a folder gives what it holds now, however long ago it last
+// changed and however soon after the last listing it changes.
+void FolderListingTest::unheldListingFollowsEveryChange()
+{
+    QFETCH(FolderChange, change);
+    QFETCH(QStringList, listed);
+    QTemporaryDir dir;
+    const QString root = dir.path() + QStringLiteral("/soklan");
+    QVERIFY(QDir().mkpath(root));
+    touch(root + QStringLiteral("/Арагорн.txt"));
+    touch(root + QStringLiteral("/Боромир.txt"));
+    ageFolder(root);
+    FolderListings listings;
+    QCOMPARE(sorted(listings.entries(root)), (QStringList{"Арагорн.txt", "Боромир.txt"}));
+    QCOMPARE(sorted(listings.entries(root)), (QStringList{"Арагорн.txt", "Боромир.txt"}));
+    change(root);
+    QCOMPARE(sorted(listings.entries(root)), listed);
 }
 
 // The sweep at start lists each folder once: our temporary files go (a folder of such a

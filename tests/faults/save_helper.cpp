@@ -16,6 +16,7 @@
 #include "support/view/RecordingDialogs.h"
 #include "support/view/TestProgram.h"
 #include "support/TestFiles.h"
+#include "ui/ModelListBox.h"
 #include "ui/StringGrid.h"
 
 #include <QAbstractButton>
@@ -142,8 +143,10 @@ std::map<QString, Kind> kinds()
     all["catalogue"] = {{{"database/resi.txt", catalogueNames()}, {"database/kp.txt", catalogueValues()}}, [](Program& p) {
                             QWidget* editor = p.catalogueEditor();
                             p.click("Button1", editor);
-                            p.find<QListWidget>("ListBox1", editor)->item(0)->setText(QStringLiteral("Mithril"));
-                            p.find<QListWidget>("ListBox2", editor)->item(0)->setText(QStringLiteral("1"));
+                            for (const auto& [list, text] : {std::pair{"ListBox1", "Mithril"}, {"ListBox2", "1"}}) {
+                                QAbstractItemModel* items = p.find<ModelListBox>(list, editor)->model();
+                                items->setData(items->index(0, 0), QString::fromUtf8(text));
+                            }
                             armFaults();
                             p.click("Button2", editor);
                         }};

@@ -11,6 +11,7 @@
 #include "shell/MainWindow.h"
 #include "shell/BackupsWindow.h"
 #include "ui/ListBox.h"
+#include "ui/ModelListBox.h"
 #include "ui/StringGrid.h"
 
 #include <QComboBox>
@@ -205,7 +206,7 @@ void BackupsTest::catalogueIsRestoredAsAPair()
     replaceFile(program->path(QStringLiteral("\\database\\news.txt")), "two");
     // The catalogue editor shows the pair as it is now: after the restore, as it was.
     program->click(QStringLiteral("Button41"));
-    auto* shownNames = program->find<QWidget>(QStringLiteral("TForm4"))->findChild<QListWidget*>("ListBox1");
+    auto* shownNames = program->find<QWidget>(QStringLiteral("TForm4"))->findChild<ModelListBox*>("ListBox1");
     QCOMPARE(shownNames->count(), 1);
 
     BackupsWindow* window = openWindow();
@@ -214,7 +215,7 @@ void BackupsTest::catalogueIsRestoredAsAPair()
     restoreVersion(0, 1);                      // newest first: the first of the pair's two versions
     QCOMPARE(program->readFile(QStringLiteral("\\database\\resi.txt")), QByteArray("Adamant\r\n"));
     QCOMPARE(program->readFile(QStringLiteral("\\database\\kp.txt")), QByteArray("70\r\n"));
-    QCOMPARE(shownNames->item(0)->text(), QStringLiteral("Adamant"));
+    QCOMPARE(shownNames->text(0), QStringLiteral("Adamant"));
     QCOMPARE(window->BackupFiles->item(0)->text(), QStringLiteral("database\\resi.txt + kp.txt"));
     QCOMPARE(copiesOf(*program, QStringLiteral("\\database\\resi.txt")),
         copiesOf(*program, QStringLiteral("\\database\\kp.txt")));

@@ -1,6 +1,7 @@
 #include "support/TestMain.h"
 #include "support/view/TestProgram.h"
 
+#include "core/Cp1251.h"
 #include "members/MemberProfile.h"
 #include "staff/StaffAccounts.h"
 #include "ui/AvailabilityButton.h"
@@ -11,6 +12,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -41,6 +43,11 @@ QString stateOf(QWidget* control)
         for (int i = 0; i < list->count(); ++i)
             parts << list->item(i)->text() + flag(list->item(i)->isSelected(), "*");
         parts << QString::number(list->currentRow());
+    } else if (auto* view = qobject_cast<QListView*>(control)) {
+        // A list over a model: its rows and its pick, as an item list shows them.
+        for (int i = 0; i < view->model()->rowCount(); ++i)
+            parts << view->model()->index(i, 0).data().toString() + flag(view->selectionModel()->isRowSelected(i), "*");
+        parts << QString::number(view->currentIndex().row());
     } else if (auto* grid = qobject_cast<StringGrid*>(control)) {
         for (const QStringList& row : grid->allRows())
             parts << row.join(u'|');
@@ -106,6 +113,8 @@ void DeferredPartsTest::prepare(TestProgram& program) const
     program.writeFile(QStringLiteral("\\soklan\\Ветер.txt"), profileBytes(QStringLiteral("Ветер")));
     program.writeFile(QStringLiteral("\\soklan\\Айва.txt"), profileBytes(QStringLiteral("Айва")));
     program.writeFile(QStringLiteral("\\zakazi\\21.12.2026Ветер.txt"), "Ветер\r\nРуда\r\n5\r\n\r\n");
+    program.writeFile(QStringLiteral("\\database\\resi.txt"), toCp1251(QStringLiteral("Руда\r\nКожа\r\n")));
+    program.writeFile(QStringLiteral("\\database\\kp.txt"), "1\r\n2\r\n");
     program.start();
 }
 

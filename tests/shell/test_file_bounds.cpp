@@ -7,6 +7,8 @@
 #include "core/LineFile.h"
 #include "ledgers/MeritTable.h"
 #include "ledgers/view/NewsTab.h"
+#include "ui/ListItems.h"
+#include "ui/ModelListBox.h"
 #include "ui/StringGrid.h"
 
 #include <QDir>
@@ -66,11 +68,7 @@ const std::map<QString, View>& views()
         {"catalogue editor", {"\\database\\resi.txt", "Кожа\r\nРуда\r\n", FileBounds::LineList,
                                  [](TestProgram& p) { p.clickIn(p.windows->form4.get(), "Button1"); },
                                  [](TestProgram& p) {
-                                     QStringList items;
-                                     auto* list = p.findIn<QListWidget>(p.windows->form4.get(), "ListBox1");
-                                     for (int i = 0; i < list->count(); ++i)
-                                         items.append(list->item(i)->text());
-                                     return items.join(u'|');
+                                     return itemsOf(p.findIn<ModelListBox>(p.windows->form4.get(), "ListBox1")).join(u'|');
                                  }}},
     };
     return table;

@@ -5,6 +5,7 @@
 #include "members/view/CreateAccountWindow.h"
 #include "tax/view/TaxTab.h"
 #include "ui/ListBox.h"
+#include "ui/ModelListBox.h"
 #include "ui/WindowPlacement.h"
 
 #include <QAbstractButton>

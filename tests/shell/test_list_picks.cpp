@@ -7,6 +7,7 @@
 #include "members/MemberProfile.h"
 #include "orders/OrderFile.h"
 #include "ui/ListBox.h"
+#include "ui/ModelListBox.h"
 #include "ui/StringGrid.h"
 
 #include <QLabel>
@@ -54,7 +55,8 @@ struct Lists {
         }
     }
 
-    ListBox* list(Probe probe) const
+    // The program's lists of either kind, one item object a row or rows of a shared model.
+    QListView* list(Probe probe) const
     {
         switch (probe) {
         case Probe::MemberNick:
@@ -124,14 +126,24 @@ struct Lists {
     }
 };
 
-void clickAt(ListBox* list, QPoint point)
+void clickAt(QListView* list, QPoint point)
 {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, point);
 }
 
-QPoint centreOf(ListBox* list, int row)
+QPoint centreOf(QListView* list, int row)
 {
-    return list->visualItemRect(list->item(row)).center();
+    return list->visualRect(list->model()->index(row, 0)).center();
+}
+
+int rowsOf(QListView* list)
+{
+    return list->model()->rowCount();
+}
+
+bool nothingSelected(QListView* list)
+{
+    return !list->selectionModel()->hasSelection();
 }
 
 } // namespace
@@ -167,15 +179,15 @@ void ListPicksTest::focusPicksNothing()
     QFETCH(Probe, probe);
     Lists lists;
     lists.bringUp(probe);
-    ListBox* list = lists.list(probe);
-    QCOMPARE_GE(list->count(), 2);
+    QListView* list = lists.list(probe);
+    QCOMPARE_GE(rowsOf(list), 2);
     lists.setProbe(probe, QStringLiteral("набрано"));
 
     list->setFocus(Qt::TabFocusReason);
     QVERIFY(list->hasFocus());
 
-    QCOMPARE(list->currentRow(), -1);
-    QVERIFY(list->selectedItems().isEmpty());
+    QCOMPARE(list->currentIndex().row(), -1);
+    QVERIFY(nothingSelected(list));
     QCOMPARE(lists.probe(probe), QStringLiteral("набрано"));
     QVERIFY(lists.program.dialogs.boxes.isEmpty());
 }
@@ -186,21 +198,21 @@ void ListPicksTest::arrowKeysAndEnterPick()
     QFETCH(QString, shownForFirst);
     Lists lists;
     lists.bringUp(probe);
-    ListBox* list = lists.list(probe);
+    QListView* list = lists.list(probe);
     list->setFocus(Qt::TabFocusReason);
     lists.setProbe(probe, QStringLiteral("набрано"));
 
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(list->currentIndex().row(), 0);
     QCOMPARE(lists.probe(probe), shownForFirst);
 
     // Deselected with Ctrl and a click, the item is picked again by Enter.
     clickAt(list, centreOf(list, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, centreOf(list, 0));
-    QVERIFY(list->selectedItems().isEmpty());
+    QVERIFY(nothingSelected(list));
     lists.setProbe(probe, QStringLiteral("набрано"));
     QTest::keyClick(list, Qt::Key_Return);
-    QVERIFY(list->item(0)->isSelected());
+    QVERIFY(list->selectionModel()->isRowSelected(0));
     QCOMPARE(lists.probe(probe), shownForFirst);
     QVERIFY(lists.program.dialogs.boxes.isEmpty());
 }
@@ -211,9 +223,9 @@ void ListPicksTest::clicksOnNothingNewDoNothing()
     QFETCH(QString, shownForFirst);
     Lists lists;
     lists.bringUp(probe);
-    ListBox* list = lists.list(probe);
+    QListView* list = lists.list(probe);
     const QPoint emptyPart(5, list->viewport()->height() - 3);
-    QVERIFY(!list->itemAt(emptyPart));
+    QVERIFY(!list->indexAt(emptyPart).isValid());
 
     lists.setProbe(probe, QStringLiteral("набрано"));
     clickAt(list, emptyPart);
@@ -240,17 +252,18 @@ void ListPicksTest::tabFromTheEditorsEditsKeepsTheTypedEntry()
     QTest::keyClick(editor->nameEdit, Qt::Key_Tab);
     QTest::keyClicks(editor->valueEdit, QStringLiteral("7"));
     // Tab on through the buttons, as a keyboard user would, until the list takes the focus.
-    for (int step = 0; step < 12 && QApplication::focusWidget() != editor->nameList; ++step)
+    QWidget* names = editor->nameList;
+    for (int step = 0; step < 12 && QApplication::focusWidget() != names; ++step)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), editor->nameList);
+    QCOMPARE(QApplication::focusWidget(), names);
 
     QCOMPARE(editor->nameEdit->text(), QStringLiteral("Шкура"));
     QCOMPARE(editor->valueEdit->text(), QStringLiteral("7"));
     lists.program.clickIn(editor, QStringLiteral("Button6")); // "Удалить ресурс": nothing is picked
     QCOMPARE(editor->nameList->count(), 2);
     lists.program.clickIn(editor, QStringLiteral("Button5"));
-    QCOMPARE(editor->nameList->item(2)->text(), QStringLiteral("Шкура"));
-    QCOMPARE(editor->valueList->item(2)->text(), QStringLiteral("7"));
+    QCOMPARE(editor->nameList->text(2), QStringLiteral("Шкура"));
+    QCOMPARE(editor->valueList->text(2), QStringLiteral("7"));
 }
 
 TEVRIN_TEST_MAIN(ListPicksTest)

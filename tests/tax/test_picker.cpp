@@ -3,6 +3,7 @@
 #include "tax/TaxTestProgram.h"
 
 #include "catalogue/CatalogueIndex.h"
+#include "ui/ModelListBox.h"
 
 #include <QLabel>
 

@@ -1,6 +1,7 @@
 // One tax collection from the empty tab to the balances in the saved merit-point table.
 #include "support/TestMain.h"
 #include "tax/TaxTestProgram.h"
+#include "ui/ModelListBox.h"
 
 #include <QDir>
 #include <QListWidget>

@@ -32,6 +32,7 @@
 #include "ui/Dialogs.h"
 #include "ui/QtTranslations.h"
 #include "ui/ListBox.h"
+#include "ui/ModelListBox.h"
 #include "ui/StringGrid.h"
 #include "ui/WindowPlacement.h"
 

@@ -7,8 +7,7 @@
 #include "ui/Hints.h"
 #include "ui/Keyboard.h"
 #include "ui/LevelSwitches.h"
-#include "ui/ListBox.h"
-#include "ui/ListItems.h"
+#include "ui/ModelListBox.h"
 #include "ui/StatusLabel.h"
 #include "ui/StorableText.h"
 #include "ui/UnsavedChanges.h"
@@ -20,9 +19,10 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStringListModel>
 
 #include <array>
 #include <utility>
@@ -30,25 +30,18 @@
 namespace {
 
 // Loading leaves a list without a selection.
-void replaceItems(QListWidget* list, const QStringList& items)
+void pickNothing(ModelListBox* list)
 {
     const QSignalBlocker blocker(list);
-    list->clear();
-    list->addItems(items);
     list->setCurrentRow(-1);
-}
-
-QString itemText(const QListWidget* list, int row)
-{
-    const QListWidgetItem* item = row >= 0 ? list->item(row) : nullptr;
-    return item ? item->text() : QString();
 }
 
 } // namespace
 
 CatalogueEditor::CatalogueEditor(AppContext& context, QWidget* parent)
     : QWidget(parent, OwnedWindowFlags), m_context(context), m_lists(new DocumentRevision(this)),
-      m_changes(new UnsavedChanges(QStringLiteral("Список ресов изменён и не сохранён."), this))
+      m_changes(new UnsavedChanges(QStringLiteral("Список ресов изменён и не сохранён."), this)),
+      m_ownNames(new QStringListModel(this)), m_ownValues(new QStringListModel(this))
 {
     setObjectName(QStringLiteral("TForm4"));
     setWindowTitle(QStringLiteral("Список ресов"));
@@ -57,8 +50,8 @@ CatalogueEditor::CatalogueEditor(AppContext& context, QWidget* parent)
     valueEdit = makeEdit(this, QStringLiteral("Edit2"));
     nameLabel = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Название ресурса"), nameEdit);
     valueLabel = makeLabel(this, QStringLiteral("Label2"), QStringLiteral("Количество КП"), valueEdit);
-    nameList = makeListBox(this, QStringLiteral("ListBox1"));
-    valueList = makeListBox(this, QStringLiteral("ListBox2"));
+    nameList = makeModelListBox(this, QStringLiteral("ListBox1"), m_ownNames);
+    valueList = makeModelListBox(this, QStringLiteral("ListBox2"), m_ownValues);
     valueList->hide();
     addButton = makeButton(this, QStringLiteral("Button5"), QStringLiteral("Добавить ресурс"));
     setHint(addButton, QStringLiteral("Добавляет введёные вами данные к списку ресов"));
@@ -119,8 +112,8 @@ void CatalogueEditor::closeEvent(QCloseEvent* event)
 
 void CatalogueEditor::connectHandlers()
 {
-    connect(nameList, &ListBox::picked, this, [this] { ListBox1Click(); });
-    connect(valueList, &ListBox::picked, this, [this] { ListBox2Click(); });
+    connect(nameList, &ModelListBox::picked, this, [this] { ListBox1Click(); });
+    connect(valueList, &ModelListBox::picked, this, [this] { ListBox2Click(); });
     m_context.onClick(openButton, [this] { Button1Click(); });
     m_context.onFileChangeClick(saveButton, [this] { Button2Click(); });
     m_context.onClick(addButton, [this] { Button5Click(); });
@@ -150,14 +143,54 @@ void CatalogueEditor::ListBox2Click()
     showEntry(valueList->currentRow());
 }
 
-std::array<std::pair<QListWidget*, QLineEdit*>, 2> CatalogueEditor::listsWithEdits() const
+std::array<std::pair<ModelListBox*, QLineEdit*>, 2> CatalogueEditor::listsWithEdits() const
 {
     return {{{nameList, nameEdit}, {valueList, valueEdit}}};
 }
 
+QStringList CatalogueEditor::names() const
+{
+    return static_cast<const QStringListModel*>(nameList->model())->stringList();
+}
+
+QStringList CatalogueEditor::values() const
+{
+    return static_cast<const QStringListModel*>(valueList->model())->stringList();
+}
+
+bool CatalogueEditor::showsSharedCatalogue() const
+{
+    return nameList->model() == &m_context.state.catalogueNames;
+}
+
+void CatalogueEditor::showLists(QStringListModel* names, QStringListModel* values)
+{
+    nameList->setModel(names);
+    valueList->setModel(values);
+}
+
+// The catalogue as read is every window's; the first edit moves the lists onto copies of their
+// own, showing the same rows with the same one picked and in view.
+void CatalogueEditor::takeOwnLists()
+{
+    if (!showsSharedCatalogue())
+        return;
+    const int row = nameList->currentRow();
+    const int top = nameList->verticalScrollBar()->value();
+    m_ownNames->setStringList(names());
+    m_ownValues->setStringList(values());
+    showLists(m_ownNames, m_ownValues);
+    for (ModelListBox* list : {nameList, valueList}) {
+        const QSignalBlocker blocker(list);
+        list->setCurrentRow(row);
+    }
+    nameList->doItemsLayout();
+    nameList->verticalScrollBar()->setValue(top);
+}
+
 void CatalogueEditor::showEntry(int row)
 {
-    for (QListWidget* list : {nameList, valueList}) {
+    for (ModelListBox* list : {nameList, valueList}) {
         const QSignalBlocker blocker(list);
         list->setCurrentRow(row);
     }
@@ -166,7 +199,7 @@ void CatalogueEditor::showEntry(int row)
         return;
     // Loading pads the values, so a name without one shows an empty value.
     for (const auto& [list, edit] : listsWithEdits())
-        edit->setText(itemText(list, row));
+        edit->setText(list->text(row));
 }
 
 void CatalogueEditor::Button1Click()
@@ -176,18 +209,32 @@ void CatalogueEditor::Button1Click()
                            || QFileInfo::exists(catalogueValuesPath(m_context.folder));
     if (fromFiles && !settleBeforeReload(m_context, *m_changes))
         return;
-    const CatalogueLists lists = loadCatalogue(m_context.folder, {itemsOf(nameList), itemsOf(valueList)});
-    replaceItems(nameList, lists.names);
-    replaceItems(valueList, lists.values);
+    const CatalogueLists lists = loadCatalogue(m_context.folder, {names(), values()});
+    const bool bothFiles = QFileInfo::exists(catalogueNamesPath(m_context.folder))
+                           && QFileInfo::exists(catalogueValuesPath(m_context.folder));
+    if (bothFiles && lists.names.size() == lists.values.size()) {
+        // Read as every window lists it: a reopening over unchanged files fills nothing again.
+        ProgramState& state = m_context.state;
+        state.setCatalogue(lists.names, lists.values);
+        if (!showsSharedCatalogue())
+            showLists(&state.catalogueNames, &state.catalogueValues);
+    } else {
+        // Padded, or kept where a file is missing: not the catalogue as the files hold it.
+        m_ownNames->setStringList(lists.names);
+        m_ownValues->setStringList(lists.values);
+        showLists(m_ownNames, m_ownValues);
+    }
+    for (ModelListBox* list : {nameList, valueList})
+        pickNothing(list);
     if (fromFiles)
         m_changes->recordSaved();
 }
 
 void CatalogueEditor::Button2Click()
 {
-    if (!agreeToStoreUnstorable(m_context.dialogs, this, itemsOf(nameList) + itemsOf(valueList)))
+    if (!agreeToStoreUnstorable(m_context.dialogs, this, names() + values()))
         return;
-    saveCatalogue(m_context.folder, {itemsOf(nameList), itemsOf(valueList)});
+    saveCatalogue(m_context.folder, {names(), values()});
     m_changes->recordSaved();
 }
 
@@ -198,12 +245,13 @@ void CatalogueEditor::Button5Click()
 
 void CatalogueEditor::appendEntry()
 {
+    takeOwnLists();
     m_lists->moveOn();
     for (const auto& [list, edit] : listsWithEdits()) {
-        const QSignalBlocker blocker(list);
-        const int selected = list->currentRow();
-        list->addItem(edit->text());
-        list->setCurrentRow(selected);
+        QAbstractItemModel* model = list->model();
+        const int row = model->rowCount();
+        model->insertRow(row);
+        model->setData(model->index(row, 0), edit->text());
     }
 }
 
@@ -212,10 +260,11 @@ void CatalogueEditor::Button6Click()
     const int row = nameList->currentRow();
     if (row < 0)
         return;
+    takeOwnLists();
     m_lists->moveOn();
-    for (QListWidget* list : {nameList, valueList}) {
+    for (ModelListBox* list : {nameList, valueList}) {
         const QSignalBlocker blocker(list);
-        delete list->takeItem(row);
+        list->model()->removeRow(row);
         list->setCurrentRow(-1);
     }
 }
@@ -227,9 +276,10 @@ void CatalogueEditor::Button7Click()
         appendEntry();
         return;
     }
+    takeOwnLists();
     m_lists->moveOn();
     for (const auto& [list, edit] : listsWithEdits()) {
-        if (QListWidgetItem* item = list->item(row))
-            item->setText(edit->text());
+        if (row < list->count())
+            list->model()->setData(list->model()->index(row, 0), edit->text());
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -7,10 +8,10 @@
 
 class AppContext;
 class DocumentRevision;
-class ListBox;
+class ModelListBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QStringListModel;
 class QPushButton;
 class UnsavedChanges;
 
@@ -30,8 +31,8 @@ public:
     QLabel* valueLabel;
     QLineEdit* nameEdit;
     QLineEdit* valueEdit;
-    ListBox* nameList;
-    ListBox* valueList; // values, never shown
+    ModelListBox* nameList;
+    ModelListBox* valueList; // values, never shown
     QPushButton* openButton;
     QPushButton* saveButton;
     QPushButton* downloadButton;
@@ -60,9 +61,17 @@ private:
     void showEntry(int row);
     void appendEntry();
     // Each list with the edit that shows its item: names with nameEdit, values with valueEdit.
-    std::array<std::pair<QListWidget*, QLineEdit*>, 2> listsWithEdits() const;
+    std::array<std::pair<ModelListBox*, QLineEdit*>, 2> listsWithEdits() const;
+    QStringList names() const;
+    QStringList values() const;
+    bool showsSharedCatalogue() const;
+    void showLists(QStringListModel* names, QStringListModel* values);
+    void takeOwnLists();
 
     AppContext& m_context;
     DocumentRevision* m_lists; // moved on by every add, delete and change
     UnsavedChanges* m_changes;
+    // The lists once they are no longer the catalogue as read: edited, padded or kept.
+    QStringListModel* m_ownNames;
+    QStringListModel* m_ownValues;
 };

@@ -5,8 +5,8 @@
 #include "ui/AppContext.h"
 #include "ui/Controls.h"
 #include "ui/Keyboard.h"
-#include "ui/ListBox.h"
 #include "ui/ListItems.h"
+#include "ui/ModelListBox.h"
 #include "ui/StringGrid.h"
 #include "ui/WindowPlacement.h"
 
@@ -15,7 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -34,9 +33,10 @@ ResourcePicker::ResourcePicker(AppContext& context, QWidget* parent)
     setObjectName(QStringLiteral("TForm3"));
     setWindowTitle(QStringLiteral("Ресы"));
 
-    nameList = makeListBox(this, QStringLiteral("ListBox1"));
+    ProgramState& state = m_context.state;
+    nameList = makeModelListBox(this, QStringLiteral("ListBox1"), &state.catalogueNames);
     nameListLabel = makeLabel(this, QStringLiteral("Label1"), QStringLiteral("Список ресов"), nameList);
-    valueList = makeListBox(this, QStringLiteral("ListBox2"));
+    valueList = makeModelListBox(this, QStringLiteral("ListBox2"), &state.catalogueValues);
     valueList->hide();
     infoGroup = makeGroupBox(this, QStringLiteral("GroupBox1"), QStringLiteral("Инфа"));
     valueLabel = makeLabel(infoGroup, QStringLiteral("Label2"), QStringLiteral("КП"));
@@ -63,9 +63,12 @@ ResourcePicker::ResourcePicker(AppContext& context, QWidget* parent)
     pressOnEnter(quantityEdit, addButton);
     closeOnEscape(this);
 
-    connect(nameList, &ListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }, this); });
+    connect(nameList, &ModelListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }, this); });
     m_context.onClick(addButton, [this] { Button1Click(); });
     m_context.onClick(reloadButton, [this] { Button2Click(); });
+    // Whoever read the catalogue again, the counting's index follows what is listed.
+    for (const QStringListModel* model : {&state.catalogueNames, &state.catalogueValues})
+        connect(model, &QAbstractItemModel::modelReset, this, [this] { m_index.reset(); });
     FormCreate();
 }
 
@@ -87,28 +90,15 @@ void ResourcePicker::showAndLoad()
 
 void ResourcePicker::loadCatalogue()
 {
-    for (QListWidget* list : {nameList, valueList}) {
+    // As a list filled afresh: nothing current, nothing selected.
+    for (ModelListBox* list : {nameList, valueList}) {
         const QSignalBlocker blocker(list);
-        list->clear();
+        list->setCurrentRow(-1);
     }
-    m_names.clear();
-    m_values.clear();
-    m_index.reset();
-    const QSignalBlocker namesBlocker(nameList);
-    m_names = loadIfExists(m_context.folder.path(u"\\database\\resi.txt"));
-    nameList->addItems(m_names);
-    m_values = loadIfExists(m_context.folder.path(u"\\database\\kp.txt"));
+    const QStringList names = loadIfExists(m_context.folder.path(u"\\database\\resi.txt"));
+    const QStringList values = loadIfExists(m_context.folder.path(u"\\database\\kp.txt"));
+    m_context.state.setCatalogue(names, values);
     showNothingChosen();
-}
-
-// The hidden values list is filled when a resource is first picked: at start, thousands of
-// items nobody sees would delay the main window.
-void ResourcePicker::listValues()
-{
-    if (valueList->count() == m_values.size()) // emptied by every load, filled only here
-        return;
-    const QSignalBlocker blocker(valueList);
-    valueList->addItems(m_values);
 }
 
 // Nothing to add until a resource is picked, and no value of one picked before.
@@ -120,24 +110,23 @@ void ResourcePicker::showNothingChosen()
 
 QStringList ResourcePicker::catalogueNames() const
 {
-    return m_names;
+    return m_context.state.catalogueNames.stringList();
 }
 
 QStringList ResourcePicker::catalogueValues() const
 {
-    return m_values;
+    return m_context.state.catalogueValues.stringList();
 }
 
 std::shared_ptr<const CatalogueIndex> ResourcePicker::catalogueIndex() const
 {
     if (!m_index)
-        m_index = CatalogueIndex::of(m_names, m_values);
+        m_index = CatalogueIndex::of(catalogueNames(), catalogueValues());
     return m_index;
 }
 
 void ResourcePicker::ListBox1Click()
 {
-    listValues();
     const int row = nameList->currentRow();
     addButton->setEnabled(row >= 0);
     if (row >= 0 && row < valueList->count())

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 class AppContext;
-class ListBox;
+class ModelListBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -14,7 +14,7 @@ class QListWidget;
 class QPushButton;
 class StringGrid;
 
-// The resource picker "Ресы"; its lists are also the catalogue the counting uses.
+// The resource picker "Ресы"; the catalogue it lists is also the one the counting uses.
 class ResourcePicker : public QWidget {
     Q_OBJECT
 public:
@@ -24,7 +24,7 @@ public:
 
     // The tax tab's "+": the window on top with the catalogue read afresh.
     void showAndLoad();
-    // Both lists emptied, then each loaded from its file if that exists.
+    // Both lists read again, each from its file if that exists (empty if not), with nothing picked.
     void loadCatalogue();
 
     QStringList catalogueNames() const;
@@ -37,10 +37,10 @@ public:
     void Button2Click();  // reload
 
     QLabel* nameListLabel;
-    ListBox* nameList;
-    ListBox* valueList;   // values, never shown
-    QGroupBox* infoGroup; // "Инфа"
-    QLabel* valueLabel;   // the selected resource's value
+    ModelListBox* nameList;
+    ModelListBox* valueList; // values, never shown
+    QGroupBox* infoGroup;    // "Инфа"
+    QLabel* valueLabel;      // the selected resource's value
     QLabel* quantityLabel;
     QLineEdit* quantityEdit;
     QPushButton* addButton;
@@ -49,12 +49,8 @@ public:
 private:
     void FormCreate();
     void showNothingChosen();
-    void listValues();
 
     AppContext& m_context;
     StringGrid* m_taxGrid = nullptr;
-    // The lists as loaded: they change only by loading, and the counting reads them whole.
-    QStringList m_names;
-    QStringList m_values;
     mutable std::shared_ptr<const CatalogueIndex> m_index;
 };

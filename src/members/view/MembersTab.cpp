@@ -75,8 +75,9 @@ void MembersTab::followLists()
 {
     const ProgramState& state = m_context.state;
     connect(&state.memberNicks, &QAbstractItemModel::modelReset, this, [this] {
-        memberList->clear();
-        memberList->addItems(m_context.state.memberNicks.stringList());
+        const QStringList nicks = m_context.state.memberNicks.stringList();
+        refillItems(memberList, nicks, &m_listedNicks);
+        m_listedNicks = nicks;
         showMemberCount();
     });
     connect(&state, &ProgramState::listsRefreshed, this, &MembersTab::reselectShownMember);

@@ -115,6 +115,7 @@ private:
     RememberedSignIn m_remembered;
     HeldProfile m_held; // CurrentProfile
     std::optional<QString> m_shownMember;
+    QStringList m_listedNicks;   // what memberList was last filled with
     DocumentRevision* m_profile; // moved on by every edit of the shown profile
     UnsavedChanges* m_changes;
     bool m_toldStoreUnavailable = false;

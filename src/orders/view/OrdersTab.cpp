@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringListModel>
 
 namespace {
 
@@ -119,10 +120,7 @@ void OrdersTab::makeControls()
     m_context.onFileChangeClick(addOrderButton, [this] { Button52Click(); });
     m_context.onFileChangeClick(deleteLocalButton, [this] { Button53Click(); });
 
-    const auto refill = [this] {
-        orderList->clear();
-        orderList->addItems(m_context.state.orderNames.stringList());
-    };
+    const auto refill = [this] { refillItems(orderList, m_context.state.orderNames.stringList()); };
     refill();
     connect(&m_context.state.orderNames, &QAbstractItemModel::modelReset, this, refill);
     followLevels(m_context.state, this, {{deleteEverywhereButton, StaffOnly}});
@@ -135,6 +133,23 @@ int OrdersTab::selectedOrderRow() const
     return orderList->currentRow();
 }
 
+// The box lists the catalogue's names as every window does, from its first entry on; what the
+// member was typing survives whoever reads the catalogue again. Joined after the box's own
+// handling of a reset, which empties the text and picks the first name.
+void OrdersTab::followCatalogue()
+{
+    QStringListModel* names = &m_context.state.catalogueNames;
+    itemBox->setModel(names);
+    connect(names, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_typed = itemBox->currentText(); });
+    connect(names, &QAbstractItemModel::modelReset, this, [this] { showTyped(m_typed); });
+}
+
+void OrdersTab::showTyped(const QString& typed)
+{
+    itemBox->setCurrentIndex(-1);
+    itemBox->setEditText(typed);
+}
+
 void OrdersTab::enterTab()
 {
     nickEdit->setText(m_context.state.signedInNick());
@@ -142,12 +157,27 @@ void OrdersTab::enterTab()
     if (!QFileInfo(catalogue).isFile())
         return;
     const QStringList names = loadLineList(catalogue);
-    // What the member was typing survives the reload of the names.
     const QString typed = itemBox->currentText();
-    itemBox->clear();
-    itemBox->addItems(names);
-    itemBox->setCurrentIndex(-1);
-    itemBox->setEditText(typed);
+    if (!m_listsCatalogue) {
+        m_listsCatalogue = true;
+        followCatalogue();
+    }
+    m_context.state.setCatalogue(names, readValues());
+    showTyped(typed);
+}
+
+// The values read with the names, so the picker never shows a name beside another's value; a
+// values file that cannot be read leaves those listed as they are.
+QStringList OrdersTab::readValues() const
+{
+    const QString path = m_context.folder.path(u"\\database\\kp.txt");
+    if (!QFileInfo(path).isFile())
+        return {};
+    try {
+        return loadLineList(path);
+    } catch (const Failure&) {
+        return m_context.state.catalogueValues.stringList();
+    }
 }
 
 void OrdersTab::Button52Click()

@@ -2,6 +2,8 @@
 
 #include "ui/DeferredPage.h"
 
+#include <QStringList>
+
 class AppContext;
 class ListBox;
 class QComboBox;
@@ -46,8 +48,13 @@ public:
 
 private:
     void makeControls() override;
+    void followCatalogue();
+    void showTyped(const QString& typed);
+    QStringList readValues() const;
 
     QString selectedOrderPath() const; // empty for a name that is no plain file name
 
     AppContext& m_context;
+    bool m_listsCatalogue = false; // the box shows the catalogue from the first entry that read it
+    QString m_typed;
 };

@@ -19,11 +19,6 @@ char16_t upperUnit(char16_t unit)
     return upper <= 0xFFFF ? char16_t(upper) : unit;
 }
 
-std::u16string_view unitsOf(const QString& text)
-{
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
-}
-
 } // namespace
 
 std::optional<QDate> collectionDate(const QString& name)

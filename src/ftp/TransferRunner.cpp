@@ -315,7 +315,7 @@ void TransferRunner::checkBeforeUpload(FtpClient& lane, qsizetype index, QString
         if (!changed)
             return checkBeforeUpload(lane, index, names, next);
         if (std::optional<QList<QByteArray>> bases = basesToMerge())
-            return mergeWithServer(lane, index, std::move(*bases), 1, next);
+            return mergeWithServer(lane, index, *bases, 1, next);
         askInTurn(name, next);
     };
     // Another time says enough; the size only matters for a change within the same second.

@@ -77,11 +77,11 @@ private:
     void startFile(FtpClient& lane, qsizetype index);
     void download(FtpClient& lane, qsizetype index);
     void upload(FtpClient& lane, qsizetype index);
-    void send(FtpClient& lane, qsizetype index, const QByteArray& bytes);
+    void send(FtpClient& lane, qsizetype index, const QByteArray& read);
     void askAfterUpload(FtpClient& lane, const QString& name, qint64 size);
     // The bases of every file of the upload, when each is kept.
     std::optional<QList<QByteArray>> basesToMerge() const;
-    void mergeWithServer(FtpClient& lane, qsizetype index, QList<QByteArray> bases, int attempt,
+    void mergeWithServer(FtpClient& lane, qsizetype index, const QList<QByteArray>& bases, int attempt,
         const std::function<void(bool)>& next);
     // The server's copies of the upload's files with what the server said of each, fetched in turn.
     using Fetched = std::function<void(const QList<QByteArray>&, const QList<ServerFileState>&)>;

@@ -50,7 +50,7 @@ std::optional<QList<QByteArray>> TransferRunner::basesToMerge() const
 
 // Each round merges against the server copy it fetched; the next round, if another copy
 // uploaded meanwhile, takes that fetched copy as its base, as the merged table holds it.
-void TransferRunner::mergeWithServer(FtpClient& lane, qsizetype index, QList<QByteArray> bases, int attempt,
+void TransferRunner::mergeWithServer(FtpClient& lane, qsizetype index, const QList<QByteArray>& bases, int attempt,
     const std::function<void(bool)>& next)
 {
     fetchServerCopies(lane, index, {}, {},

@@ -138,3 +138,22 @@ void refuseOversizedFile(const QString& path, qint64 bound)
     if (info.isFile() && info.size() > bound)
         failOversized(path, bound);
 }
+
+QList<QList<QByteArray>> fieldsOfOwnFile(const QString& path, qint64 bound)
+{
+    QList<QList<QByteArray>> lines;
+    if (!QFileInfo::exists(path))
+        return lines;
+    QByteArray bytes;
+    try {
+        bytes = readWholeFile(path, OpenErrors::Stream, bound);
+    } catch (const Failure&) {
+        return lines;
+    }
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        lines.append(line.split('\t'));
+    }
+    return lines;
+}

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -40,3 +41,8 @@ QByteArray readWholeFile(const QString& path, OpenErrors errors, qint64 bound);
 
 // Refuses a file larger than `bound`; for handlers that must not empty the screen first.
 void refuseOversizedFile(const QString& path, qint64 bound);
+
+// The tab-separated fields of each line of a small file of this copy's own ("FTP-state.txt"),
+// its CR LF or LF line ends dropped. A file that is missing, unreadable or beyond `bound` gives
+// no lines: what it kept is then learned again and the next save writes it anew.
+QList<QList<QByteArray>> fieldsOfOwnFile(const QString& path, qint64 bound);

@@ -43,18 +43,8 @@ void ServerFileMemory::load()
     if (m_loaded)
         return;
     m_loaded = true;
-    if (!QFileInfo::exists(path()))
-        return;
-    QByteArray bytes;
-    try {
-        bytes = readWholeFile(path(), OpenErrors::Stream, Bound);
-    } catch (const Failure&) {
-        return; // without it the next uploads only warn less; the next save writes it anew
-    }
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const QList<QByteArray> fields = line.split('\t');
+    // Unreadable, the next uploads only warn less; the next save writes it anew.
+    for (const QList<QByteArray>& fields : fieldsOfOwnFile(path(), Bound)) {
         if (fields.size() != 3)
             continue;
         bool ok = false;

@@ -35,18 +35,8 @@ void TrustedCertificates::load()
     if (m_loaded)
         return;
     m_loaded = true;
-    if (!QFileInfo::exists(path()))
-        return;
-    QByteArray bytes;
-    try {
-        bytes = readWholeFile(path(), OpenErrors::Stream, Bound);
-    } catch (const Failure&) {
-        return; // every server is then asked about again, and the next answer writes it anew
-    }
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const QList<QByteArray> fields = line.split('\t');
+    // Unreadable, every server is asked about again and the next answer writes it anew.
+    for (const QList<QByteArray>& fields : fieldsOfOwnFile(path(), Bound)) {
         if (fields.size() == 2 && !fields[1].isEmpty())
             m_fingerprints.insert(QString::fromUtf8(fields[0]), QString::fromLatin1(fields[1]));
     }

@@ -4,7 +4,6 @@
 #include "core/FileReading.h"
 #include "core/SafeWrite.h"
 
-#include <QFileInfo>
 
 namespace {
 

@@ -6,7 +6,6 @@
 #include "ftp/ServerFileMemory.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace {
 

@@ -127,6 +127,8 @@ private:
     };
 
     bool begin(Done done);
+    // The loss that ended the connection, or that there is none.
+    QString whyNotConnected() const;
     bool isIdle() const { return !m_done && m_awaited.isEmpty(); }
     void sendCommand(const QString& verb, const QString& argument, ReplyHandler handler);
     void writeCommand(const QString& verb, const QString& argument, Awaited awaited);

@@ -4,6 +4,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace {
 // Takes the server's connection as a socket that can then be secured.
@@ -28,6 +29,8 @@ protected:
 const QString BrokenText = QStringLiteral("Соединение данных с сервером FTP разорвано.");
 // What one read may hold: an endless sender is noticed before memory fills.
 constexpr qint64 ReadBufferBytes = qint64(256) * 1024;
+// How long a sent file's connection waits for a TLS 1.3 session ticket before it closes anyway.
+constexpr int TicketWaitMs = 2000;
 }
 
 FtpDataConnection* FtpDataConnection::receiving(QIODevice* sink, qint64 byteLimit, QString limitText, QObject* parent)
@@ -164,6 +167,15 @@ void FtpDataConnection::secure(QSslSocket* socket)
     // The certificate was decided on for the control connection; here it need only be the same.
     connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->ignoreSslErrors(); });
     connect(socket, &QSslSocket::encrypted, this, &FtpDataConnection::onEncrypted);
+    // Queued: the signal comes from inside the TLS library's read, which a close would pull away.
+    connect(
+        socket, &QSslSocket::newSessionTicketReceived, this,
+        [this] {
+            m_ticketArrived = true;
+            if (m_closeWanted)
+                closeWhenSent();
+        },
+        Qt::QueuedConnection);
 }
 
 void FtpDataConnection::onEncrypted()
@@ -193,7 +205,7 @@ void FtpDataConnection::adopt(QTcpSocket* socket)
         m_moved += written;
         emit progressed();
         if (m_socket && m_socket->bytesToWrite() == 0)
-            m_socket->disconnectFromHost();
+            closeWhenSent();
     });
     connect(m_socket, &QTcpSocket::errorOccurred, this,
         [this](QAbstractSocket::SocketError error) { onError(int(error)); });
@@ -233,9 +245,29 @@ void FtpDataConnection::startSendingIfReady()
         return;
     m_sendStarted = true;
     if (m_bytes.isEmpty())
-        m_socket->disconnectFromHost();
+        closeWhenSent();
     else
         m_socket->write(m_bytes);
+}
+
+// Under TLS 1.3 the server sends a session ticket after the handshake, often after the whole file
+// has gone: closing with it unread resets the connection, and the server loses the end of the
+// file ("426 Failure reading network stream"). So the close waits for it, a little at most.
+void FtpDataConnection::closeWhenSent()
+{
+    auto* secured = qobject_cast<QSslSocket*>(m_socket.data());
+    if (!secured || secured->sessionProtocol() != QSsl::TlsV1_3 || m_ticketArrived) {
+        if (m_socket)
+            m_socket->disconnectFromHost();
+        return;
+    }
+    if (m_closeWanted)
+        return;
+    m_closeWanted = true;
+    QTimer::singleShot(TicketWaitMs, this, [this] {
+        m_ticketArrived = true;
+        closeWhenSent();
+    });
 }
 
 void FtpDataConnection::readAvailable()

@@ -67,6 +67,7 @@ private:
     void onOpened();
     void finishReceiving();
     void startSendingIfReady();
+    void closeWhenSent();
     void readAvailable();
     void onDisconnected();
     void onError(int error);
@@ -88,6 +89,8 @@ private:
     bool m_protected = false;
     bool m_reached = false; // the TCP connection is up
     bool m_tlsStarted = false;
+    bool m_ticketArrived = false;
+    bool m_closeWanted = false; // all sent, the close waits for the session ticket
     QSslConfiguration m_tls;
     QString m_peerName;
     QSslCertificate m_certificate;

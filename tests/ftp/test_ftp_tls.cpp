@@ -290,7 +290,7 @@ void FtpTlsTest::vsftpdWithSessionReuse()
     FtpProgram program;
     program.tls = true;
     program.settingsLines = passive ? "passive\r\n" : "";
-    program.startFor(server.port(), VsftpdServer::User, QStringLiteral("tevrin@"));
+    program.startFor(server.port(), VsftpdServer::User, VsftpdServer::Password);
 
     QVERIFY2(program.press(Download) == std::optional<bool>(true), qPrintable(program.dialogs.messageTexts().join(u'|')));
     QCOMPARE(program.readFile(LocalTable), Secret);

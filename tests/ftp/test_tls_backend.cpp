@@ -1,5 +1,5 @@
 #include "support/TestMain.h"
-#include "support/VsftpdTlsServer.h"
+#include "support/VsftpdServer.h"
 
 #include <QRegularExpression>
 #include <QSslSocket>
@@ -76,16 +76,16 @@ void TlsBackendTest::dataConnectionResumesTheControlSession()
     QFETCH(QSsl::SslProtocol, protocol);
     QFETCH(bool, upload);
     QFETCH(bool, handedOver);
-    VsftpdTlsServer server;
-    QVERIFY2(server.isRunning(), qPrintable(server.startError()));
+    VsftpdServer server;
     QByteArray content; // more than a few TLS records
     for (int i = 0; content.size() < 300000; ++i)
         content += QByteArray::number(i) + ' ';
     const QString remote = QStringLiteral("/tevrin/database/reused.bin");
-    if (upload)
-        server.makeFolder(QStringLiteral("/tevrin/database"));
-    else
+    if (!upload)
         server.writeFile(remote, content);
+    if (!server.start() && !server.unavailable().isEmpty())
+        QSKIP(qPrintable(server.unavailable()));
+    QVERIFY2(server.port() != 0, qPrintable(server.startError()));
 
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setProtocol(protocol);
@@ -99,8 +99,8 @@ void TlsBackendTest::dataConnectionResumesTheControlSession()
     control.startClientEncryption();
     QVERIFY2(QTest::qWaitFor([&] { return control.isEncrypted(); }, Wait), qPrintable(control.errorString()));
     QCOMPARE(control.sessionProtocol(), protocol);
-    QCOMPARE(command(control, "USER " + VsftpdTlsServer::User.toLatin1()).left(3), "331");
-    QCOMPARE(command(control, "PASS " + VsftpdTlsServer::Password.toLatin1()).left(3), "230");
+    QCOMPARE(command(control, "USER " + VsftpdServer::User.toLatin1()).left(3), "331");
+    QCOMPARE(command(control, "PASS " + VsftpdServer::Password.toLatin1()).left(3), "230");
     QCOMPARE(command(control, "PBSZ 0").left(3), "200");
     QCOMPARE(command(control, "PROT P").left(3), "200");
     QCOMPARE(command(control, "TYPE I").left(3), "200");

@@ -143,7 +143,7 @@ void FtpClient::connectAndLogin(const FtpLogin& login, Done done)
     m_judging = false;
     m_protected = false;
     m_certificateDoubts.clear();
-    m_certificate = QSslCertificate();
+    m_certificate.reset();
     m_socket = login.encryption != FtpEncryption::Off && FtpTls::available() ? new QSslSocket(this) : new QTcpSocket(this);
     m_socket->setReadBufferSize(ControlReadBufferBytes);
     connect(m_socket, &QTcpSocket::connected, this, &FtpClient::onConnected);
@@ -218,7 +218,7 @@ void FtpClient::judgeCertificate()
     if (!secured || !m_done)
         return;
     m_certificate = secured->peerCertificate();
-    const ServerCertificate shown{m_login.host.trimmed(), m_login.user, FtpTls::fingerprintOf(m_certificate),
+    const ServerCertificate shown{m_login.host.trimmed(), m_login.user, FtpTls::fingerprintOf(*m_certificate),
         m_certificateDoubts.isEmpty()};
     CertificateVerdict verdict{shown.verified, QString()};
     if (m_login.judgeCertificate)
@@ -467,7 +467,8 @@ void FtpClient::renewData()
     m_dataClosedEarly = false;
     m_data = m_makeData();
     if (m_protected)
-        m_data->protect(secureSocket()->sslConfiguration(), m_login.host.trimmed(), m_certificate);
+        m_data->protect(secureSocket()->sslConfiguration(), m_login.host.trimmed(),
+            m_certificate.value_or(QSslCertificate()));
     connect(m_data, &FtpDataConnection::done, this, &FtpClient::onDataDone);
     connect(m_data, &FtpDataConnection::opened, this, &FtpClient::watch);
     connect(m_data, &FtpDataConnection::progressed, this, &FtpClient::onDataProgress);

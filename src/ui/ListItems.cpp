@@ -74,9 +74,9 @@ struct RowChange {
 
 } // namespace
 
-void refillItems(QListWidget* list, const QStringList& items, const QStringList* filled)
+void refillItems(QListWidget* list, const QStringList& items, const QStringList* shown)
 {
-    const RowChange change(filled && filled->size() == list->count() ? *filled : itemsOf(list), items);
+    const RowChange change(shown && shown->size() == list->count() ? *shown : itemsOf(list), items);
     if (change.afresh(items)) {
         list->clear();
         list->addItems(items);

@@ -34,6 +34,7 @@
 #include "ui/Hints.h"
 #include "ui/ListBox.h"
 #include "ui/StringGrid.h"
+#include "ui/ModelListBox.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -74,10 +75,11 @@ void clickTab(QTabWidget* tabs, int index)
 }
 
 // Picks the row with the pointer, scrolled into view first as the user would.
-void clickRow(QListWidget* list, int row)
+void clickRow(QAbstractItemView* list, int row)
 {
-    list->scrollToItem(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    const QModelIndex index = list->model()->index(row, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
 }
 
 // The editable combo box steps to the next item on the Down key and reports it as picked.

@@ -120,7 +120,7 @@ void FtpClient::connectAndLogin(const FtpLogin& login, Done done)
     m_judging = false;
     m_protected = false;
     m_certificateDoubts.clear();
-    m_certificate = QSslCertificate();
+    m_certificate.reset();
     m_socket = login.encryption != FtpEncryption::Off && FtpTls::available() ? new QSslSocket(this) : new QTcpSocket(this);
     m_socket->setReadBufferSize(ControlReadBufferBytes);
     connect(m_socket, &QTcpSocket::connected, this, &FtpClient::onConnected);
@@ -195,7 +195,7 @@ void FtpClient::judgeCertificate()
     if (!secured || !m_done)
         return;
     m_certificate = secured->peerCertificate();
-    const ServerCertificate shown{m_login.host.trimmed(), m_login.user, FtpTls::fingerprintOf(m_certificate),
+    const ServerCertificate shown{m_login.host.trimmed(), m_login.user, FtpTls::fingerprintOf(*m_certificate),
         m_certificateDoubts.isEmpty()};
     CertificateVerdict verdict{shown.verified, QString()};
     if (m_login.judgeCertificate)

@@ -209,7 +209,9 @@ private:
     bool m_judging = false;  // the server's certificate is being decided on
     bool m_protected = false;
     QList<QSslError> m_certificateDoubts;
-    QSslCertificate m_certificate; // the control connection's, which every data connection must show
+    // The control connection's, which every data connection must show. Held only once there
+    // is one: even an empty certificate loads the TLS library, which the start need not wait for.
+    std::optional<QSslCertificate> m_certificate;
 
     QPointer<FtpDataConnection> m_data;
     DataMaker m_makeData;           // a new data connection for each attempt at the transfer

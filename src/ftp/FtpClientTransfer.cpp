@@ -70,7 +70,8 @@ void FtpClient::renewData()
     m_dataClosedEarly = false;
     m_data = m_makeData();
     if (m_protected)
-        m_data->protect(secureSocket()->sslConfiguration(), m_login.host.trimmed(), m_certificate);
+        m_data->protect(secureSocket()->sslConfiguration(), m_login.host.trimmed(),
+            m_certificate.value_or(QSslCertificate()));
     connect(m_data, &FtpDataConnection::done, this, &FtpClient::onDataDone);
     connect(m_data, &FtpDataConnection::opened, this, &FtpClient::watch);
     connect(m_data, &FtpDataConnection::progressed, this, &FtpClient::onDataProgress);

@@ -25,6 +25,7 @@
 #include "tax/view/TaxTab.h"
 #include "ui/AppContext.h"
 #include "ui/ListBox.h"
+#include "ui/ModelListBox.h"
 #include "ui/ListsWatch.h"
 #include "ui/DeferredPage.h"
 #include "ui/ErrorBox.h"
@@ -341,7 +342,7 @@ void MainWindow::RefreshLists()
 
 void MainWindow::watchLists()
 {
-    QList<QListWidget*> lists{membersPage->memberList};
+    QList<QAbstractItemView*> lists{membersPage->memberList};
     QList<QComboBox*> boxes{taxPage->collectionBox, taxPage->addBackMemberBox};
     if (m_orders->isBuilt())
         lists.append(m_orders->orderList);

@@ -20,6 +20,8 @@ void setItems(QComboBox* combo, const QStringList& items);
 // thousands of names where a few changed costs a few items, not thousands. `filled`, when given,
 // is what the list was last filled with, which spares reading its items back.
 void refillItems(QListWidget* list, const QStringList& items, const QStringList* filled = nullptr);
+// The same for a list over a plain text model of its own, whose rows change as the items would.
+void refillItems(ModelListBox* list, const QStringList& items);
 
 // The item at `row`; "List index out of bounds (row)" when the list has none there.
 QString itemAt(const QListWidget* list, int row);
@@ -27,3 +29,4 @@ QString itemAt(const ModelListBox* list, int row);
 
 // The selected item; the list's index error when nothing is selected.
 QString selectedItem(const QListWidget* list);
+QString selectedItem(const ModelListBox* list);

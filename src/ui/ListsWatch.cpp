@@ -3,7 +3,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QItemSelectionModel>
-#include <QListWidget>
+#include <QAbstractItemView>
 
 template <typename Sender, typename Signal>
 void ListsWatch::on(const Sender* sender, Signal signal)
@@ -21,11 +21,11 @@ void ListsWatch::watchModel(const QAbstractItemModel* model)
     on(model, &QAbstractItemModel::modelReset);
 }
 
-void ListsWatch::watch(const QList<QListWidget*>& lists, const QList<QComboBox*>& boxes)
+void ListsWatch::watch(const QList<QAbstractItemView*>& lists, const QList<QComboBox*>& boxes)
 {
     stop();
     // The selection model's signals come even while a list's own are blocked.
-    for (const QListWidget* list : lists) {
+    for (const QAbstractItemView* list : lists) {
         watchModel(list->model());
         on(list->selectionModel(), &QItemSelectionModel::selectionChanged);
         on(list->selectionModel(), &QItemSelectionModel::currentChanged);

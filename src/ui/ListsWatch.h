@@ -6,7 +6,7 @@
 
 class QAbstractItemModel;
 class QComboBox;
-class QListWidget;
+class QAbstractItemView;
 
 // Tells whether anything changed the items, the selection or the current item of some lists
 // since they were last filled, so that a refill with the same contents can be left out.
@@ -15,7 +15,7 @@ public:
     explicit ListsWatch(QObject* parent) : QObject(parent) {}
 
     // Starts watching from the lists' present state.
-    void watch(const QList<QListWidget*>& lists, const QList<QComboBox*>& boxes);
+    void watch(const QList<QAbstractItemView*>& lists, const QList<QComboBox*>& boxes);
     // Stops watching: until the next watch(), the lists count as changed.
     void stop();
     bool untouched() const { return m_watching && !m_touched; }

@@ -8,6 +8,7 @@
 #include "tax/view/TaxTab.h"
 #include "ui/ListBox.h"
 #include "ui/ListItems.h"
+#include "ui/ModelListBox.h"
 
 #include <QComboBox>
 

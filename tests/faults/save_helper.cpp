@@ -93,11 +93,11 @@ struct Program {
     }
     void selectMember(const QString& nick) const
     {
-        auto* list = find<QListWidget>("ListBox1");
-        const auto items = list->findItems(nick, Qt::MatchExactly);
-        if (items.isEmpty())
+        auto* list = find<ModelListBox>("ListBox1");
+        const qsizetype row = list->texts().indexOf(nick);
+        if (row < 0)
             qFatal("no member in the list");
-        list->setCurrentItem(items.first());
+        list->setCurrentRow(int(row));
     }
     // A download button against a server holding `files`; waits for its end.
     void download(const std::map<QString, QByteArray>& files, const char* button, QWidget* in = nullptr)

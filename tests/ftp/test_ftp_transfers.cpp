@@ -7,6 +7,7 @@
 #include "ftp/TransferTable.h"
 #include "support/PyFtpServer.h"
 #include "ui/StatusLabel.h"
+#include "ui/ModelListBox.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -235,7 +236,7 @@ void FtpTransfersTest::folderDownloads()
     // The lists: members without ".txt", orders whole; the collection list waits for "Обновить".
     QStringList listed;
     if (folder == u"soklan")
-        listed = itemsOf(program->find<QListWidget>(QStringLiteral("ListBox1")));
+        listed = itemsOf(program->find<ModelListBox>(QStringLiteral("ListBox1")));
     else if (folder == u"zakazi")
         listed = itemsOf(program->find<QListWidget>(QStringLiteral("ListBox3")));
     else

@@ -7,6 +7,7 @@
 #include "ftp/ServerNameProbe.h"
 #include "support/PyFtpServer.h"
 #include "support/ScriptedFtpServer.h"
+#include "ui/ModelListBox.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -199,8 +200,8 @@ void FtpUntrustedServerTest::serverChangingNamesIsToldAndNoJunkLands()
 
     QCOMPARE(QDir(program.path("\\soklan")).entryList(QDir::Files | QDir::Hidden), QStringList{"Vasya.txt"});
     // The member that did land is listed at once, as after any folder download of members.
-    QCOMPARE(program.find<QListWidget>(QStringLiteral("ListBox1"))->count(), 1);
-    QCOMPARE(program.find<QListWidget>(QStringLiteral("ListBox1"))->item(0)->text(), QStringLiteral("Vasya"));
+    QCOMPARE(program.find<ModelListBox>(QStringLiteral("ListBox1"))->count(), 1);
+    QCOMPARE(program.find<ModelListBox>(QStringLiteral("ListBox1"))->text(0), QStringLiteral("Vasya"));
     QCOMPARE(program.errorTexts().size(), 1);
     QVERIFY2(anyContains(program.errorTexts(), ServerNameTexts::ChangedByServer),
         qPrintable(program.errorTexts().join(u'|')));

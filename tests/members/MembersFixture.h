@@ -6,6 +6,7 @@
 #include "members/view/MembersTab.h"
 #include "members/view/CreateAccountWindow.h"
 #include "staff/StaffAccounts.h"
+#include "ui/ModelListBox.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -69,21 +70,14 @@ struct MembersFixture {
 
     void select(const QString& nick) const
     {
-        auto* list = control<QListWidget>("ListBox1");
-        const auto items = list->findItems(nick, Qt::MatchExactly);
-        if (items.isEmpty())
+        auto* list = control<ModelListBox>("ListBox1");
+        const qsizetype row = list->texts().indexOf(nick);
+        if (row < 0)
             qFatal("no member %s in the list", qPrintable(nick));
-        list->setCurrentItem(items.first());
+        list->setCurrentRow(int(row));
     }
 
-    QStringList members() const
-    {
-        QStringList names;
-        auto* list = control<QListWidget>("ListBox1");
-        for (int i = 0; i < list->count(); ++i)
-            names.append(list->item(i)->text());
-        return names;
-    }
+    QStringList members() const { return control<ModelListBox>("ListBox1")->texts(); }
 
     MemberProfile stored(const QString& nick) const
     {

@@ -9,6 +9,7 @@
 #include "members/NickRule.h"
 #include "ui/ErrorBox.h"
 #include "ui/Hints.h"
+#include "ui/ModelListBox.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -375,7 +376,8 @@ void MembersTabTest::signInShowsOwnProfile()
     f.signIn(QStringLiteral("Ёжик"), QStringLiteral("1"));
     QCOMPARE(f.caption(), SignedInAs + QStringLiteral("Ёжик"));
     QCOMPARE(f.control("Edit6")->text(), QStringLiteral("Вещь 0"));
-    QCOMPARE(f.control<QListWidget>("ListBox1")->currentItem()->text(), QStringLiteral("Ёжик"));
+    auto* members = f.control<ModelListBox>("ListBox1");
+    QCOMPARE(members->text(members->currentRow()), QStringLiteral("Ёжик"));
     QVERIFY(f.profileFieldsEditable());
 }
 
@@ -638,7 +640,7 @@ void MembersTabTest::saveWithoutSelection()
     f.addMember(QStringLiteral("Лиса"), 2);
     f.start();
     f.signIn(QStringLiteral("Ёжик"), QStringLiteral("1"));
-    f.control<QListWidget>("ListBox1")->setCurrentRow(-1);
+    f.control<ModelListBox>("ListBox1")->setCurrentRow(-1);
     MembersFixture::type(f.control("Edit6"), QStringLiteral("Шлем"));
     f.program.dialogs.clear();
     // The shown profile is one's own: saving it needs no selection; deleting still does.

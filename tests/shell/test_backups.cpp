@@ -318,8 +318,8 @@ void BackupsTest::restoredProfileIsShownAgain()
     program->writeFile(file, profileWith(QStringLiteral("Шлем")));
     program->click(QStringLiteral("Button9"));
     replaceFile(program->path(file), profileWith(QStringLiteral("Кольчуга")));
-    auto* list = program->find<QListWidget>(QStringLiteral("ListBox1"));
-    list->setCurrentItem(list->findItems(QStringLiteral("Вася"), Qt::MatchExactly).front());
+    auto* list = program->find<ModelListBox>(QStringLiteral("ListBox1"));
+    list->setCurrentRow(int(list->texts().indexOf(QStringLiteral("Вася"))));
     auto* headgear = program->find<QLineEdit>(QStringLiteral("Edit6"));
     QCOMPARE(headgear->text(), QStringLiteral("Кольчуга"));
 

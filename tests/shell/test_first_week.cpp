@@ -8,6 +8,7 @@
 #include "orders/view/OrdersTab.h"
 #include "ui/ListBox.h"
 #include "ui/StringGrid.h"
+#include "ui/ModelListBox.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -60,7 +60,7 @@ struct Lists {
     {
         switch (probe) {
         case Probe::MemberNick:
-            return program.find<ListBox>(QStringLiteral("ListBox1"));
+            return program.find<ModelListBox>(QStringLiteral("ListBox1"));
         case Probe::TaxGrid:
             return program.find<ListBox>(QStringLiteral("ListBox2"));
         case Probe::OrderNick:

@@ -9,6 +9,7 @@
 #include "ui/DatePicker.h"
 #include "ui/Hints.h"
 #include "ui/StringGrid.h"
+#include "ui/ModelListBox.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -54,7 +55,7 @@ void StartupTest::firstStartInEmptyFolder()
     QCOMPARE(program.form1()->windowTitle(), QStringLiteral("Tevrin 1.2  (Вход не выполнен)"));
     for (const char* name : {"soklan", "database", "nalogi", "zakazi"})
         QVERIFY(QDir(program.path(QStringLiteral("\\") + QString::fromLatin1(name))).exists());
-    QCOMPARE(program.find<QListWidget>("ListBox1")->count(), 0);
+    QCOMPARE(program.find<ModelListBox>("ListBox1")->count(), 0);
     QCOMPARE(program.find<QComboBox>("ComboBox1")->count(), 0);
     QCOMPARE(program.find<QListWidget>("ListBox3")->count(), 0);
     QCOMPARE(program.find<StringGrid>("StringGrid1")->rowCount(), 2);
@@ -165,7 +166,7 @@ void StartupTest::refreshListsCutsFourCharacters()
     for (const char* name : {"Alpha.txt", "abc", "Beta.dat", "Гамма.txt"})
         program.writeFile(QStringLiteral("\\soklan\\") + QString::fromUtf8(name), QByteArray());
     program.start();
-    QStringList members = itemsOf(program.find<QListWidget>("ListBox1"));
+    QStringList members = itemsOf(program.find<ModelListBox>("ListBox1"));
     QStringList expected = {"Alpha", "", "Beta", "Гамма"};
     QCOMPARE(members.size(), 4);
     // The order is the file system's; compare as sets of names.
@@ -214,7 +215,7 @@ void StartupTest::leftoversOfSavesRemovedAtStartAndNeverListed()
     program.writeFile("\\soklan\\~tevrin-0a1b2c3d.tmp", "x");
     program.writeFile("\\zakazi\\~tevrin-0a1b2c3d.tmp", "x");
     program.click("Button9");
-    QCOMPARE(itemsOf(program.find<QListWidget>("ListBox1")), QStringList{"~tevrin-Abcdefgh.tmp"});
+    QCOMPARE(itemsOf(program.find<ModelListBox>("ListBox1")), QStringList{"~tevrin-Abcdefgh.tmp"});
     QCOMPARE(itemsOf(program.find<QListWidget>("ListBox3")), QStringList{"~tevrin-abc.tmp"});
 }
 
@@ -258,9 +259,9 @@ void StartupTest::refreshButtonShowsCopiedProfile()
     program.start();
     program.show();
     program.writeFile("\\soklan\\Новичок.txt", QByteArray(3168, '\0'));
-    QCOMPARE(program.find<QListWidget>("ListBox1")->count(), 0);
+    QCOMPARE(program.find<ModelListBox>("ListBox1")->count(), 0);
     program.click("Button9");
-    QCOMPARE(itemsOf(program.find<QListWidget>("ListBox1")), QStringList{"Новичок"});
+    QCOMPARE(itemsOf(program.find<ModelListBox>("ListBox1")), QStringList{"Новичок"});
     QCOMPARE(itemsOf(program.find<QComboBox>("ComboBox2")), QStringList{"Новичок"});
     QCOMPARE(itemsOf(program.find<QComboBox>("ComboBox3")), QStringList{"Новичок"});
 }
@@ -293,7 +294,7 @@ void StartupTest::refreshOfOneListingPutsChangedListsBack()
     for (const char* name : {"22.12.2026Алиса.txt", "22.12.2026Борис.txt"})
         program.writeFile(QStringLiteral("\\zakazi\\") + QString::fromUtf8(name), QByteArray());
     program.start();
-    auto* members = program.find<QListWidget>("ListBox1");
+    auto* members = program.find<ModelListBox>("ListBox1");
     auto* orders = program.find<QListWidget>("ListBox3");
     auto* addBack = program.find<QComboBox>("ComboBox5");
     auto* loans = program.find<QComboBox>("ComboBox3");
@@ -304,11 +305,11 @@ void StartupTest::refreshOfOneListingPutsChangedListsBack()
     program.form1()->RefreshLists();
     addBack->setCurrentIndex(2);
     delete orders->takeItem(0);
-    members->item(1)->setSelected(true);
+    members->selectionModel()->select(members->model()->index(1, 0), QItemSelectionModel::Select);
     loans->setCurrentIndex(1);
     program.form1()->RefreshLists();
     QCOMPARE(itemsOf(members), nicks);
-    QVERIFY(members->selectedItems().isEmpty());
+    QVERIFY(!members->hasSelection());
     QCOMPARE(itemsOf(orders), (QStringList{"22.12.2026Алиса.txt", "22.12.2026Борис.txt"}));
     QCOMPARE(addBack->currentIndex(), 0);
     QCOMPARE(itemsOf(addBack), nicks);

@@ -13,6 +13,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/ListBox.h"
 #include "ui/StringGrid.h"
+#include "ui/ModelListBox.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -299,7 +300,7 @@ void UnsavedWorkTest::profileTypingIsSettledBeforeAnotherNickShows()
     Program program;
     program.change(Profile);
     MembersTab* tab = program.form1()->membersPage;
-    QCOMPARE(tab->memberList->currentItem()->text(), QStringLiteral("Ёжик"));
+    QCOMPARE(tab->memberList->text(tab->memberList->currentRow()), QStringLiteral("Ёжик"));
 
     // "Отмена": the typing and the selection stay.
     program.dialogs.clear();
@@ -307,7 +308,7 @@ void UnsavedWorkTest::profileTypingIsSettledBeforeAnotherNickShows()
     tab->memberList->setCurrentRow(1);
     QCOMPARE(program.saveQuestions().size(), 1);
     QCOMPARE(tab->headgearEdit->text(), QStringLiteral("Шлем"));
-    QCOMPARE(tab->memberList->currentItem()->text(), QStringLiteral("Ёжик"));
+    QCOMPARE(tab->memberList->text(tab->memberList->currentRow()), QStringLiteral("Ёжик"));
 
     // A sign-in would show the own profile afresh: asked too.
     program.dialogs.saveAnswers.enqueue(SaveAnswer::Cancel);
@@ -320,7 +321,7 @@ void UnsavedWorkTest::profileTypingIsSettledBeforeAnotherNickShows()
     tab->memberList->setCurrentRow(1);
     QVERIFY(program.stored(Profile));
     QCOMPARE(tab->headgearEdit->text(), QString());
-    QCOMPARE(tab->memberList->currentItem()->text(), QStringLiteral("Лиса"));
+    QCOMPARE(tab->memberList->text(tab->memberList->currentRow()), QStringLiteral("Лиса"));
     QCOMPARE(MemberProfile::fromBytes(program.readFile(QStringLiteral("\\soklan\\Лиса.txt"))).equipment(0), QString());
 
     // Typing into a profile one may not save is not offered for saving.

@@ -9,6 +9,7 @@
 #include "ui/ListBox.h"
 #include "ui/StorableText.h"
 #include "ui/StringGrid.h"
+#include "ui/ModelListBox.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -63,7 +64,7 @@ struct Saving {
             break;
         case Save::Profile:
             program.form1()->context().state.signIn(QStringLiteral("Ёжик"));
-            program.find<ListBox>(QStringLiteral("ListBox1"))->setCurrentRow(0);
+            program.find<ModelListBox>(QStringLiteral("ListBox1"))->setCurrentRow(0);
             program.find<QLineEdit>(QStringLiteral("Edit6"))->setText(text);
             break;
         case Save::NewAccount:

@@ -5,6 +5,7 @@
 #include "members/view/MembersTab.h"
 #include "tax/TaxCollection.h"
 #include "ui/ListItems.h"
+#include "ui/ModelListBox.h"
 
 #include <QLabel>
 

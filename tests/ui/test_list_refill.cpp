@@ -2,10 +2,12 @@
 
 #include "ui/ListBox.h"
 #include "ui/ListItems.h"
+#include "ui/ModelListBox.h"
 
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStringListModel>
 
 namespace {
 
@@ -34,6 +36,9 @@ class ListRefillTest : public QObject {
 private slots:
     void leavesTheListAsFilledAfresh_data();
     void leavesTheListAsFilledAfresh();
+    // A list over a text model of its own ends as an item list filled afresh would.
+    void leavesTheModelListAsFilledAfresh_data() { leavesTheListAsFilledAfresh_data(); }
+    void leavesTheModelListAsFilledAfresh();
 };
 
 void ListRefillTest::leavesTheListAsFilledAfresh_data()
@@ -81,6 +86,37 @@ void ListRefillTest::leavesTheListAsFilledAfresh()
     QCOMPARE(itemsOf(&refilled), after);
     QCOMPARE(refilled.currentRow(), -1);
     QVERIFY(refilled.selectedItems().isEmpty());
+    QCOMPARE(refilled.verticalScrollBar()->value(), afresh.verticalScrollBar()->value());
+    QCOMPARE(picks.count(), 0);
+}
+
+void ListRefillTest::leavesTheModelListAsFilledAfresh()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    ModelListBox refilled;
+    refilled.setModel(new QStringListModel(before, &refilled));
+    ListBox afresh;
+    afresh.setUniformItemSizes(true);
+    afresh.addItems(before);
+    for (QListView* list : std::initializer_list<QListView*>{&refilled, &afresh}) {
+        list->resize(200, 150);
+        list->show();
+        if (!before.isEmpty())
+            list->setCurrentIndex(list->model()->index(int(before.size()) - 1, 0));
+        QCoreApplication::processEvents();
+        list->scrollToBottom();
+    }
+    QSignalSpy picks(&refilled, &ModelListBox::picked);
+
+    refillItems(&refilled, after);
+    afresh.clear();
+    afresh.addItems(after);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(itemsOf(&refilled), after);
+    QCOMPARE(refilled.currentRow(), -1);
+    QVERIFY(!refilled.hasSelection());
     QCOMPARE(refilled.verticalScrollBar()->value(), afresh.verticalScrollBar()->value());
     QCOMPARE(picks.count(), 0);
 }

@@ -244,7 +244,7 @@ int main(int argc, char* argv[])
     tax->collectionBox->setCurrentIndex(collection);
     emit tax->collectionBox->activated(collection);
     tax->memberList->setCurrentRow(1);
-    main->membersPage->findChild<QListWidget*>(QStringLiteral("ListBox1"))->setCurrentRow(0);
+    main->membersPage->memberList->setCurrentRow(0);
 
     bool ok = true;
     const char* const pages[] = {"1-members", "2-merit-table", "3-tax", "4-crafts", "5-loans", "6-news", "7-orders",

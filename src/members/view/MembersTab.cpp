@@ -11,7 +11,7 @@
 #include "ui/ErrorBox.h"
 #include "ui/Hints.h"
 #include "ui/Keyboard.h"
-#include "ui/ListBox.h"
+#include "ui/ModelListBox.h"
 #include "ui/ListItems.h"
 #include "ui/StatusLabel.h"
 #include "ui/StorableText.h"
@@ -29,10 +29,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringListModel>
 
 namespace {
 
@@ -75,9 +75,7 @@ void MembersTab::followLists()
 {
     const ProgramState& state = m_context.state;
     connect(&state.memberNicks, &QAbstractItemModel::modelReset, this, [this] {
-        const QStringList nicks = m_context.state.memberNicks.stringList();
-        refillItems(memberList, nicks, &m_listedNicks);
-        m_listedNicks = nicks;
+        refillItems(memberList, m_context.state.memberNicks.stringList());
         showMemberCount();
     });
     connect(&state, &ProgramState::listsRefreshed, this, &MembersTab::reselectShownMember);
@@ -111,7 +109,7 @@ void MembersTab::makeSignInFields()
     changePasswordButton = makeButton(this, QStringLiteral("Button15"), QStringLiteral("Изменить пароль"));
     setHint(changePasswordButton, QStringLiteral("Для быстрой смены своего пароля входа в программу нажмите эту кнопку"));
 
-    memberList = makeListBox(this, QStringLiteral("ListBox1"));
+    memberList = makeModelListBox(this, QStringLiteral("ListBox1"), m_listedNicks = new QStringListModel(this));
     memberCountLabel = makeLabel(this, QStringLiteral("ListBox1Count"), QStringLiteral("Соклановцев: 0"));
     refreshButton = makeButton(this, QStringLiteral("Button9"), QStringLiteral("Обновить"));
     setHint(refreshButton, QStringLiteral("Нажав на эту кнопку вы сможете обновить данные в списках соклановцев"));
@@ -217,7 +215,7 @@ void MembersTab::connectHandlers()
     m_context.onClick(changeNickButton, [this] { Button4Click(); });
     m_context.onClick(changePasswordButton, [this] { Button15Click(); });
     m_context.onFileChangeClick(saveProfileButton, [this] { Button11Click(); });
-    connect(memberList, &ListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }); });
+    connect(memberList, &ModelListBox::picked, this, [this] { m_context.run([this] { ListBox1Click(); }); });
 
     for (QLineEdit* edit : m_equipment)
         connect(edit, &QLineEdit::textEdited, m_profile, &DocumentRevision::moveOn);
@@ -276,13 +274,7 @@ QString MembersTab::profileMember() const
 void MembersTab::reselectShownMember()
 {
     const QSignalBlocker blocker(memberList);
-    const QList<QListWidgetItem*> found =
-        m_shownMember ? memberList->findItems(*m_shownMember, Qt::MatchExactly | Qt::MatchCaseSensitive)
-                      : QList<QListWidgetItem*>();
-    if (found.isEmpty())
-        memberList->setCurrentRow(-1);
-    else
-        memberList->setCurrentItem(found.front());
+    memberList->setCurrentRow(m_shownMember ? int(m_listedNicks->stringList().indexOf(*m_shownMember)) : -1);
 }
 
 // The fields show the held record as `member`'s profile: nothing typed into them yet.

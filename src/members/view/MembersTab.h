@@ -11,7 +11,7 @@
 #include <optional>
 
 class AppContext;
-class ListBox;
+class ModelListBox;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -19,6 +19,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QStringListModel;
 class CreateAccountWindow;
 class DocumentRevision;
 class UnsavedChanges;
@@ -60,7 +61,7 @@ public:
     QPushButton* changeNickButton;
     QPushButton* changePasswordButton;
     QPushButton* saveProfileButton;
-    ListBox* memberList;
+    ModelListBox* memberList;
     QLabel* memberCountLabel;    // how many members the list holds
     QPushButton* downloadButton; // download all profiles
     QPushButton* refreshButton;  // refresh the lists
@@ -115,8 +116,8 @@ private:
     RememberedSignIn m_remembered;
     HeldProfile m_held; // CurrentProfile
     std::optional<QString> m_shownMember;
-    QStringList m_listedNicks;   // what memberList was last filled with
-    DocumentRevision* m_profile; // moved on by every edit of the shown profile
+    QStringListModel* m_listedNicks = nullptr; // what memberList shows
+    DocumentRevision* m_profile;               // moved on by every edit of the shown profile
     UnsavedChanges* m_changes;
     bool m_toldStoreUnavailable = false;
     std::array<QLineEdit*, MemberProfile::ShownEquipmentSlots> m_equipment{};

@@ -245,7 +245,10 @@ void ConflictWindowTest::multiLineEntriesReadable()
     const QModelIndex server = crafts.model().index(0, ConflictTableModel::ServerColumn);
     QCOMPARE(server.data(Qt::ToolTipRole).toString(), craft("500").join(u'\n'));
     const int lineHeight = crafts.window.conflictGrid->fontMetrics().lineSpacing();
-    QVERIFY2(crafts.window.conflictGrid->rowHeight(0) >= 4 * lineHeight, "each of the entry's lines has its room");
+    // A cell lays its lines out without the font's leading, which Windows fonts have and Linux
+    // ones mostly lack: a line's least room is the font's height.
+    const int textHeight = crafts.window.conflictGrid->fontMetrics().height();
+    QVERIFY2(crafts.window.conflictGrid->rowHeight(0) >= 4 * textHeight, "each of the entry's lines has its room");
     QCOMPARE(crafts.model().index(0, ConflictTableModel::ChoiceColumn).data(Qt::ToolTipRole).toString(),
         QStringLiteral(
             "1 — моё: 02.03.2026 | Аргент | Меч тьмы | 450\n2 — с сервера: 02.03.2026 | Аргент | Меч тьмы | 500"));

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSslCertificate>
+#include <QThread>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -205,7 +206,7 @@ QString serverPath(const QString& path)
 
 // A self-signed certificate with its key, in one PEM file, for "127.0.0.1".
 const char* const CertificateScript = R"PY(
-import sys
+import os, sys
 from OpenSSL import crypto
 key = crypto.PKey()
 key.generate_key(crypto.TYPE_RSA, 2048)
@@ -219,6 +220,7 @@ cert.set_pubkey(key)
 cert.sign(key, 'sha256')
 with open(sys.argv[1] + '.part', 'wb') as f:
     f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key) + crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+os.replace(sys.argv[1] + '.part', sys.argv[1])
 )PY";
 
 } // namespace
@@ -239,11 +241,16 @@ QString PyFtpServer::certificatePath(int which)
     if (!scriptFile.exists() && (!scriptFile.open(QIODevice::WriteOnly) || scriptFile.write(CertificateScript) < 0))
         qFatal("cannot write %s", qPrintable(script));
     scriptFile.close();
+    // Under wine the Unix program's end is not seen: the certificate's arrival is what is awaited.
     QProcess python;
     python.setProcessChannelMode(QProcess::ForwardedChannels);
     python.start(QStringLiteral("/usr/bin/python3"), {serverPath(script), serverPath(path), QString::number(which)});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0 || !QFile::rename(path + QStringLiteral(".part"), path))
+    const QDeadlineTimer deadline(60000);
+    while (!QFileInfo::exists(path) && !deadline.hasExpired())
+        QThread::msleep(20);
+    if (!QFileInfo::exists(path))
         qFatal("cannot make the test certificate %s", qPrintable(path));
+    python.waitForFinished(10000);
     return path;
 }
 

@@ -17,9 +17,9 @@ void setItems(QComboBox* combo, const QStringList& items);
 
 // The list shows `items` afterwards as if it had been emptied and filled with them: nothing
 // current or selected, and no pick. Only the rows that differ are replaced, so refilling
-// thousands of names where a few changed costs a few items, not thousands. `filled`, when given,
+// thousands of names where a few changed costs a few items, not thousands. `shown`, when given,
 // is what the list was last filled with, which spares reading its items back.
-void refillItems(QListWidget* list, const QStringList& items, const QStringList* filled = nullptr);
+void refillItems(QListWidget* list, const QStringList& items, const QStringList* shown = nullptr);
 // The same for a list over a plain text model of its own, whose rows change as the items would.
 void refillItems(ModelListBox* list, const QStringList& items);
 

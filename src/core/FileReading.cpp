@@ -157,3 +157,11 @@ QList<QList<QByteArray>> fieldsOfOwnFile(const QString& path, qint64 bound)
     }
     return lines;
 }
+
+bool isStorableField(const QString& text)
+{
+    for (QChar c : text)
+        if (c == u'\t' || c == u'\r' || c == u'\n' || c == u'\0')
+            return false;
+    return true;
+}

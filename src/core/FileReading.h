@@ -46,3 +46,5 @@ void refuseOversizedFile(const QString& path, qint64 bound);
 // its CR LF or LF line ends dropped. A file that is missing, unreadable or beyond `bound` gives
 // no lines: what it kept is then learned again and the next save writes it anew.
 QList<QList<QByteArray>> fieldsOfOwnFile(const QString& path, qint64 bound);
+// Whether a text can stand as one field of such a file: no tab, line break or NUL in it.
+bool isStorableField(const QString& text);

@@ -10,14 +10,6 @@ namespace {
 const QString FileName = QStringLiteral("\\FTP-state.txt");
 constexpr qint64 Bound = 16 * FileBounds::MiB;
 
-bool storable(const QString& text)
-{
-    for (QChar c : text)
-        if (c == u'\t' || c == u'\r' || c == u'\n' || c == u'\0')
-            return false;
-    return true;
-}
-
 } // namespace
 
 ServerFileMemory::ServerFileMemory(ProgramFolder folder) : m_folder(folder), m_bases(std::move(folder)) {}
@@ -67,7 +59,7 @@ void ServerFileMemory::remember(const QString& server, const QString& remotePath
 {
     load();
     const QString key = keyOf(server, remotePath);
-    if (!state.isKnown() || !storable(key) || !storable(state.modified))
+    if (!state.isKnown() || !isStorableField(key) || !isStorableField(state.modified))
         return forget(server, remotePath);
     auto found = m_states.find(key);
     if (found != m_states.end() && *found == state)

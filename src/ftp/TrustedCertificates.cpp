@@ -12,14 +12,6 @@ namespace {
 const QString FileName = QStringLiteral("\\FTP-certificates.txt");
 constexpr qint64 Bound = FileBounds::MiB;
 
-bool storable(const QString& text)
-{
-    for (QChar c : text)
-        if (c == u'\t' || c == u'\r' || c == u'\n' || c == u'\0')
-            return false;
-    return true;
-}
-
 } // namespace
 
 TrustedCertificates::TrustedCertificates(ProgramFolder folder) : m_folder(std::move(folder)) {}
@@ -52,11 +44,11 @@ void TrustedCertificates::trust(const QString& server, const QString& fingerprin
 {
     load();
     m_fingerprints.insert(server, fingerprint);
-    if (!storable(server))
+    if (!isStorableField(server))
         return; // trusted for this run only
     QByteArray bytes;
     for (auto it = m_fingerprints.constBegin(); it != m_fingerprints.constEnd(); ++it)
-        if (storable(it.key()))
+        if (isStorableField(it.key()))
             bytes += it.key().toUtf8() + '\t' + it->toLatin1() + "\r\n";
     replaceFile(path(), bytes);
 }

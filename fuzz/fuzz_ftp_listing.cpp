@@ -29,8 +29,12 @@ FtpResult await(const std::function<void(FtpClient::Done)>& request)
 void connectClient()
 {
     const FtpResult login = await([](FtpClient::Done done) {
-        client->connectAndLogin({QStringLiteral("127.0.0.1"), server->port(), QStringLiteral("u"), QStringLiteral("p")},
-            done);
+        FtpLogin login;
+        login.host = QStringLiteral("127.0.0.1");
+        login.port = server->port();
+        login.user = QStringLiteral("u");
+        login.password = QStringLiteral("p");
+        client->connectAndLogin(login, done);
     });
     if (!login.ok)
         std::abort();

@@ -1,3 +1,4 @@
+#include "support/view/SecondaryWindowRows.h"
 #include "support/view/TestProgram.h"
 #include "ui/WindowPlacement.h"
 
@@ -124,18 +125,7 @@ void RealKeysTest::pagesSwitchByKeys()
 
 void RealKeysTest::secondaryWindowsOwnedOnTheScreen_data()
 {
-    QTest::addColumn<QString>("button"); // what opens it
-    QTest::addColumn<QString>("window");
-    QTest::newRow("picker") << "Button19"
-                            << "TForm3";
-    QTest::newRow("unmatched resources") << "Button56"
-                                         << "TForm5";
-    QTest::newRow("catalogue editor") << "Button41"
-                                      << "TForm4";
-    QTest::newRow("create account") << "Button2"
-                                    << "TForm2";
-    QTest::newRow("backups") << "BackupsButton"
-                             << "BackupsWindow";
+    addSecondaryWindowRows();
     // Opened only with a counting or a member picked: shown here as their buttons show them.
     QTest::newRow("counting preview") << ""
                                       << "TForm6";

@@ -1,4 +1,5 @@
 #include "support/TestMain.h"
+#include "support/view/SecondaryWindowRows.h"
 #include "support/view/TestProgram.h"
 
 #include "catalogue/view/ResourcePicker.h"
@@ -154,18 +155,7 @@ void DesktopTest::longNicksInListsKeepWidth()
 
 void DesktopTest::secondaryWindowsOwnedAndCentred_data()
 {
-    QTest::addColumn<QString>("button"); // what opens it
-    QTest::addColumn<QString>("window");
-    QTest::newRow("picker") << "Button19"
-                            << "TForm3";
-    QTest::newRow("unmatched resources") << "Button56"
-                                         << "TForm5";
-    QTest::newRow("catalogue editor") << "Button41"
-                                      << "TForm4";
-    QTest::newRow("create account") << "Button2"
-                                    << "TForm2";
-    QTest::newRow("backups") << "BackupsButton"
-                             << "BackupsWindow";
+    addSecondaryWindowRows();
 }
 
 void DesktopTest::secondaryWindowsOwnedAndCentred()

@@ -181,6 +181,7 @@ private slots:
     void unsavedEditsAreSettledFirst_data();
     void unsavedEditsAreSettledFirst();
     void serverThatKeepsChangingStopsTheUpload();
+    void serverCopyThatIsNoTableIsAskedAbout();
 
 private:
     // Both copies download the table; each then credits Вася differently.
@@ -438,6 +439,22 @@ void FtpMergeTest::serverThatKeepsChangingStopsTheUpload()
     QCOMPARE(server->readFile(Table), lastOnServer);
     // What the user decided is kept here for the next try.
     QCOMPARE(first->readFile(LocalTable), merit({meritRow("Вася", 10), meritRow("Петя", 0)}));
+}
+
+// A member who plants bytes that are no merit table merges nothing into this copy's file: the
+// upload asks, as where no base is kept, and the local table stays as it was.
+void FtpMergeTest::serverCopyThatIsNoTableIsAskedAbout()
+{
+    creditVasyaOnBoth(10, 5);
+    server->writeFile(Table, QByteArray("\x7f\xff\xff\xff not a table", 20));
+    ageOnServer(*server, Table, 1800);
+    const QByteArray mine = first->readFile(LocalTable);
+    first->dialogs.questionAnswers.enqueue(false);
+    QCOMPARE(first->press(Upload), std::optional<bool>(true));
+    QCOMPARE(first->dialogs.boxes.size(), 1);
+    QCOMPARE(first->dialogs.boxes.front().kind, RecordingDialogs::Kind::Question);
+    QCOMPARE(first->readFile(LocalTable), mine);
+    QCOMPARE(server->readFile(Table), QByteArray("\x7f\xff\xff\xff not a table", 20));
 }
 
 TEVRIN_TEST_MAIN(FtpMergeTest)

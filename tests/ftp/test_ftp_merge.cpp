@@ -446,7 +446,8 @@ void FtpMergeTest::serverThatKeepsChangingStopsTheUpload()
 void FtpMergeTest::serverCopyThatIsNoTableIsAskedAbout()
 {
     creditVasyaOnBoth(10, 5);
-    server->writeFile(Table, QByteArray("\x7f\xff\xff\xff not a table", 20));
+    const QByteArray planted("\x7f\xff\xff\xff not a table");
+    server->writeFile(Table, planted);
     ageOnServer(*server, Table, 1800);
     const QByteArray mine = first->readFile(LocalTable);
     first->dialogs.questionAnswers.enqueue(false);
@@ -454,7 +455,7 @@ void FtpMergeTest::serverCopyThatIsNoTableIsAskedAbout()
     QCOMPARE(first->dialogs.boxes.size(), 1);
     QCOMPARE(first->dialogs.boxes.front().kind, RecordingDialogs::Kind::Question);
     QCOMPARE(first->readFile(LocalTable), mine);
-    QCOMPARE(server->readFile(Table), QByteArray("\x7f\xff\xff\xff not a table", 20));
+    QCOMPARE(server->readFile(Table), planted);
 }
 
 TEVRIN_TEST_MAIN(FtpMergeTest)

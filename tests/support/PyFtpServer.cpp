@@ -17,7 +17,8 @@
 namespace {
 
 // The server: writes its port to a file once it listens, appends every command line to a log
-// file and stops when the stop file appears or its folder goes. Files, not pipes: wine hands
+// file and stops when the stop file appears, its folder goes or the test that started it dies
+// (a crashed test would otherwise leave it holding the test runner's output). Files, not pipes: wine hands
 // no pipe to a Unix program, and a test that never reads the log cannot stall the server.
 const char* const ServerScript = R"PY(
 import collections, itertools, logging, os, socket, sys, time
@@ -177,7 +178,8 @@ with open(port + '.part', 'w') as f:
 os.replace(port + '.part', port)
 stop = os.path.join(work, 'stop')
 wait = 0.2
-while not os.path.exists(stop) and os.path.isdir(root):
+parent = os.getppid()
+while not os.path.exists(stop) and os.path.isdir(root) and os.getppid() == parent:
     soonest = server.ioloop.loop(wait, blocking=False)
     wait = 0.2 if soonest is None else min(0.2, max(0.0, soonest))
 server.close_all()

@@ -84,7 +84,9 @@ if server is None:
     sys.exit(0)
 tell('port %d' % port)
 stop = os.path.join(work, 'stop')
-while not os.path.exists(stop) and os.path.isdir(root) and server.poll() is None:
+parent = os.getppid()
+while (not os.path.exists(stop) and os.path.isdir(root) and server.poll() is None
+       and os.getppid() == parent):
     time.sleep(0.1)
 server.terminate()
 server.wait()

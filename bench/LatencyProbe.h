@@ -42,8 +42,11 @@ public:
         const qint64 end = now();
         if (outermost)
             m_longest = std::max(m_longest, end - start);
-        if (frameEvent && m_paints > paintsBefore)
+        if (frameEvent && m_paints > paintsBefore) {
             m_lastFrame = end;
+            if (m_afterFrame)
+                m_afterFrame();
+        }
         if (m_trace && outermost && (end - start > 500000 || frameEvent))
             fprintf(stderr, "%8.2f %6.2f type %d %s %s paints %d\n", start / 1e6, (end - start) / 1e6, int(type),
                 receiver->metaObject()->className(), qPrintable(receiver->objectName()), m_paints - paintsBefore);
@@ -57,6 +60,8 @@ public:
     }
     qint64 longestDispatch() const { return m_longest; }
     qint64 lastFrame() const { return m_lastFrame; }
+    // Runs as each frame is done, before anything that frame's dispatch posted.
+    void afterEveryFrame(std::function<void()> run) { m_afterFrame = std::move(run); }
 
     // Lets pending work and paints run until no frame has come for `quietMs`.
     void settle(int quietMs = 40)
@@ -77,6 +82,7 @@ private:
     int m_paints = 0;
     qint64 m_longest = 0;
     qint64 m_lastFrame = -1;
+    std::function<void()> m_afterFrame;
 };
 
 struct Latency {

@@ -271,20 +271,21 @@ int remove(const QString& folder)
 
 } // namespace SaveJournal
 
-QList<SetAsideJournal> recoverInterruptedSaves(const QStringList& folders, FolderListings& listings)
+InterruptedSaves putBackInterruptedSaves(const QStringList& folders)
 {
-    QList<SetAsideJournal> setAside;
-    bool groupsPutBack = true;
+    InterruptedSaves found;
     for (const QString& folder : folders) {
         const Outcome outcome = recover(folder);
         if (outcome.what == Outcome::Left)
-            groupsPutBack = false;
+            found.leftoversRemovable = false;
         else if (outcome.what == Outcome::Refused)
-            setAside.append({folder, outcome.setAsideAs});
+            found.setAside.append({folder, outcome.setAsideAs});
     }
-    // A group still recorded needs its backups for the next try; a journal set aside has none.
-    if (!groupsPutBack)
-        return setAside;
+    return found;
+}
+
+void removeSaveLeftovers(const QStringList& folders, FolderListings& listings)
+{
     for (const QString& folder : folders) {
         QStringList others;
         for (QString& name : listEveryFolderEntry(folder)) {
@@ -296,5 +297,12 @@ QList<SetAsideJournal> recoverInterruptedSaves(const QStringList& folders, Folde
         // What is left is what the lists' first refresh would list again.
         listings.keep(folder, others);
     }
-    return setAside;
+}
+
+QList<SetAsideJournal> recoverInterruptedSaves(const QStringList& folders, FolderListings& listings)
+{
+    const InterruptedSaves found = putBackInterruptedSaves(folders);
+    if (found.leftoversRemovable)
+        removeSaveLeftovers(folders, listings);
+    return found.setAside;
 }

@@ -66,3 +66,13 @@ struct SetAsideJournal {
 // removed, and each folder's listing is kept in `listings` for the lists' first refresh.
 // Returns the journals set aside, for the start to tell.
 QList<SetAsideJournal> recoverInterruptedSaves(const QStringList& folders, FolderListings& listings);
+
+// The same in two halves, for a start that reads its first files before it lists the folders.
+struct InterruptedSaves {
+    QList<SetAsideJournal> setAside;
+    // A group still recorded needs its backups for the next try; a journal set aside has none.
+    bool leftoversRemovable = true;
+};
+InterruptedSaves putBackInterruptedSaves(const QStringList& folders);
+// The leftovers' sweep: lists every folder and keeps the listings for the next hold.
+void removeSaveLeftovers(const QStringList& folders, FolderListings& listings);

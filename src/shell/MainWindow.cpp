@@ -48,6 +48,8 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
+#include <QWindow>
 
 #include <optional>
 
@@ -246,27 +248,48 @@ void MainWindow::joinDeferredPages()
         page->whenBuilt([this] { m_listsWatch->stop(); });
 }
 
+// The first frame shows the settings tab: it waits only for what that tab shows. The lists and
+// the merit table, shown on other tabs, are read right after it, in the same order as before.
 void MainWindow::FormCreate()
 {
     m_context.state.accessLevel = AccessLevels::Member;
-    // Nothing from the sweep of the saves' leftovers up to the table's own refresh changes a
-    // folder: the sweep's listing serves both refreshes.
-    std::optional<FolderListings::Hold> held;
-    held.emplace(m_context.listings);
-    RefreshLists();
-    // A failure while reading the remembered sign-in or the table skips the remaining steps.
+    // A failure while reading the remembered sign-in or the table skips the remaining steps:
+    // the settings are read only where the table is known to open.
     try {
         membersPage->readRememberedSignIn();
-        meritPage->Button10Click();
     } catch (const Failure& failure) {
+        m_context.startRest.whenMade([this] { readListsAndTable(false); });
         showStandardError(m_context.dialogs, this, failure.message());
         return;
     }
-    held.reset();
+    m_context.startRest.whenMade([this] { readListsAndTable(true); });
+    if (meritPage->openingFailsAtStart())
+        return;
     for (const QString& folder : localDataFolders())
         QDir().mkdir(m_context.folder.path(folder));
     QCoreApplication::processEvents();
     m_context.run([this] { ftp->loadSettings(); });
+}
+
+void MainWindow::readListsAndTable(bool withTable)
+{
+    // Nothing from the sweep of the saves' leftovers up to the table's own refresh changes a
+    // folder: the sweep's listing serves both refreshes.
+    const FolderListings::Hold held(m_context.listings);
+    RefreshLists();
+    if (withTable)
+        m_context.run([this] { meritPage->Button10Click(); }, this);
+}
+
+// Once the first frame is on screen: posted from its exposure, so the frame is flushed first.
+// A window never exposed (started minimised) reads the rest a moment later all the same.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        windowHandle()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { m_context.startRest.make(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::FormShow()
@@ -376,6 +399,10 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        if (!m_context.startRest.isMade()) {
+            windowHandle()->installEventFilter(this);
+            QTimer::singleShot(RestAtLatestMs, this, [this] { m_context.startRest.make(); });
+        }
     }
 }
 
@@ -386,6 +413,7 @@ QString MainWindow::geometryFile() const
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    m_context.startRest.make();
     if (!m_unsaved->settleBeforeClosing()) {
         event->ignore();
         return;

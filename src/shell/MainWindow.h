@@ -76,11 +76,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();
     void FormShow();
+    void readListsAndTable(bool withTable);
+    static constexpr int RestAtLatestMs = 250;
     void watchLists();
     void joinDeferredPages();
     void bindTransfer(Transfer transfer);

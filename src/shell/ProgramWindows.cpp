@@ -43,8 +43,12 @@ ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, C
       form7([this] { return new CreditHistoryWindow(context, form1.get()); }),
       form8([this] { return new ClanSummaryWindow(context, form1.get()); })
 {
-    // Before any window reads a file: a save that a crash cut short is put right first.
-    const QList<SetAsideJournal> setAside = recoverInterruptedSaves(foldersOfSaves(context.folder), context.listings);
+    // Before any window reads a file: a save that a crash cut short is put right first. Its
+    // leftovers are swept where the folders are first listed, after the first frame.
+    const InterruptedSaves interrupted = putBackInterruptedSaves(foldersOfSaves(context.folder));
+    const QList<SetAsideJournal>& setAside = interrupted.setAside;
+    if (interrupted.leftoversRemovable)
+        context.startRest.whenMade([this] { removeSaveLeftovers(foldersOfSaves(context.folder), context.listings); });
     form1 = std::make_unique<MainWindow>(context);
     // The picker's catalogue and the unmatched table are the counting's from the start.
     form3 = new ResourcePicker(context, form1.get());

@@ -21,6 +21,9 @@ public:
     ProgramWindows(const QString& programFolder, Dialogs& dialogs, CredentialStore& credentials);
     ~ProgramWindows();
 
+    // Reads at once what the start leaves for after the first frame.
+    void finishStart() { context.startRest.make(); }
+
     AppContext context;
     // Declared before the main window, which owns what they make: it goes first.
     Deferred<CreateAccountWindow> form2;

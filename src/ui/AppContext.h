@@ -4,6 +4,7 @@
 #include "core/CredentialStore.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
+#include "ui/Deferred.h"
 #include "ui/ShownFiles.h"
 
 #include <functional>
@@ -33,6 +34,10 @@ public:
     std::function<void()> refreshLists = [] {};
     // The folder listings the refreshes read, held over spans that change no folder.
     FolderListings listings;
+
+    // What the start reads for the parts not shown at first: run in the order joined, right
+    // after the main window's first frame, or at once where something needs it sooner.
+    FirstUse startRest{[] {}};
 
     // True while an FTP operation waits on the network; set by the FTP exchange.
     bool transferRunning = false;

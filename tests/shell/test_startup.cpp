@@ -3,6 +3,7 @@
 #include "support/view/TestProgram.h"
 
 #include "catalogue/view/ResourcePicker.h"
+#include "ledgers/MeritTable.h"
 #include "catalogue/view/CatalogueEditor.h"
 #include "members/view/CreateAccountWindow.h"
 #include "tax/view/UnmatchedResources.h"
@@ -45,6 +46,8 @@ private slots:
     void refreshButtonShowsCopiedProfile();
     void refreshWritesHeadingsOnly();
     void refreshOfOneListingPutsChangedListsBack();
+    void tabsNotShownAreFilledAfterTheFirstFrame_data();
+    void tabsNotShownAreFilledAfterTheFirstFrame();
 };
 
 void StartupTest::firstStartInEmptyFolder()
@@ -315,6 +318,61 @@ void StartupTest::refreshOfOneListingPutsChangedListsBack()
     QCOMPARE(itemsOf(addBack), nicks);
     QCOMPARE(loans->currentIndex(), 0);
     QCOMPARE(loans->currentText(), QStringLiteral("Борис"));
+}
+
+void StartupTest::tabsNotShownAreFilledAfterTheFirstFrame_data()
+{
+    QTest::addColumn<QByteArray>("table");
+    QTest::addColumn<bool>("settingsRead");
+    QTest::addColumn<int>("rowsShown");
+    QTest::addColumn<QString>("failure");
+    MeritEntry entry;
+    entry.nick = QStringLiteral("Вася");
+    entry.points = 5;
+    const QByteArray row = entry.toRecord();
+    QTest::newRow("a table that opens") << row + row << true << 2 << QString();
+    QTest::newRow("a table cut inside a row: opened as far as it goes")
+        << row + row.left(100) << false << 1 << QStringLiteral("Stream read error");
+    QTest::newRow("no table") << QByteArray() << true << 0 << QString();
+}
+
+// The first frame waits only for what the settings tab shows; the lists and the merit table
+// are read right after it, and a table that will not open keeps the settings unread, as when
+// it was read first.
+void StartupTest::tabsNotShownAreFilledAfterTheFirstFrame()
+{
+    QFETCH(QByteArray, table);
+    QFETCH(bool, settingsRead);
+    QFETCH(int, rowsShown);
+    QFETCH(QString, failure);
+    TestProgram program;
+    program.makeFolders();
+    program.writeFile("\\soklan\\Вася.txt", QByteArray());
+    program.writeFile("\\FTP.txt", "ftp.klan.example\r\nuser\r\n\r\n");
+    if (!table.isEmpty())
+        program.writeFile("\\database\\tableKP.txt", table);
+    program.startAsShown();
+    auto* members = program.find<ModelListBox>("ListBox1");
+    auto* grid = program.find<StringGrid>("StringGrid1");
+    auto* host = program.find<QLineEdit>("Edit31");
+    QCOMPARE(members->count(), 0);
+    QCOMPARE(grid->cell(0, 0), QString());
+    QCOMPARE(grid->cell(0, 1), QString());
+    QCOMPARE(host->text(), settingsRead ? QStringLiteral("ftp.klan.example") : QString());
+    QVERIFY(program.dialogs.boxes.isEmpty());
+
+    program.show();
+    QTRY_VERIFY(program.windows->context.startRest.isMade());
+    QCOMPARE(itemsOf(members), QStringList{"Вася"});
+    QCOMPARE(grid->cell(0, 0), QStringLiteral("Ник"));
+    int rows = 0;
+    for (int row = 1; row < grid->rowCount(); ++row)
+        rows += grid->cell(0, row) == u"Вася";
+    QCOMPARE(rows, rowsShown);
+    QCOMPARE(host->text(), settingsRead ? QStringLiteral("ftp.klan.example") : QString());
+    QCOMPARE(program.dialogs.boxes.size(), failure.isEmpty() ? 0 : 1);
+    if (!failure.isEmpty())
+        QVERIFY2(program.dialogs.last().text.contains(failure), qPrintable(program.dialogs.last().text));
 }
 
 TEVRIN_TEST_MAIN(StartupTest)

@@ -69,7 +69,8 @@ ResourcePicker::ResourcePicker(AppContext& context, QWidget* parent)
     // Whoever read the catalogue again, the counting's index follows what is listed.
     for (const QStringListModel* model : {&state.catalogueNames, &state.catalogueValues})
         connect(model, &QAbstractItemModel::modelReset, this, [this] { m_index.reset(); });
-    FormCreate();
+    // The catalogue shows on no page at start.
+    m_context.startRest.whenMade([this] { FormCreate(); });
 }
 
 void ResourcePicker::FormCreate()

@@ -1,5 +1,6 @@
 #include "ledgers/view/LedgerTab.h"
 
+#include "core/Failure.h"
 #include "core/FileReading.h"
 #include "core/RecordFile.h"
 #include "ledgers/MeritTable.h"
@@ -139,6 +140,20 @@ void LedgerTab::Button10Click()
             BoxIcon::Error);
     if (content.truncated)
         throw streamReadError();
+}
+
+bool LedgerTab::openingFailsAtStart() const
+{
+    const QString path = meritTablePath(m_context.folder);
+    if (!QFileInfo::exists(path))
+        return false;
+    try {
+        refuseOversizedFile(path, FileBounds::MeritTable);
+        // A table cut inside a row opens as far as it goes, then fails.
+        return readWholeFile(path, OpenErrors::Stream, FileBounds::MeritTable).size() % MeritEntry::Size != 0;
+    } catch (const Failure&) {
+        return true;
+    }
 }
 
 void LedgerTab::watchDownload()

@@ -18,6 +18,8 @@ public:
     void Button5Click();  // add an empty row
     void Button6Click();  // delete the selected row
     void Button10Click(); // open the table; does nothing while its file is missing
+    // Whether opening the table now would end in a failure, found without opening it.
+    bool openingFailsAtStart() const;
     void Button12Click(); // save the table
     void findNick();      // the next row whose nick holds the text of the find field
 

@@ -7,6 +7,7 @@
 
 void makeEveryPart(ProgramWindows& windows)
 {
+    windows.finishStart();
     windows.form1->TabSheet4();
     windows.form1->TabSheet5();
     windows.form1->TabSheet6();
@@ -29,6 +30,13 @@ TestProgram::~TestProgram()
 }
 
 void TestProgram::start()
+{
+    startAsShown();
+    // As if the first frame had come: the tests look at the lists without showing the window.
+    windows->finishStart();
+}
+
+void TestProgram::startAsShown()
 {
     stop();
     windows = std::make_unique<ProgramWindows>(folder.path(), dialogs, credentials);

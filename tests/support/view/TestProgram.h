@@ -25,6 +25,9 @@ public:
 
     // Makes the windows (the main window's creation runs); call again for a "restart".
     void start();
+    // The same as the program itself starts: what is left for after the first frame waits for
+    // it.
+    void startAsShown();
     // Shows the main window, so its first showing runs.
     void show();
     void stop();

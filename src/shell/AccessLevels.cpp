@@ -8,7 +8,7 @@
 
 #include <QPushButton>
 
-void followLevels(ProgramState& state, LedgerTab& ledger, TaxTab& tax)
+void followLevels(ProgramState& state, LedgerTab& ledger)
 {
     followLevels(state, &ledger,
         {
@@ -20,6 +20,10 @@ void followLevels(ProgramState& state, LedgerTab& ledger, TaxTab& tax)
             // the merit-point table takes edits from moderators only
             {ledger.meritGrid, {LevelSwitch::On, LevelSwitch::Kept, LevelSwitch::Off}},
         });
+}
+
+void followLevels(ProgramState& state, TaxTab& tax)
+{
     followLevels(state, &tax,
         {
             {tax.clearButton, StaffOrKept},

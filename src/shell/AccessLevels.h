@@ -4,6 +4,7 @@ class LedgerTab;
 class ProgramState;
 class TaxTab;
 
-// The switched controls of the tabs made at the start, the merit-point table and the tax tab,
-// following the levels applied.
-void followLevels(ProgramState& state, LedgerTab& ledger, TaxTab& tax);
+// The switched controls of the merit-point table and the tax tab, following the levels applied
+// so far and from then on; joined once each tab's controls are made.
+void followLevels(ProgramState& state, LedgerTab& ledger);
+void followLevels(ProgramState& state, TaxTab& tax);

@@ -108,7 +108,6 @@ MainWindow::MainWindow(AppContext& context)
     m_unsaved->track(membersPage->unsavedChanges(), membersPage);
     m_unsaved->track(meritPage->unsavedChanges(), meritPage);
     m_unsaved->track(taxPage->unsavedChanges(), taxPage);
-    followLevels(m_context.state, *meritPage, *taxPage);
     joinDeferredPages();
 
     FormCreate();
@@ -131,11 +130,13 @@ void MainWindow::attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePic
     m_creditHistoryWindow = &form7;
     m_clanSummaryWindow = &form8;
     membersPage->attachCreateWindow(form2);
-    taxPage->attach(form3, form5, meritPage->meritGrid, meritPage->unsavedChanges(), form6);
+    taxPage->whenBuilt([this, form3, form5, &form6] {
+        taxPage->attach(form3, form5, meritPage->meritGrid, meritPage->unsavedChanges(), form6);
+        form3->attachTaxGrid(taxPage->handInGrid);
+    });
     connect(meritPage, &LedgerTab::tableSaved, taxPage, &TaxTab::meritTableSaved);
     form7.whenMade([form3](CreditHistoryWindow& window) { window.attachCatalogue(form3); });
     form8.whenMade([form3](ClanSummaryWindow& window) { window.attachCatalogue(form3); });
-    form3->attachTaxGrid(taxPage->handInGrid);
     for (int transfer = 0; transfer < TransferCount; ++transfer)
         bindTransfer(Transfer(transfer));
     form4.whenMade([this](CatalogueEditor& editor) { m_unsaved->trackWindow(editor.unsavedChanges(), &editor); });
@@ -165,15 +166,15 @@ void MainWindow::bindTransfer(Transfer transfer)
     case Transfer::OwnProfileUpload:
         return onTab(membersPage->uploadButton, membersPage->statusLabel);
     case Transfer::MeritTableDownload:
-        return onTab(meritPage->downloadButton, meritPage->statusLabel);
+        return onPage(meritPage, &LedgerTab::downloadButton, &LedgerTab::statusLabel);
     case Transfer::MeritTableUpload:
-        return onTab(meritPage->uploadButton, meritPage->statusLabel);
+        return onPage(meritPage, &LedgerTab::uploadButton, &LedgerTab::statusLabel);
     case Transfer::CollectionsDownload:
-        return onTab(taxPage->downloadAllButton, taxPage->statusLabel);
+        return onPage(taxPage, &TaxTab::downloadAllButton, &TaxTab::statusLabel);
     case Transfer::CollectionsUpload:
-        return onTab(taxPage->uploadAllButton, taxPage->statusLabel);
+        return onPage(taxPage, &TaxTab::uploadAllButton, &TaxTab::statusLabel);
     case Transfer::CollectionUpload:
-        return onTab(taxPage->uploadSelectedButton, taxPage->statusLabel);
+        return onPage(taxPage, &TaxTab::uploadSelectedButton, &TaxTab::statusLabel);
     case Transfer::CraftsDownload:
         return onPage(m_crafts, &CraftsTab::downloadButton, &CraftsTab::statusLabel);
     case Transfer::CraftsUpload:
@@ -240,11 +241,19 @@ MainWindow::BuiltPages MainWindow::builtPages() const
 
 void MainWindow::joinDeferredPages()
 {
+    // The merit table's grid is the counting's: it is made first.
+    meritPage->whenBuilt([this] { followLevels(m_context.state, *meritPage); });
+    taxPage->whenBuilt([this] {
+        meritPage->build();
+        followLevels(m_context.state, *taxPage);
+    });
+    // Made with what they show, right after the first frame.
+    m_context.startRest.whenMade([this] { taxPage->build(); });
     m_crafts->whenBuilt([this] { m_unsaved->track(m_crafts->unsavedChanges(), m_crafts); });
     m_loans->whenBuilt([this] { m_unsaved->track(m_loans->unsavedChanges(), m_loans); });
     m_news->whenBuilt([this] { m_unsaved->track(m_news->unsavedChanges(), m_news); });
     // Its lists are new: the next refresh fills every list again.
-    for (DeferredPage* page : std::initializer_list<DeferredPage*>{m_crafts, m_loans, m_news, m_orders})
+    for (DeferredPage* page : std::initializer_list<DeferredPage*>{taxPage, m_crafts, m_loans, m_news, m_orders})
         page->whenBuilt([this] { m_listsWatch->stop(); });
 }
 
@@ -387,9 +396,13 @@ void MainWindow::connectSettingsButtons()
     m_context.onClick(settingsPage->catalogueEditorButton, [this] { m_catalogueWindow->get()->showAndLoad(); });
     m_context.onClick(settingsPage->unmatchedButton, [this] { m_unmatchedWindow->showEmptyTable(); });
     m_context.onClick(settingsPage->backupsButton, [this] { m_backups.get()->showFresh(); });
-    m_context.onClick(meritPage->creditHistoryButton,
-        [this] { m_creditHistoryWindow->get()->showFor(meritPage->selectedNick()); });
-    m_context.onClick(taxPage->clanSummaryButton, [this] { m_clanSummaryWindow->get()->showFresh(); });
+    meritPage->whenBuilt([this] {
+        m_context.onClick(meritPage->creditHistoryButton,
+            [this] { m_creditHistoryWindow->get()->showFor(meritPage->selectedNick()); });
+    });
+    taxPage->whenBuilt([this] {
+        m_context.onClick(taxPage->clanSummaryButton, [this] { m_clanSummaryWindow->get()->showFresh(); });
+    });
     m_context.onClick(settingsPage->staffSignInButton, [this] { Button39Click(); });
 }
 
@@ -399,6 +412,7 @@ void MainWindow::showEvent(QShowEvent* event)
     if (!m_shown) {
         m_shown = true;
         FormShow();
+        m_context.armStartRest();
         if (!m_context.startRest.isMade()) {
             windowHandle()->installEventFilter(this);
             QTimer::singleShot(RestAtLatestMs, this, [this] { m_context.startRest.make(); });

@@ -9,10 +9,12 @@
 
 const char* const TransferRunningText = "Идёт обмен с FTP сервером. Дождитесь его окончания и повторите действие.";
 
-void AppContext::run(const std::function<void()>& handler, QWidget* owner) const
+void AppContext::run(const std::function<void()>& handler, QWidget* owner)
 {
     QWidget* boxOwner = owner ? owner : mainWindow;
     try {
+        if (m_startRestArmed)
+            startRest.make();
         handler();
     } catch (const Failure& failure) {
         showStandardError(dialogs, boxOwner, failure.message());
@@ -21,13 +23,13 @@ void AppContext::run(const std::function<void()>& handler, QWidget* owner) const
     }
 }
 
-void AppContext::onClick(QAbstractButton* button, std::function<void()> handler) const
+void AppContext::onClick(QAbstractButton* button, std::function<void()> handler)
 {
     QObject::connect(button, &QAbstractButton::clicked, button,
         [this, button, handler = std::move(handler)] { run(handler, button->window()); });
 }
 
-void AppContext::onFileChangeClick(QAbstractButton* button, std::function<void()> handler) const
+void AppContext::onFileChangeClick(QAbstractButton* button, std::function<void()> handler)
 {
     QObject::connect(button, &QAbstractButton::clicked, button, [this, button, handler = std::move(handler)] {
         if (!refuseWhileTransferRunning(button->window()))

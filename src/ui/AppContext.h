@@ -38,19 +38,25 @@ public:
     // What the start reads for the parts not shown at first: run in the order joined, right
     // after the main window's first frame, or at once where something needs it sooner.
     FirstUse startRest{[] {}};
+    // From the first showing on, every handler finishes the start first: input that comes
+    // before the rest has run finds the program as it would after it.
+    void armStartRest() { m_startRestArmed = true; }
 
     // True while an FTP operation waits on the network; set by the FTP exchange.
     bool transferRunning = false;
 
     // Runs a handler; a failure stops it and shows the standard error box over `owner` (the
     // main window when none is given), so the window the user worked in stays in front.
-    void run(const std::function<void()>& handler, QWidget* owner = nullptr) const;
-    void onClick(QAbstractButton* button, std::function<void()> handler) const;
+    void run(const std::function<void()>& handler, QWidget* owner = nullptr);
+    void onClick(QAbstractButton* button, std::function<void()> handler);
 
     // For handlers that write or delete local files: while a transfer runs they are
     // refused with a message, so no file changes under a transfer.
-    void onFileChangeClick(QAbstractButton* button, std::function<void()> handler) const;
+    void onFileChangeClick(QAbstractButton* button, std::function<void()> handler);
     bool refuseWhileTransferRunning(QWidget* owner = nullptr) const;
+
+private:
+    bool m_startRestArmed = false;
 };
 
 extern const char* const TransferRunningText;

@@ -94,7 +94,8 @@ private slots:
     void sameAsMadeAtStart();
 
 private:
-    void prepare(TestProgram& program) const;
+    // `asShown`: what the start leaves for after the first frame waits for it.
+    void prepare(TestProgram& program, bool asShown = false) const;
     void step(TestProgram& program, const QString& name) const;
     QByteArray m_staffSettings; // hashing is slow on purpose: made once
 };
@@ -106,7 +107,7 @@ void DeferredPartsTest::initTestCase()
     m_staffSettings = accounts.format();
 }
 
-void DeferredPartsTest::prepare(TestProgram& program) const
+void DeferredPartsTest::prepare(TestProgram& program, bool asShown) const
 {
     program.makeFolders();
     program.writeFile(QStringLiteral("\\staff.ini"), m_staffSettings);
@@ -115,7 +116,10 @@ void DeferredPartsTest::prepare(TestProgram& program) const
     program.writeFile(QStringLiteral("\\zakazi\\21.12.2026Ветер.txt"), "Ветер\r\nРуда\r\n5\r\n\r\n");
     program.writeFile(QStringLiteral("\\database\\resi.txt"), toCp1251(QStringLiteral("Руда\r\nКожа\r\n")));
     program.writeFile(QStringLiteral("\\database\\kp.txt"), "1\r\n2\r\n");
-    program.start();
+    if (asShown)
+        program.startAsShown();
+    else
+        program.start();
 }
 
 void DeferredPartsTest::step(TestProgram& program, const QString& name) const
@@ -150,7 +154,7 @@ void DeferredPartsTest::sameAsMadeAtStart()
     QFETCH(QStringList, steps);
     TestProgram first, later;
     prepare(first);
-    prepare(later);
+    prepare(later, true);
     makeEveryPart(*first.windows);
     FixedRegional nextDay(u',', QStringLiteral("dd.MM.yyyy"), QDate(2026, 12, 23));
     std::optional<ScopedRegional> dayTurned;
@@ -166,8 +170,7 @@ void DeferredPartsTest::sameAsMadeAtStart()
     QVERIFY(!later.windows->form4.made());
     makeEveryPart(*later.windows);
 
-    for (const char* part :
-        {"TabSheet4", "TabSheet5", "TabSheet6", "TabSheet8", "TForm2", "TForm4", "TForm6", "TForm7", "TForm8"})
+    for (const char* part : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5", "TabSheet6", "TabSheet8", "TForm2", "TForm4", "TForm6", "TForm7", "TForm8"})
         QCOMPARE(stateOfAll(later.find<QWidget>(part)), stateOfAll(first.find<QWidget>(part)));
     QTabWidget* pages = first.form1()->PageControl1;
     QTabWidget* laterPages = later.form1()->PageControl1;

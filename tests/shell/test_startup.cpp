@@ -4,6 +4,9 @@
 
 #include "catalogue/view/ResourcePicker.h"
 #include "ledgers/MeritTable.h"
+#include "ledgers/view/LedgerTab.h"
+#include "shell/MainWindow.h"
+#include "tax/view/TaxTab.h"
 #include "catalogue/view/CatalogueEditor.h"
 #include "members/view/CreateAccountWindow.h"
 #include "tax/view/UnmatchedResources.h"
@@ -48,6 +51,7 @@ private slots:
     void refreshOfOneListingPutsChangedListsBack();
     void tabsNotShownAreFilledAfterTheFirstFrame_data();
     void tabsNotShownAreFilledAfterTheFirstFrame();
+    void inputBeforeTheRestOfTheStartFindsItRead();
 };
 
 void StartupTest::firstStartInEmptyFolder()
@@ -353,17 +357,18 @@ void StartupTest::tabsNotShownAreFilledAfterTheFirstFrame()
         program.writeFile("\\database\\tableKP.txt", table);
     program.startAsShown();
     auto* members = program.find<ModelListBox>("ListBox1");
-    auto* grid = program.find<StringGrid>("StringGrid1");
     auto* host = program.find<QLineEdit>("Edit31");
+    LedgerTab* merit = program.form1()->meritPage;
     QCOMPARE(members->count(), 0);
-    QCOMPARE(grid->cell(0, 0), QString());
-    QCOMPARE(grid->cell(0, 1), QString());
+    QVERIFY(!merit->isBuilt());
+    QVERIFY(!program.form1()->taxPage->isBuilt());
     QCOMPARE(host->text(), settingsRead ? QStringLiteral("ftp.klan.example") : QString());
     QVERIFY(program.dialogs.boxes.isEmpty());
 
     program.show();
     QTRY_VERIFY(program.windows->context.startRest.isMade());
     QCOMPARE(itemsOf(members), QStringList{"Вася"});
+    StringGrid* grid = merit->meritGrid;
     QCOMPARE(grid->cell(0, 0), QStringLiteral("Ник"));
     int rows = 0;
     for (int row = 1; row < grid->rowCount(); ++row)
@@ -373,6 +378,23 @@ void StartupTest::tabsNotShownAreFilledAfterTheFirstFrame()
     QCOMPARE(program.dialogs.boxes.size(), failure.isEmpty() ? 0 : 1);
     if (!failure.isEmpty())
         QVERIFY2(program.dialogs.last().text.contains(failure), qPrintable(program.dialogs.last().text));
+}
+
+// A click that comes between the first showing and the rest of the start (a slow machine, a
+// window never exposed) finds the program as it is once the rest has run.
+void StartupTest::inputBeforeTheRestOfTheStartFindsItRead()
+{
+    TestProgram program;
+    program.makeFolders();
+    program.writeFile("\\soklan\\Вася.txt", QByteArray());
+    program.startAsShown();
+    program.form1()->show(); // no event handled yet: the rest waits for the first frame
+    QVERIFY(!program.windows->context.startRest.isMade());
+    program.find<QPushButton>("Button9")->click();
+    QVERIFY(program.windows->context.startRest.isMade());
+    QCOMPARE(itemsOf(program.find<ModelListBox>("ListBox1")), QStringList{"Вася"});
+    QCOMPARE(program.form1()->meritPage->meritGrid->cell(0, 0), QStringLiteral("Ник"));
+    QVERIFY(program.dialogs.boxes.isEmpty());
 }
 
 TEVRIN_TEST_MAIN(StartupTest)

@@ -26,10 +26,14 @@
 #include <utility>
 
 LedgerTab::LedgerTab(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context),
+    : DeferredPage(parent), m_context(context),
       m_changes(new UnsavedChanges(QStringLiteral("Таблица КП изменена и не сохранена."), this))
 {
     setObjectName(QStringLiteral("TabSheet2"));
+}
+
+void LedgerTab::makeControls()
+{
 
     meritGrid = new StringGrid(QStringLiteral("StringGrid1"), 3, this);
     meritGrid->setColumnWidths({167, 113, 224});

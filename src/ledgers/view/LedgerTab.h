@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/DeferredPage.h"
 
 class AppContext;
 class QLabel;
@@ -9,8 +9,9 @@ class QPushButton;
 class StringGrid;
 class UnsavedChanges;
 
-// The merit-point table tab "Таблица КП".
-class LedgerTab : public QWidget {
+// The merit-point table tab "Таблица КП". Its controls are made right after the first frame,
+// with the table they show, or when first asked for.
+class LedgerTab : public DeferredPage {
     Q_OBJECT
 public:
     explicit LedgerTab(AppContext& context, QWidget* parent = nullptr);
@@ -32,20 +33,23 @@ public:
     // The nick of the selected row, empty when it has none.
     QString selectedNick() const;
 
-    StringGrid* meritGrid;
-    QPushButton* addRowButton;
-    QPushButton* deleteRowButton;
-    QPushButton* openButton;
-    QPushButton* saveButton;
-    QPushButton* downloadButton;
-    QPushButton* uploadButton;
-    QPushButton* creditHistoryButton; // the selected member's credit history
-    QLabel* statusLabel;              // FTP status
-    QLineEdit* findEdit;              // find a nick, Ctrl+F
-    QLabel* downloadedHint;           // over the grid: a downloaded file waits to be opened
+    StringGrid* meritGrid = nullptr;
+    QPushButton* addRowButton = nullptr;
+    QPushButton* deleteRowButton = nullptr;
+    QPushButton* openButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* downloadButton = nullptr;
+    QPushButton* uploadButton = nullptr;
+    QPushButton* creditHistoryButton = nullptr; // the selected member's credit history
+    QLabel* statusLabel = nullptr;              // FTP status
+    QLineEdit* findEdit = nullptr;              // find a nick, Ctrl+F
+    QLabel* downloadedHint = nullptr;           // over the grid: a downloaded file waits to be opened
 
 signals:
     void tableSaved();
+
+protected:
+    void makeControls() override;
 
 private:
     AppContext& m_context;

@@ -49,11 +49,16 @@ const QStringList TaxGridHeadings = {QStringLiteral("Название ресур
 } // namespace
 
 TaxTab::TaxTab(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_open(new OpenCollection(this)),
+    : DeferredPage(parent), m_context(context), m_open(new OpenCollection(this)),
       m_changes(
           new UnsavedChanges(QStringLiteral("Сбор налога на вкладке \"Сбор налога и подсчёт КП\" не сохранён."), this))
 {
-    makeControls();
+    setObjectName(QStringLiteral("TabSheet3"));
+}
+
+void TaxTab::makeControls()
+{
+    makeWidgets();
     connectHandlers();
     followLists();
     m_changes->follow(m_open);

@@ -5,7 +5,7 @@
 #include "ui/Deferred.h"
 
 #include <QString>
-#include <QWidget>
+#include "ui/DeferredPage.h"
 
 #include <optional>
 #include <vector>
@@ -28,8 +28,10 @@ class UnsavedChanges;
 class UnsavedRevision;
 class CountingPreviewWindow;
 
-// The tab "Сбор налога и подсчёт КП": one tax collection in memory and its counting.
-class TaxTab : public QWidget {
+// The tab "Сбор налога и подсчёт КП": one tax collection in memory and its counting. Its
+// controls are made right after the first frame, with the lists they show, or when first asked
+// for.
+class TaxTab : public DeferredPage {
     Q_OBJECT
 public:
     explicit TaxTab(AppContext& context, QWidget* parent = nullptr);
@@ -47,30 +49,30 @@ public:
     // A member-list item's mark: "Применить" stored something for this member.
     static constexpr int AppliedRole = Qt::UserRole + 1;
 
-    QComboBox* collectionBox; // collection name
-    ListBox* memberList;      // members of the collection
-    StringGrid* handInGrid;   // handed-in resources of one member
-    QLineEdit* commentEdit;
-    QPushButton* clearButton;
-    QPushButton* saveButton;
-    QPushButton* refreshButton;
-    QPushButton* addResourceButton; // "+"
-    QPushButton* removeRowButton;   // "-"
-    QPushButton* applyButton;
-    QPushButton* importButton;
-    QPushButton* fillMembersButton; // fill the member list
-    QPushButton* countButton;
-    QPushButton* removeMemberButton;
-    QComboBox* addBackMemberBox;
-    QPushButton* addBackMemberButton; // add that member
-    QLabel* appliedCountLabel;        // how many members are applied
-    QPushButton* uploadAllButton;
-    QPushButton* downloadAllButton;
-    QPushButton* uploadSelectedButton;   // upload the chosen file
-    QPushButton* previewButton;          // preview the counting
-    AvailabilityButton* undoCountButton; // undo the counting
-    QPushButton* clanSummaryButton;      // the clan's collections of a period, for staff
-    QLabel* statusLabel;                 // FTP status
+    QComboBox* collectionBox = nullptr; // collection name
+    ListBox* memberList = nullptr;      // members of the collection
+    StringGrid* handInGrid = nullptr;   // handed-in resources of one member
+    QLineEdit* commentEdit = nullptr;
+    QPushButton* clearButton = nullptr;
+    QPushButton* saveButton = nullptr;
+    QPushButton* refreshButton = nullptr;
+    QPushButton* addResourceButton = nullptr; // "+"
+    QPushButton* removeRowButton = nullptr;   // "-"
+    QPushButton* applyButton = nullptr;
+    QPushButton* importButton = nullptr;
+    QPushButton* fillMembersButton = nullptr; // fill the member list
+    QPushButton* countButton = nullptr;
+    QPushButton* removeMemberButton = nullptr;
+    QComboBox* addBackMemberBox = nullptr;
+    QPushButton* addBackMemberButton = nullptr; // add that member
+    QLabel* appliedCountLabel = nullptr;        // how many members are applied
+    QPushButton* uploadAllButton = nullptr;
+    QPushButton* downloadAllButton = nullptr;
+    QPushButton* uploadSelectedButton = nullptr;   // upload the chosen file
+    QPushButton* previewButton = nullptr;          // preview the counting
+    AvailabilityButton* undoCountButton = nullptr; // undo the counting
+    QPushButton* clanSummaryButton = nullptr;      // the clan's collections of a period, for staff
+    QLabel* statusLabel = nullptr;                 // FTP status
 
     void ComboBox1Select(); // load the picked collection, locked
     void ListBox2Click();   // show the selected member's entries
@@ -96,9 +98,12 @@ public:
     const OpenCollection* openCollection() const { return m_open; }
     const CountingUndo* countingUndo() const { return m_undo; }
 
+protected:
+    void makeControls() override;
+
 private:
     void reloadShownCollection();
-    void makeControls();
+    void makeWidgets();
     void connectHandlers();
     // The member and collection lists, at every refresh.
     void followLists();

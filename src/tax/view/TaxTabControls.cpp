@@ -42,10 +42,8 @@ public:
 } // namespace
 
 // The tab's controls, their hints, layout and tab order; what they do is in TaxTab.cpp.
-void TaxTab::makeControls()
+void TaxTab::makeWidgets()
 {
-    setObjectName(QStringLiteral("TabSheet3"));
-
     collectionBox = makeComboBox(this, QStringLiteral("ComboBox1"));
     m_namePicks = new ComboPickMemory(collectionBox);
     setHint(collectionBox, QStringLiteral("В этом списке вы можете выбрать заранее созданые файлы содержащие сбор налогов "

@@ -72,15 +72,17 @@ MainWindow::MainWindow(AppContext& context)
     m_news = new NewsTab(context, PageControl1);
     m_orders = new OrdersTab(context, PageControl1);
     settingsPage = new SettingsTab(context, PageControl1);
-    PageControl1->addTab(membersPage, QStringLiteral("Соклановцы"));
-    PageControl1->addTab(meritPage, QStringLiteral("Таблица КП"));
-    PageControl1->addTab(taxPage, QStringLiteral("Сбор налога и подсчёт КП"));
-    PageControl1->addTab(m_crafts, QStringLiteral("Выполненный крафт"));
-    PageControl1->addTab(m_loans, QStringLiteral("Займ"));
-    PageControl1->addTab(m_news, QStringLiteral("Новости"));
-    PageControl1->addTab(m_orders, QStringLiteral("Стол заказов"));
+    // The settings first: the first page added is the one shown, and shown, a page makes its
+    // controls. The others go in before it, in their order.
     PageControl1->addTab(settingsPage, QStringLiteral("Настройки"));
-    PageControl1->setCurrentWidget(settingsPage);
+    settingsPage->build();
+    int position = 0;
+    for (const auto& [page, caption] : std::initializer_list<std::pair<QWidget*, QString>>{
+             {membersPage, QStringLiteral("Соклановцы")}, {meritPage, QStringLiteral("Таблица КП")},
+             {taxPage, QStringLiteral("Сбор налога и подсчёт КП")}, {m_crafts, QStringLiteral("Выполненный крафт")},
+             {m_loans, QStringLiteral("Займ")}, {m_news, QStringLiteral("Новости")},
+             {m_orders, QStringLiteral("Стол заказов")}})
+        PageControl1->insertTab(position++, page, caption);
     // Every tab one click away: no scroll arrows, and the tab bar's width is part of the
     // window's minimum width.
     PageControl1->setUsesScrollButtons(false);
@@ -146,9 +148,6 @@ void MainWindow::attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePic
 // Each transfer's button, bound once the part it is on is made.
 void MainWindow::bindTransfer(Transfer transfer)
 {
-    const auto onTab = [this, transfer](QAbstractButton* button, QLabel* label) {
-        ftp->bindTransfer(transfer, this, {button, label});
-    };
     const auto onPage = [this, transfer](auto* page, auto button, auto label) {
         page->whenBuilt([this, transfer, page, button, label] {
             ftp->bindTransfer(transfer, this, {page->*button, page->*label});
@@ -162,9 +161,9 @@ void MainWindow::bindTransfer(Transfer transfer)
     // No default: a transfer without its button here does not build.
     switch (transfer) {
     case Transfer::ProfilesDownload:
-        return onTab(membersPage->downloadButton, membersPage->statusLabel);
+        return onPage(membersPage, &MembersTab::downloadButton, &MembersTab::statusLabel);
     case Transfer::OwnProfileUpload:
-        return onTab(membersPage->uploadButton, membersPage->statusLabel);
+        return onPage(membersPage, &MembersTab::uploadButton, &MembersTab::statusLabel);
     case Transfer::MeritTableDownload:
         return onPage(meritPage, &LedgerTab::downloadButton, &LedgerTab::statusLabel);
     case Transfer::MeritTableUpload:
@@ -248,12 +247,15 @@ void MainWindow::joinDeferredPages()
         followLevels(m_context.state, *taxPage);
     });
     // Made with what they show, right after the first frame.
-    m_context.startRest.whenMade([this] { taxPage->build(); });
+    m_context.startRest.whenMade([this] {
+        membersPage->build();
+        taxPage->build();
+    });
     m_crafts->whenBuilt([this] { m_unsaved->track(m_crafts->unsavedChanges(), m_crafts); });
     m_loans->whenBuilt([this] { m_unsaved->track(m_loans->unsavedChanges(), m_loans); });
     m_news->whenBuilt([this] { m_unsaved->track(m_news->unsavedChanges(), m_news); });
     // Its lists are new: the next refresh fills every list again.
-    for (DeferredPage* page : std::initializer_list<DeferredPage*>{taxPage, m_crafts, m_loans, m_news, m_orders})
+    for (DeferredPage* page : std::initializer_list<DeferredPage*>{membersPage, taxPage, m_crafts, m_loans, m_news, m_orders})
         page->whenBuilt([this] { m_listsWatch->stop(); });
 }
 

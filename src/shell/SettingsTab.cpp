@@ -23,10 +23,13 @@ const char* const AboutText = "Проект Tevrin был разработан \
                               "----------------------------------------\n"
                               "Разработчики: команда Tevrin.";
 
-SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : QWidget(parent), m_context(context)
+SettingsTab::SettingsTab(AppContext& context, QWidget* parent) : DeferredPage(parent), m_context(context)
 {
     setObjectName(QStringLiteral("TabSheet7"));
+}
 
+void SettingsTab::makeControls()
+{
     aboutGroup = makeGroupBox(this, QStringLiteral("GroupBox4"), QStringLiteral("О программе"));
     aboutMemo = makeMemo(aboutGroup, QStringLiteral("Memo3"));
     aboutMemo->setPlainText(QString::fromUtf8(AboutText));

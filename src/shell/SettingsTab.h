@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "ui/DeferredPage.h"
 
 class AppContext;
 class QCheckBox;
@@ -13,34 +13,38 @@ class QPushButton;
 class QLabel;
 
 // The settings tab "Настройки": about box, staff sign-in, catalogue and unmatched windows, FTP settings.
-class SettingsTab : public QWidget {
+// Its controls are made once it is in its tab: made before, they would all be moved there.
+class SettingsTab : public DeferredPage {
     Q_OBJECT
 public:
     explicit SettingsTab(AppContext& context, QWidget* parent = nullptr);
 
-    QGroupBox* aboutGroup;
-    QPlainTextEdit* aboutMemo;
-    QGroupBox* staffGroup; // staff sign-in
-    QLineEdit* staffNickEdit;
-    QLineEdit* staffPasswordEdit;
-    QPushButton* staffSignInButton;
-    QPushButton* catalogueEditorButton;
-    QPushButton* unmatchedButton; // unmatched resources
-    QPushButton* backupsButton;   // kept copies of replaced files
-    QGroupBox* ftpGroup;          // FTP settings
-    QLineEdit* ftpServerEdit;
-    QLineEdit* ftpLoginEdit;
-    QLineEdit* ftpPasswordEdit;
-    QLabel* ftpServerLabel;
-    QLabel* ftpLoginLabel;
-    QLabel* ftpPasswordLabel;
-    QCheckBox* passiveModeCheck; // passive data connections
-    QLabel* connectionsLabel;
-    QSpinBox* connectionsSpin; // connections of a folder operation
-    QLabel* encryptionLabel;
-    QComboBox* encryptionBox;   // TLS: required, where the server has it, off
-    QPushButton* saveFtpButton; // save FTP settings
-    QPushButton* setUpServerButton;
+    QGroupBox* aboutGroup = nullptr;
+    QPlainTextEdit* aboutMemo = nullptr;
+    QGroupBox* staffGroup = nullptr; // staff sign-in
+    QLineEdit* staffNickEdit = nullptr;
+    QLineEdit* staffPasswordEdit = nullptr;
+    QPushButton* staffSignInButton = nullptr;
+    QPushButton* catalogueEditorButton = nullptr;
+    QPushButton* unmatchedButton = nullptr; // unmatched resources
+    QPushButton* backupsButton = nullptr;   // kept copies of replaced files
+    QGroupBox* ftpGroup = nullptr;          // FTP settings
+    QLineEdit* ftpServerEdit = nullptr;
+    QLineEdit* ftpLoginEdit = nullptr;
+    QLineEdit* ftpPasswordEdit = nullptr;
+    QLabel* ftpServerLabel = nullptr;
+    QLabel* ftpLoginLabel = nullptr;
+    QLabel* ftpPasswordLabel = nullptr;
+    QCheckBox* passiveModeCheck = nullptr; // passive data connections
+    QLabel* connectionsLabel = nullptr;
+    QSpinBox* connectionsSpin = nullptr; // connections of a folder operation
+    QLabel* encryptionLabel = nullptr;
+    QComboBox* encryptionBox = nullptr;   // TLS: required, where the server has it, off
+    QPushButton* saveFtpButton = nullptr; // save FTP settings
+    QPushButton* setUpServerButton = nullptr;
+
+protected:
+    void makeControls() override;
 
 private:
     AppContext& m_context;

@@ -5,6 +5,8 @@
 #include "catalogue/view/ResourcePicker.h"
 #include "ledgers/MeritTable.h"
 #include "ledgers/view/LedgerTab.h"
+#include "members/view/MembersTab.h"
+#include "shell/SettingsTab.h"
 #include "shell/MainWindow.h"
 #include "tax/view/TaxTab.h"
 #include "catalogue/view/CatalogueEditor.h"
@@ -356,10 +358,9 @@ void StartupTest::tabsNotShownAreFilledAfterTheFirstFrame()
     if (!table.isEmpty())
         program.writeFile("\\database\\tableKP.txt", table);
     program.startAsShown();
-    auto* members = program.find<ModelListBox>("ListBox1");
     auto* host = program.find<QLineEdit>("Edit31");
     LedgerTab* merit = program.form1()->meritPage;
-    QCOMPARE(members->count(), 0);
+    QVERIFY(!program.form1()->membersPage->isBuilt());
     QVERIFY(!merit->isBuilt());
     QVERIFY(!program.form1()->taxPage->isBuilt());
     QCOMPARE(host->text(), settingsRead ? QStringLiteral("ftp.klan.example") : QString());
@@ -367,7 +368,7 @@ void StartupTest::tabsNotShownAreFilledAfterTheFirstFrame()
 
     program.show();
     QTRY_VERIFY(program.windows->context.startRest.isMade());
-    QCOMPARE(itemsOf(members), QStringList{"Вася"});
+    QCOMPARE(itemsOf(program.form1()->membersPage->memberList), QStringList{"Вася"});
     StringGrid* grid = merit->meritGrid;
     QCOMPARE(grid->cell(0, 0), QStringLiteral("Ник"));
     int rows = 0;
@@ -390,9 +391,9 @@ void StartupTest::inputBeforeTheRestOfTheStartFindsItRead()
     program.startAsShown();
     program.form1()->show(); // no event handled yet: the rest waits for the first frame
     QVERIFY(!program.windows->context.startRest.isMade());
-    program.find<QPushButton>("Button9")->click();
+    program.form1()->settingsPage->backupsButton->click(); // on the tab shown at start
     QVERIFY(program.windows->context.startRest.isMade());
-    QCOMPARE(itemsOf(program.find<ModelListBox>("ListBox1")), QStringList{"Вася"});
+    QCOMPARE(itemsOf(program.form1()->membersPage->memberList), QStringList{"Вася"});
     QCOMPARE(program.form1()->meritPage->meritGrid->cell(0, 0), QStringLiteral("Ник"));
     QVERIFY(program.dialogs.boxes.isEmpty());
 }

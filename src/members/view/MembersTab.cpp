@@ -46,13 +46,16 @@ const QString InfoHint = QStringLiteral("Вы сможете изменить э
 } // namespace
 
 MembersTab::MembersTab(AppContext& context, QWidget* parent)
-    : QWidget(parent), m_context(context), m_remembered(context.folder, context.credentials),
+    : DeferredPage(parent), m_context(context), m_remembered(context.folder, context.credentials),
       m_profile(new DocumentRevision(this)),
       m_changes(new UnsavedChanges(QStringLiteral("Профиль на вкладке \"Соклановцы\" изменён и не сохранён."), this))
 {
     m_changes->follow(m_profile);
     setObjectName(QStringLiteral("TabSheet1"));
-    makeSignInFields();
+}
+
+void MembersTab::makeControls()
+{    makeSignInFields();
     makeProfileFields();
     makeLayout();
     LockProfileFields();
@@ -339,10 +342,11 @@ void MembersTab::readRememberedSignIn()
 {
     if (!m_remembered.exists())
         return;
-    const RememberedSignIn::Fields fields = m_remembered.read();
-    nickEdit->setText(fields.nick);
-    passwordEdit->setText(fields.password);
-    rememberCheck->setChecked(true);
+    whenBuilt([this, fields = m_remembered.read()] {
+        nickEdit->setText(fields.nick);
+        passwordEdit->setText(fields.password);
+        rememberCheck->setChecked(true);
+    });
 }
 
 void MembersTab::Button1Click()

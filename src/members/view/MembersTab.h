@@ -5,7 +5,7 @@
 #include "members/RememberedSignIn.h"
 #include "ui/Deferred.h"
 
-#include <QWidget>
+#include "ui/DeferredPage.h"
 
 #include <array>
 #include <optional>
@@ -26,14 +26,14 @@ class UnsavedChanges;
 
 // The members tab "Соклановцы": sign-in, the member list, one member's profile and the
 // account buttons.
-class MembersTab : public QWidget {
+class MembersTab : public DeferredPage {
     Q_OBJECT
 public:
     explicit MembersTab(AppContext& context, QWidget* parent = nullptr);
 
     void attachCreateWindow(Deferred<CreateAccountWindow>& createWindow);
 
-    // Start-up: fills the sign-in fields from the remembered sign-in, if any.
+    // Start-up: fills the sign-in fields from the remembered sign-in, if any, once they are made.
     void readRememberedSignIn();
 
     void LockProfileFields();
@@ -52,40 +52,43 @@ public:
     // After the list is filled again: the member whose profile is on show is selected again.
     void reselectShownMember();
 
-    QLineEdit* nickEdit;      // nick for the sign-in
-    QCheckBox* rememberCheck; // remember the sign-in
-    QLineEdit* passwordEdit;  // password for the sign-in
-    QPushButton* signInButton;
-    QPushButton* createAccountButton;
-    QPushButton* deleteProfileButton;
-    QPushButton* changeNickButton;
-    QPushButton* changePasswordButton;
-    QPushButton* saveProfileButton;
-    ModelListBox* memberList;
-    QLabel* memberCountLabel;    // how many members the list holds
-    QPushButton* downloadButton; // download all profiles
-    QPushButton* refreshButton;  // refresh the lists
-    QPushButton* uploadButton;   // upload the signed-in member's profile
-    QLabel* statusLabel;         // FTP status
+    QLineEdit* nickEdit = nullptr;      // nick for the sign-in
+    QCheckBox* rememberCheck = nullptr; // remember the sign-in
+    QLineEdit* passwordEdit = nullptr;  // password for the sign-in
+    QPushButton* signInButton = nullptr;
+    QPushButton* createAccountButton = nullptr;
+    QPushButton* deleteProfileButton = nullptr;
+    QPushButton* changeNickButton = nullptr;
+    QPushButton* changePasswordButton = nullptr;
+    QPushButton* saveProfileButton = nullptr;
+    ModelListBox* memberList = nullptr;
+    QLabel* memberCountLabel = nullptr;    // how many members the list holds
+    QPushButton* downloadButton = nullptr; // download all profiles
+    QPushButton* refreshButton = nullptr;  // refresh the lists
+    QPushButton* uploadButton = nullptr;   // upload the signed-in member's profile
+    QLabel* statusLabel = nullptr;         // FTP status
 
-    QGroupBox* equipmentGroup; // "Экипировка"
-    QLineEdit* headgearEdit;
-    QLineEdit* upperBodyEdit;
-    QLineEdit* lowerBodyEdit;
-    QLineEdit* glovesEdit;
-    QLineEdit* bootsEdit;
-    QLineEdit* firstRingEdit;
-    QLineEdit* secondRingEdit;
-    QLineEdit* firstEarringEdit;
-    QLineEdit* secondEarringEdit;
-    QLineEdit* necklaceEdit;
-    QLineEdit* tattooEdit;
-    QLineEdit* underwearEdit;
-    QLineEdit* weaponEdit;
-    QGroupBox* infoGroup; // "Инфо"
-    QPlainTextEdit* aboutMemo;
-    QLineEdit* professionEdit;
-    QLineEdit* rankEdit; // rank, always editable
+    QGroupBox* equipmentGroup = nullptr; // "Экипировка"
+    QLineEdit* headgearEdit = nullptr;
+    QLineEdit* upperBodyEdit = nullptr;
+    QLineEdit* lowerBodyEdit = nullptr;
+    QLineEdit* glovesEdit = nullptr;
+    QLineEdit* bootsEdit = nullptr;
+    QLineEdit* firstRingEdit = nullptr;
+    QLineEdit* secondRingEdit = nullptr;
+    QLineEdit* firstEarringEdit = nullptr;
+    QLineEdit* secondEarringEdit = nullptr;
+    QLineEdit* necklaceEdit = nullptr;
+    QLineEdit* tattooEdit = nullptr;
+    QLineEdit* underwearEdit = nullptr;
+    QLineEdit* weaponEdit = nullptr;
+    QGroupBox* infoGroup = nullptr; // "Инфо"
+    QPlainTextEdit* aboutMemo = nullptr;
+    QLineEdit* professionEdit = nullptr;
+    QLineEdit* rankEdit = nullptr; // rank, always editable
+
+protected:
+    void makeControls() override;
 
 private:
     bool showsProfileFile(const QString& path) const;

@@ -96,6 +96,10 @@ void TestProgram::clickIn(QWidget* window, const QString& buttonName) const
 {
     auto* button = window->findChild<QAbstractButton*>(buttonName);
     if (!button && window == form1()) {
+        windows->finishStart(); // the tabs made with what they show
+        button = window->findChild<QAbstractButton*>(buttonName);
+    }
+    if (!button && window == form1()) {
         makeEveryPart(*windows);
         button = window->findChild<QAbstractButton*>(buttonName);
     }

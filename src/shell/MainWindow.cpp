@@ -124,16 +124,16 @@ MainWindow::~MainWindow()
 }
 
 void MainWindow::attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePicker* form3,
-    Deferred<CatalogueEditor>& form4, UnmatchedResources* form5, Deferred<CountingPreviewWindow>& form6,
+    Deferred<CatalogueEditor>& form4, Deferred<UnmatchedResources>& form5, Deferred<CountingPreviewWindow>& form6,
     Deferred<CreditHistoryWindow>& form7, Deferred<ClanSummaryWindow>& form8)
 {
     m_catalogueWindow = &form4;
-    m_unmatchedWindow = form5;
+    m_unmatchedWindow = &form5;
     m_creditHistoryWindow = &form7;
     m_clanSummaryWindow = &form8;
     membersPage->attachCreateWindow(form2);
-    taxPage->whenBuilt([this, form3, form5, &form6] {
-        taxPage->attach(form3, form5, meritPage->meritGrid, meritPage->unsavedChanges(), form6);
+    taxPage->whenBuilt([this, form3, &form5, &form6] {
+        taxPage->attach(form3, form5.get(), meritPage->meritGrid, meritPage->unsavedChanges(), form6);
         form3->attachTaxGrid(taxPage->handInGrid);
     });
     connect(meritPage, &LedgerTab::tableSaved, taxPage, &TaxTab::meritTableSaved);
@@ -396,7 +396,7 @@ void MainWindow::PageControl1Change(int index)
 void MainWindow::connectSettingsButtons()
 {
     m_context.onClick(settingsPage->catalogueEditorButton, [this] { m_catalogueWindow->get()->showAndLoad(); });
-    m_context.onClick(settingsPage->unmatchedButton, [this] { m_unmatchedWindow->showEmptyTable(); });
+    m_context.onClick(settingsPage->unmatchedButton, [this] { m_unmatchedWindow->get()->showEmptyTable(); });
     m_context.onClick(settingsPage->backupsButton, [this] { m_backups.get()->showFresh(); });
     meritPage->whenBuilt([this] {
         m_context.onClick(meritPage->creditHistoryButton,

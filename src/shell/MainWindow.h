@@ -43,7 +43,7 @@ public:
 
     // The secondary windows, made after the main window, as at start-up, or when first needed.
     void attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePicker* form3, Deferred<CatalogueEditor>& form4,
-        UnmatchedResources* form5, Deferred<CountingPreviewWindow>& form6, Deferred<CreditHistoryWindow>& form7,
+        Deferred<UnmatchedResources>& form5, Deferred<CountingPreviewWindow>& form6, Deferred<CreditHistoryWindow>& form7,
         Deferred<ClanSummaryWindow>& form8);
 
     void RefreshLists();
@@ -98,7 +98,7 @@ private:
     NewsTab* m_news;
     OrdersTab* m_orders;
     Deferred<CatalogueEditor>* m_catalogueWindow = nullptr;
-    UnmatchedResources* m_unmatchedWindow = nullptr;
+    Deferred<UnmatchedResources>* m_unmatchedWindow = nullptr;
     Deferred<BackupsWindow> m_backups;
     Deferred<CreditHistoryWindow>* m_creditHistoryWindow = nullptr;
     Deferred<ClanSummaryWindow>* m_clanSummaryWindow = nullptr;

@@ -94,10 +94,10 @@ void StartupTest::windowsAndTabs()
     QCOMPARE(program.windows->form2.get()->windowTitle(), QStringLiteral("Создать аккаунт"));
     QCOMPARE(program.windows->form3->windowTitle(), QStringLiteral("Ресы"));
     QCOMPARE(program.windows->form4.get()->windowTitle(), QStringLiteral("Список ресов"));
-    QCOMPARE(program.windows->form5->windowTitle(), QStringLiteral("Ресурсы, которые я не нашла в списке"));
+    QCOMPARE(program.windows->form5.get()->windowTitle(), QStringLiteral("Ресурсы, которые я не нашла в списке"));
     for (QWidget* window :
         {static_cast<QWidget*>(program.windows->form2.get()), static_cast<QWidget*>(program.windows->form3),
-            static_cast<QWidget*>(program.windows->form4.get()), static_cast<QWidget*>(program.windows->form5)})
+            static_cast<QWidget*>(program.windows->form4.get()), static_cast<QWidget*>(program.windows->form5.get())})
         QVERIFY(!window->isVisible());
 
     auto* about = program.find<QGroupBox>("GroupBox4");
@@ -160,7 +160,7 @@ void StartupTest::secondaryWindowHidesOnClose()
     TestProgram program;
     program.start();
     program.show();
-    QPointer<UnmatchedResources> window = program.windows->form5;
+    QPointer<UnmatchedResources> window = program.windows->form5.get();
     window->show();
     QVERIFY(window->close());
     QVERIFY(window);

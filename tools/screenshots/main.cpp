@@ -270,11 +270,11 @@ int main(int argc, char* argv[])
     ok = save(windows.form4.get(), out + QStringLiteral("/window-catalogue-editor.png")) && ok;
     windows.form4.get()->close();
 
-    windows.form5->showEmptyTable();
-    windows.form5->appendRows({{Members[0], QStringLiteral("Эпическая бижутерия"), QStringLiteral("1")},
+    windows.form5.get()->showEmptyTable();
+    windows.form5.get()->appendRows({{Members[0], QStringLiteral("Эпическая бижутерия"), QStringLiteral("1")},
         {Members[2], QStringLiteral("Кристалл ранга S"), QStringLiteral("12")}});
-    ok = save(windows.form5, out + QStringLiteral("/window-unmatched.png")) && ok;
-    windows.form5->close();
+    ok = save(windows.form5.get(), out + QStringLiteral("/window-unmatched.png")) && ok;
+    windows.form5.get()->close();
 
     // A bar pointed at, as the mouse or the arrow keys leave it: its tip is in the picture.
     const RussianDesktop russian;

@@ -15,6 +15,7 @@
 #include "ui/UnsavedChanges.h"
 #include "ui/UnsavedWork.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -151,10 +152,13 @@ bool LedgerTab::openingFailsAtStart() const
     const QString path = meritTablePath(m_context.folder);
     if (!QFileInfo::exists(path))
         return false;
+    // Opened as the opening opens it, not read: only a read error halfway escapes it.
     try {
         refuseOversizedFile(path, FileBounds::MeritTable);
+        QFile file(path);
+        openForReading(file, OpenErrors::Stream);
         // A table cut inside a row opens as far as it goes, then fails.
-        return readWholeFile(path, OpenErrors::Stream, FileBounds::MeritTable).size() % MeritEntry::Size != 0;
+        return file.size() > FileBounds::MeritTable || file.size() % MeritEntry::Size != 0;
     } catch (const Failure&) {
         return true;
     }

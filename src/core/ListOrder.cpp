@@ -76,15 +76,100 @@ void sortAsNtfs(QStringList& names)
     names = std::move(sorted);
 }
 
+bool collectionLess(const QString& a, const QString& b)
+{
+    const std::optional<QDate> x = collectionDate(a);
+    const std::optional<QDate> y = collectionDate(b);
+    if (x && y && *x != *y)
+        return *x > *y;
+    if (x.has_value() != y.has_value())
+        return x.has_value();
+    return ntfsNameLess(a, b);
+}
+
 void sortCollections(QStringList& names)
 {
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const std::optional<QDate> x = collectionDate(a);
-        const std::optional<QDate> y = collectionDate(b);
-        if (x && y && *x != *y)
-            return *x > *y;
-        if (x.has_value() != y.has_value())
-            return x.has_value();
-        return ntfsNameLess(a, b);
-    });
+    std::sort(names.begin(), names.end(), collectionLess);
+}
+
+namespace {
+
+// More than this, and sorting anew costs no more than placing each.
+constexpr qsizetype MostChanges = 64;
+
+struct ListingChanges {
+    QStringList gone, came;
+};
+
+// Where `wanted` is next in `names` after `from`, within the changes still allowed.
+std::optional<qsizetype> nextOf(const QStringList& names, qsizetype from, const QString& wanted, qsizetype within)
+{
+    for (qsizetype d = 1; d <= within && from + d < names.size(); ++d) {
+        if (names[from + d] == wanted)
+            return d;
+    }
+    return std::nullopt;
+}
+
+// Every entry of either listing is either matched with an equal one of the other or counted as
+// gone or come: whatever the pass decides, the sorted names less the gone and with the come are
+// the new listing's names. Where the two part, the nearest place they meet again is taken.
+std::optional<ListingChanges> changesBetween(const QStringList& before, const QStringList& after)
+{
+    ListingChanges changes;
+    qsizetype i = 0, j = 0;
+    while (i < before.size() || j < after.size()) {
+        const qsizetype left = MostChanges - changes.gone.size() - changes.came.size();
+        if (left < 0)
+            return std::nullopt;
+        if (i == before.size()) {
+            changes.came.append(after[j++]);
+        } else if (j == after.size()) {
+            changes.gone.append(before[i++]);
+        } else if (before[i] == after[j]) {
+            ++i;
+            ++j;
+        } else {
+            const std::optional<qsizetype> came = nextOf(after, j, before[i], left);
+            const std::optional<qsizetype> gone = nextOf(before, i, after[j], left);
+            if (came && (!gone || *came <= *gone)) {
+                changes.came.append(after.mid(j, *came));
+                j += *came;
+            } else if (gone) {
+                changes.gone.append(before.mid(i, *gone));
+                i += *gone;
+            } else {
+                changes.gone.append(before[i++]);
+                changes.came.append(after[j++]);
+            }
+        }
+    }
+    if (changes.gone.size() + changes.came.size() > MostChanges)
+        return std::nullopt;
+    return changes;
+}
+
+} // namespace
+
+std::optional<QStringList> sortedAfterFewChanges(const QStringList& listedBefore, const QStringList& sortedBefore,
+    const QStringList& listed, const ListedOrder& order)
+{
+    if (sortedBefore.size() != listedBefore.size())
+        return std::nullopt;
+    const std::optional<ListingChanges> changes = changesBetween(listedBefore, listed);
+    if (!changes)
+        return std::nullopt;
+    QStringList sorted = sortedBefore;
+    for (const QString& entry : changes->gone) {
+        const QString name = order.nameOf(entry);
+        const auto at = std::lower_bound(sorted.begin(), sorted.end(), name, order.less);
+        if (at == sorted.end() || *at != name)
+            return std::nullopt; // not sorted as this order sorts: anew
+        sorted.erase(at);
+    }
+    for (const QString& entry : changes->came) {
+        QString name = order.nameOf(entry);
+        sorted.insert(std::lower_bound(sorted.begin(), sorted.end(), name, order.less), std::move(name));
+    }
+    return sorted;
 }

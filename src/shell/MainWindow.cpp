@@ -319,32 +319,36 @@ void MainWindow::ApplyAccessLevel(quint8 level)
 
 namespace {
 
-QStringList memberNicksOf(QStringList files)
+QString memberNickOf(const QString& file)
 {
-    for (QString& name : files)
-        name.chop(4);
-    sortAsNtfs(files);
-    return files;
+    return file.chopped(std::min<qsizetype>(4, file.size()));
 }
 
-QStringList collectionsOf(QStringList files)
+QString entryItself(const QString& entry)
 {
-    sortCollections(files);
-    return files;
+    return entry;
 }
 
-QStringList ordersOf(QStringList files)
-{
-    sortAsNtfs(files);
-    return files;
-}
+constexpr ListedOrder MemberOrder{memberNickOf, ntfsNameLess, sortAsNtfs};
+constexpr ListedOrder CollectionOrder{entryItself, collectionLess, sortCollections};
+constexpr ListedOrder OrderFileOrder{entryItself, ntfsNameLess, sortAsNtfs};
 
 // Sorted here rather than taken in the file system's order, which only NTFS keeps sorted; a
-// folder listed as before keeps the names sorted then.
+// folder listed as before keeps the names sorted then, one with a few entries more or less
+// has them placed.
 QStringList sortedAgain(const QStringList& listed, const QStringList& before, const QStringList& sorted,
-    QStringList (*sort)(QStringList))
+    const ListedOrder& order)
 {
-    return listed == before ? sorted : sort(listed);
+    if (listed == before)
+        return sorted;
+    if (std::optional<QStringList> placed = sortedAfterFewChanges(before, sorted, listed, order))
+        return std::move(*placed);
+    QStringList names;
+    names.reserve(listed.size());
+    for (const QString& entry : listed)
+        names.append(order.nameOf(entry));
+    order.sortAll(names);
+    return names;
 }
 
 } // namespace
@@ -360,9 +364,9 @@ void MainWindow::RefreshLists()
     m_listsWatch->stop();
     std::optional<ListedNames> names;
     if (!unchanged) {
-        m_names = {sortedAgain(listed.members, m_listed.members, m_names.memberNicks, memberNicksOf),
-            sortedAgain(listed.collections, m_listed.collections, m_names.collectionNames, collectionsOf),
-            sortedAgain(listed.orders, m_listed.orders, m_names.orderNames, ordersOf)};
+        m_names = {sortedAgain(listed.members, m_listed.members, m_names.memberNicks, MemberOrder),
+            sortedAgain(listed.collections, m_listed.collections, m_names.collectionNames, CollectionOrder),
+            sortedAgain(listed.orders, m_listed.orders, m_names.orderNames, OrderFileOrder)};
         m_listed = std::move(listed);
         names = m_names;
     }

@@ -26,7 +26,35 @@ private slots:
     void collections_data();
     void collections();
     void refreshedListsAreSorted();
+    void fewChangesPlacedAsSortingAnew_data();
+    void fewChangesPlacedAsSortingAnew();
+    void randomChangesPlacedAsSortingAnew();
 };
+
+namespace {
+
+QString nickOf(const QString& file)
+{
+    return file.chopped(std::min<qsizetype>(4, file.size()));
+}
+
+void sortCopy(QStringList& names)
+{
+    sortAsNtfs(names);
+}
+
+const ListedOrder NickOrder{nickOf, ntfsNameLess, sortCopy};
+
+QStringList sortedAnew(const QStringList& listed)
+{
+    QStringList names;
+    for (const QString& entry : listed)
+        names.append(nickOf(entry));
+    sortAsNtfs(names);
+    return names;
+}
+
+} // namespace
 
 void ListOrderTest::ntfsOrder_data()
 {
@@ -117,6 +145,61 @@ void ListOrderTest::refreshedListsAreSorted()
     QCOMPARE(itemsOf(form1->taxPage->addBackMemberBox), members);
     QCOMPARE(itemsOf(form1->taxPage->collectionBox), QStringList({"22.12.2026.txt", "01.12.2026.txt", "прочее.txt"}));
     QCOMPARE(itemsOf(form1->TabSheet8()->orderList), QStringList({"22.12.2026а.txt", "22.12.2026Я.txt"}));
+}
+
+void ListOrderTest::fewChangesPlacedAsSortingAnew_data()
+{
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<QStringList>("after");
+    QTest::addColumn<bool>("placed");
+    const QStringList folder{"вася.txt", "Алиса.txt", "борис.txt", "ВАСЯ.txt", "юля.txt"};
+    QTest::newRow("one came") << folder << QStringList{"вася.txt", "Алиса.txt", "Жора.txt", "борис.txt", "ВАСЯ.txt", "юля.txt"} << true;
+    QTest::newRow("one came last") << folder << folder + QStringList{"яна.txt"} << true;
+    QTest::newRow("one went") << folder << QStringList{"вася.txt", "борис.txt", "ВАСЯ.txt", "юля.txt"} << true;
+    QTest::newRow("one went first") << folder << folder.mid(1) << true;
+    QTest::newRow("one renamed") << folder << QStringList{"вася.txt", "Алиса.txt", "Борис.txt", "ВАСЯ.txt", "юля.txt"} << true;
+    QTest::newRow("the same nick twice") << folder << folder + QStringList{"вася.dat"} << true;
+    QTest::newRow("listed in another order") << folder << QStringList{"юля.txt", "ВАСЯ.txt", "борис.txt", "Алиса.txt", "вася.txt"} << true;
+    QTest::newRow("all went") << folder << QStringList{} << true;
+    QTest::newRow("first listing") << QStringList{} << folder << true;
+    QStringList many;
+    for (int i = 0; i < 100; ++i)
+        many.append(QStringLiteral("ник%1.txt").arg(i));
+    QTest::newRow("too many came: sorted anew") << folder << folder + many << false;
+}
+
+// Whatever came, went or moved, the list is the one sorting anew gives.
+void ListOrderTest::fewChangesPlacedAsSortingAnew()
+{
+    QFETCH(QStringList, before);
+    QFETCH(QStringList, after);
+    QFETCH(bool, placed);
+    const std::optional<QStringList> sorted = sortedAfterFewChanges(before, sortedAnew(before), after, NickOrder);
+    QCOMPARE(sorted.has_value(), placed);
+    if (sorted)
+        QCOMPARE(*sorted, sortedAnew(after));
+}
+
+// The same over folders of thousands, changed at random places, twice-listed names included.
+void ListOrderTest::randomChangesPlacedAsSortingAnew()
+{
+    std::mt19937 random(1227);
+    for (int round = 0; round < 20; ++round) {
+        QStringList large;
+        for (int i = 0; i < 5000; ++i)
+            large.append(QStringLiteral("%1член%2.txt").arg(QChar(u'а' + int(random() % 32))).arg(random() % 100000));
+        QStringList changed = large;
+        for (int change = 0; change < 20; ++change) {
+            const qsizetype at = qsizetype(random() % quint32(changed.size()));
+            if (random() % 2)
+                changed.removeAt(at);
+            else
+                changed.insert(at, large[qsizetype(random() % quint32(large.size()))]);
+        }
+        const std::optional<QStringList> resorted = sortedAfterFewChanges(large, sortedAnew(large), changed, NickOrder);
+        QVERIFY(resorted);
+        QCOMPARE(*resorted, sortedAnew(changed));
+    }
 }
 
 TEVRIN_TEST_MAIN(ListOrderTest)

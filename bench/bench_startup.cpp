@@ -56,7 +56,7 @@ int startProgram(int argc, char** argv, const QString& root, bool ready)
     ProgramWindows windows(root, dialogs, credentials);
     windows.form1->show();
     if (ready)
-        windows.context.startRest.whenMade(endNow);
+        windows.context.startRest.add(endNow);
     else
         endAtFirstFrame(app);
     return app.exec();

@@ -247,7 +247,7 @@ void MainWindow::joinDeferredPages()
         followLevels(m_context.state, *taxPage);
     });
     // Made with what they show, right after the first frame.
-    m_context.startRest.whenMade([this] {
+    m_context.startRest.add([this] {
         membersPage->build();
         taxPage->build();
     });
@@ -269,11 +269,11 @@ void MainWindow::FormCreate()
     try {
         membersPage->readRememberedSignIn();
     } catch (const Failure& failure) {
-        m_context.startRest.whenMade([this] { readListsAndTable(false); });
+        m_context.startRest.add([this] { readListsAndTable(false); });
         showStandardError(m_context.dialogs, this, failure.message());
         return;
     }
-    m_context.startRest.whenMade([this] { readListsAndTable(true); });
+    m_context.startRest.add([this] { readListsAndTable(true); });
     if (meritPage->openingFailsAtStart())
         return;
     for (const QString& folder : localDataFolders())
@@ -298,7 +298,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Expose && watched == windowHandle()) {
         windowHandle()->removeEventFilter(this);
-        QTimer::singleShot(0, this, [this] { m_context.startRest.make(); });
+        m_context.startRest.begin();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -419,9 +419,9 @@ void MainWindow::showEvent(QShowEvent* event)
         m_shown = true;
         FormShow();
         m_context.armStartRest();
-        if (!m_context.startRest.isMade()) {
+        if (!m_context.startRest.done()) {
             windowHandle()->installEventFilter(this);
-            QTimer::singleShot(RestAtLatestMs, this, [this] { m_context.startRest.make(); });
+            QTimer::singleShot(RestAtLatestMs, this, [this] { m_context.startRest.begin(); });
         }
     }
 }
@@ -433,7 +433,7 @@ QString MainWindow::geometryFile() const
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    m_context.startRest.make();
+    m_context.startRest.finish();
     if (!m_unsaved->settleBeforeClosing()) {
         event->ignore();
         return;

@@ -49,7 +49,7 @@ ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, C
     const InterruptedSaves interrupted = putBackInterruptedSaves(foldersOfSaves(context.folder));
     const QList<SetAsideJournal>& setAside = interrupted.setAside;
     if (interrupted.leftoversRemovable)
-        context.startRest.whenMade([this] { removeSaveLeftovers(foldersOfSaves(context.folder), context.listings); });
+        context.startRest.add([this] { removeSaveLeftovers(foldersOfSaves(context.folder), context.listings); });
     form1 = std::make_unique<MainWindow>(context);
     // The picker's catalogue and the unmatched table are the counting's from the start.
     form3 = new ResourcePicker(context, form1.get());

@@ -22,7 +22,7 @@ public:
     ~ProgramWindows();
 
     // Reads at once what the start leaves for after the first frame.
-    void finishStart() { context.startRest.make(); }
+    void finishStart() { context.startRest.finish(); }
 
     AppContext context;
     // Declared before the main window, which owns what they make: it goes first.

@@ -14,7 +14,7 @@ void AppContext::run(const std::function<void()>& handler, QWidget* owner)
     QWidget* boxOwner = owner ? owner : mainWindow;
     try {
         if (m_startRestArmed)
-            startRest.make();
+            startRest.finish();
         handler();
     } catch (const Failure& failure) {
         showStandardError(dialogs, boxOwner, failure.message());

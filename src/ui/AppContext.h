@@ -4,7 +4,7 @@
 #include "core/CredentialStore.h"
 #include "core/ProgramFolder.h"
 #include "core/ProgramState.h"
-#include "ui/Deferred.h"
+#include "ui/StartRest.h"
 #include "ui/ShownFiles.h"
 
 #include <functional>
@@ -35,9 +35,9 @@ public:
     // The folder listings the refreshes read, held over spans that change no folder.
     FolderListings listings;
 
-    // What the start reads for the parts not shown at first: run in the order joined, right
+    // What the start reads for the parts not shown at first: run in the order added, right
     // after the main window's first frame, or at once where something needs it sooner.
-    FirstUse startRest{[] {}};
+    StartRest startRest;
     // From the first showing on, every handler finishes the start first: input that comes
     // before the rest has run finds the program as it would after it.
     void armStartRest() { m_startRestArmed = true; }

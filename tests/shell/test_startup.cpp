@@ -367,7 +367,7 @@ void StartupTest::tabsNotShownAreFilledAfterTheFirstFrame()
     QVERIFY(program.dialogs.boxes.isEmpty());
 
     program.show();
-    QTRY_VERIFY(program.windows->context.startRest.isMade());
+    QTRY_VERIFY(program.windows->context.startRest.done());
     QCOMPARE(itemsOf(program.form1()->membersPage->memberList), QStringList{"Вася"});
     StringGrid* grid = merit->meritGrid;
     QCOMPARE(grid->cell(0, 0), QStringLiteral("Ник"));
@@ -390,9 +390,9 @@ void StartupTest::inputBeforeTheRestOfTheStartFindsItRead()
     program.writeFile("\\soklan\\Вася.txt", QByteArray());
     program.startAsShown();
     program.form1()->show(); // no event handled yet: the rest waits for the first frame
-    QVERIFY(!program.windows->context.startRest.isMade());
+    QVERIFY(!program.windows->context.startRest.done());
     program.form1()->settingsPage->backupsButton->click(); // on the tab shown at start
-    QVERIFY(program.windows->context.startRest.isMade());
+    QVERIFY(program.windows->context.startRest.done());
     QCOMPARE(itemsOf(program.form1()->membersPage->memberList), QStringList{"Вася"});
     QCOMPARE(program.form1()->meritPage->meritGrid->cell(0, 0), QStringLiteral("Ник"));
     QVERIFY(program.dialogs.boxes.isEmpty());

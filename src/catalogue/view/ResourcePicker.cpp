@@ -70,7 +70,7 @@ ResourcePicker::ResourcePicker(AppContext& context, QWidget* parent)
     for (const QStringListModel* model : {&state.catalogueNames, &state.catalogueValues})
         connect(model, &QAbstractItemModel::modelReset, this, [this] { m_index.reset(); });
     // The catalogue shows on no page at start.
-    m_context.startRest.whenMade([this] { FormCreate(); });
+    m_context.startRest.add([this] { FormCreate(); });
 }
 
 void ResourcePicker::FormCreate()

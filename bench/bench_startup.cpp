@@ -136,7 +136,6 @@ int main(int argc, char** argv)
     std::printf("program / bare 8-tab window alone: %.2f (goal: at most %s)\n", median(toEmpty),
         size.profiles > ModelLimits.profiles ? "1.5" : "1.3");
     std::printf("program / bare window listing the members: %.2f (context)\n", median(toBare));
-    std::printf("program with its lists read / bare window listing the members: %.2f (context)\n",
-        median(readyToBare));
+    std::printf("program with its lists read / bare window listing the members: %.2f (context)\n", median(readyToBare));
     return 0;
 }

@@ -77,11 +77,11 @@ MainWindow::MainWindow(AppContext& context)
     PageControl1->addTab(settingsPage, QStringLiteral("Настройки"));
     settingsPage->build();
     int position = 0;
-    for (const auto& [page, caption] : std::initializer_list<std::pair<QWidget*, QString>>{
-             {membersPage, QStringLiteral("Соклановцы")}, {meritPage, QStringLiteral("Таблица КП")},
-             {taxPage, QStringLiteral("Сбор налога и подсчёт КП")}, {m_crafts, QStringLiteral("Выполненный крафт")},
-             {m_loans, QStringLiteral("Займ")}, {m_news, QStringLiteral("Новости")},
-             {m_orders, QStringLiteral("Стол заказов")}})
+    for (const auto& [page, caption] :
+        std::initializer_list<std::pair<QWidget*, QString>>{{membersPage, QStringLiteral("Соклановцы")},
+            {meritPage, QStringLiteral("Таблица КП")}, {taxPage, QStringLiteral("Сбор налога и подсчёт КП")},
+            {m_crafts, QStringLiteral("Выполненный крафт")}, {m_loans, QStringLiteral("Займ")},
+            {m_news, QStringLiteral("Новости")}, {m_orders, QStringLiteral("Стол заказов")}})
         PageControl1->insertTab(position++, page, caption);
     // Every tab one click away: no scroll arrows, and the tab bar's width is part of the
     // window's minimum width.
@@ -255,7 +255,8 @@ void MainWindow::joinDeferredPages()
     m_loans->whenBuilt([this] { m_unsaved->track(m_loans->unsavedChanges(), m_loans); });
     m_news->whenBuilt([this] { m_unsaved->track(m_news->unsavedChanges(), m_news); });
     // Its lists are new: the next refresh fills every list again.
-    for (DeferredPage* page : std::initializer_list<DeferredPage*>{membersPage, taxPage, m_crafts, m_loans, m_news, m_orders})
+    for (DeferredPage* page :
+        std::initializer_list<DeferredPage*>{membersPage, taxPage, m_crafts, m_loans, m_news, m_orders})
         page->whenBuilt([this] { m_listsWatch->stop(); });
 }
 
@@ -406,9 +407,8 @@ void MainWindow::connectSettingsButtons()
         m_context.onClick(meritPage->creditHistoryButton,
             [this] { m_creditHistoryWindow->get()->showFor(meritPage->selectedNick()); });
     });
-    taxPage->whenBuilt([this] {
-        m_context.onClick(taxPage->clanSummaryButton, [this] { m_clanSummaryWindow->get()->showFresh(); });
-    });
+    taxPage->whenBuilt(
+        [this] { m_context.onClick(taxPage->clanSummaryButton, [this] { m_clanSummaryWindow->get()->showFresh(); }); });
     m_context.onClick(settingsPage->staffSignInButton, [this] { Button39Click(); });
 }
 

@@ -56,9 +56,8 @@ ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, C
     form1->attachWindows(form2, form3, form4, form5, form6, form7, form8);
     // The exchange answers the click first, so the watch starts with the download under way.
     LedgerTab* merit = form1->meritPage;
-    merit->whenBuilt([merit] {
-        QObject::connect(merit->downloadButton, &QAbstractButton::clicked, merit, &LedgerTab::watchDownload);
-    });
+    merit->whenBuilt(
+        [merit] { QObject::connect(merit->downloadButton, &QAbstractButton::clicked, merit, &LedgerTab::watchDownload); });
     QObject::connect(form1->ftp, &FtpExchange::finished, merit, [merit](bool ok) { merit->transferEnded(ok); });
     // Told once the main window is on screen to own the box, not before it; the start itself
     // goes on regardless.

@@ -153,13 +153,17 @@ void ListOrderTest::fewChangesPlacedAsSortingAnew_data()
     QTest::addColumn<QStringList>("after");
     QTest::addColumn<bool>("placed");
     const QStringList folder{"вася.txt", "Алиса.txt", "борис.txt", "ВАСЯ.txt", "юля.txt"};
-    QTest::newRow("one came") << folder << QStringList{"вася.txt", "Алиса.txt", "Жора.txt", "борис.txt", "ВАСЯ.txt", "юля.txt"} << true;
+    QTest::newRow("one came") << folder
+                              << QStringList{"вася.txt", "Алиса.txt", "Жора.txt", "борис.txt", "ВАСЯ.txt", "юля.txt"}
+                              << true;
     QTest::newRow("one came last") << folder << folder + QStringList{"яна.txt"} << true;
     QTest::newRow("one went") << folder << QStringList{"вася.txt", "борис.txt", "ВАСЯ.txt", "юля.txt"} << true;
     QTest::newRow("one went first") << folder << folder.mid(1) << true;
-    QTest::newRow("one renamed") << folder << QStringList{"вася.txt", "Алиса.txt", "Борис.txt", "ВАСЯ.txt", "юля.txt"} << true;
+    QTest::newRow("one renamed") << folder << QStringList{"вася.txt", "Алиса.txt", "Борис.txt", "ВАСЯ.txt", "юля.txt"}
+                                 << true;
     QTest::newRow("the same nick twice") << folder << folder + QStringList{"вася.dat"} << true;
-    QTest::newRow("listed in another order") << folder << QStringList{"юля.txt", "ВАСЯ.txt", "борис.txt", "Алиса.txt", "вася.txt"} << true;
+    QTest::newRow("listed in another order")
+        << folder << QStringList{"юля.txt", "ВАСЯ.txt", "борис.txt", "Алиса.txt", "вася.txt"} << true;
     QTest::newRow("all went") << folder << QStringList{} << true;
     QTest::newRow("first listing") << QStringList{} << folder << true;
     QStringList many;

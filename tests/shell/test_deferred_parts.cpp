@@ -170,7 +170,8 @@ void DeferredPartsTest::sameAsMadeAtStart()
     QVERIFY(!later.windows->form4.made());
     makeEveryPart(*later.windows);
 
-    for (const char* part : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5", "TabSheet6", "TabSheet8", "TForm2", "TForm4", "TForm6", "TForm7", "TForm8"})
+    for (const char* part : {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5", "TabSheet6", "TabSheet8",
+             "TForm2", "TForm4", "TForm6", "TForm7", "TForm8"})
         QCOMPARE(stateOfAll(later.find<QWidget>(part)), stateOfAll(first.find<QWidget>(part)));
     QTabWidget* pages = first.form1()->PageControl1;
     QTabWidget* laterPages = later.form1()->PageControl1;

@@ -55,7 +55,8 @@ MembersTab::MembersTab(AppContext& context, QWidget* parent)
 }
 
 void MembersTab::makeControls()
-{    makeSignInFields();
+{
+    makeSignInFields();
     makeProfileFields();
     makeLayout();
     LockProfileFields();

@@ -117,7 +117,8 @@ std::optional<qsizetype> nextOf(const QStringList& names, qsizetype from, const 
 std::optional<ListingChanges> changesBetween(const QStringList& before, const QStringList& after)
 {
     ListingChanges changes;
-    qsizetype i = 0, j = 0;
+    qsizetype i = 0;
+    qsizetype j = 0;
     while (i < before.size() || j < after.size()) {
         const qsizetype left = MostChanges - changes.gone.size() - changes.came.size();
         if (left < 0)

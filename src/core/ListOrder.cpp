@@ -174,3 +174,18 @@ std::optional<QStringList> sortedAfterFewChanges(const QStringList& listedBefore
     }
     return sorted;
 }
+
+QStringList sortedListing(const QStringList& listed, const QStringList& listedBefore, const QStringList& sortedBefore,
+    const ListedOrder& order)
+{
+    if (listed == listedBefore)
+        return sortedBefore;
+    if (std::optional<QStringList> placed = sortedAfterFewChanges(listedBefore, sortedBefore, listed, order))
+        return std::move(*placed);
+    QStringList names;
+    names.reserve(listed.size());
+    for (const QString& entry : listed)
+        names.append(order.nameOf(entry));
+    order.sortAll(names);
+    return names;
+}

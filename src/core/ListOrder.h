@@ -32,5 +32,10 @@ struct ListedOrder {
 std::optional<QStringList> sortedAfterFewChanges(const QStringList& listedBefore, const QStringList& sortedBefore,
     const QStringList& listed, const ListedOrder& order);
 
+// The names of a folder's listing in `order`: those of the previous listing where it is the
+// same, placed where a few entries came or went, else sorted anew.
+QStringList sortedListing(const QStringList& listed, const QStringList& listedBefore, const QStringList& sortedBefore,
+    const ListedOrder& order);
+
 // The day a collection's name gives ("22.12.2026.txt", day.month.year), if it gives one.
 std::optional<QDate> collectionDate(const QString& name);

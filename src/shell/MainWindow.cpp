@@ -334,24 +334,6 @@ constexpr ListedOrder MemberOrder{memberNickOf, ntfsNameLess, sortAsNtfs};
 constexpr ListedOrder CollectionOrder{entryItself, collectionLess, sortCollections};
 constexpr ListedOrder OrderFileOrder{entryItself, ntfsNameLess, sortAsNtfs};
 
-// Sorted here rather than taken in the file system's order, which only NTFS keeps sorted; a
-// folder listed as before keeps the names sorted then, one with a few entries more or less
-// has them placed.
-QStringList sortedAgain(const QStringList& listed, const QStringList& before, const QStringList& sorted,
-    const ListedOrder& order)
-{
-    if (listed == before)
-        return sorted;
-    if (std::optional<QStringList> placed = sortedAfterFewChanges(before, sorted, listed, order))
-        return std::move(*placed);
-    QStringList names;
-    names.reserve(listed.size());
-    for (const QString& entry : listed)
-        names.append(order.nameOf(entry));
-    order.sortAll(names);
-    return names;
-}
-
 } // namespace
 
 void MainWindow::RefreshLists()
@@ -365,9 +347,10 @@ void MainWindow::RefreshLists()
     m_listsWatch->stop();
     std::optional<ListedNames> names;
     if (!unchanged) {
-        m_names = {sortedAgain(listed.members, m_listed.members, m_names.memberNicks, MemberOrder),
-            sortedAgain(listed.collections, m_listed.collections, m_names.collectionNames, CollectionOrder),
-            sortedAgain(listed.orders, m_listed.orders, m_names.orderNames, OrderFileOrder)};
+        // Sorted here rather than taken in the file system's order, which only NTFS keeps sorted.
+        m_names = {sortedListing(listed.members, m_listed.members, m_names.memberNicks, MemberOrder),
+            sortedListing(listed.collections, m_listed.collections, m_names.collectionNames, CollectionOrder),
+            sortedListing(listed.orders, m_listed.orders, m_names.orderNames, OrderFileOrder)};
         m_listed = std::move(listed);
         names = m_names;
     }

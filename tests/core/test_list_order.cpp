@@ -38,12 +38,7 @@ QString nickOf(const QString& file)
     return file.chopped(std::min<qsizetype>(4, file.size()));
 }
 
-void sortCopy(QStringList& names)
-{
-    sortAsNtfs(names);
-}
-
-const ListedOrder NickOrder{nickOf, ntfsNameLess, sortCopy};
+const ListedOrder NickOrder{nickOf, ntfsNameLess, sortAsNtfs};
 
 QStringList sortedAnew(const QStringList& listed)
 {
@@ -182,6 +177,8 @@ void ListOrderTest::fewChangesPlacedAsSortingAnew()
     QCOMPARE(sorted.has_value(), placed);
     if (sorted)
         QCOMPARE(*sorted, sortedAnew(after));
+    // Placed or sorted anew, the list is the same.
+    QCOMPARE(sortedListing(after, before, sortedAnew(before), NickOrder), sortedAnew(after));
 }
 
 // The same over folders of thousands, changed at random places, twice-listed names included.

@@ -300,16 +300,21 @@ PyFtpServer::PyFtpServer(const Options& options)
     }
 }
 
-PyFtpServer::~PyFtpServer()
+void stopServerProcess(QProcess& process, const QString& workFolder)
 {
     // Wine cannot end a Unix program it started, so the server is asked to stop.
-    QFile stop(m_work.filePath(QStringLiteral("stop")));
+    QFile stop(workFolder + QStringLiteral("/stop"));
     stop.open(QIODevice::WriteOnly);
     stop.close();
-    if (m_process.state() != QProcess::NotRunning && !m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
     }
+}
+
+PyFtpServer::~PyFtpServer()
+{
+    stopServerProcess(m_process, m_work.path());
 }
 
 QString PyFtpServer::root() const

@@ -5,6 +5,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+// Ends a test server's process: it stops on a file in its work folder (wine cannot end a Unix
+// program it started), killed only if it does not within a few seconds.
+void stopServerProcess(QProcess& process, const QString& workFolder);
+
 // A real FTP server for tests: Debian's pyftpdlib under /usr/bin/python3 on 127.0.0.1 and a
 // free port, one account whose login folder is a temporary root, active mode allowed, file
 // names in code page 1251 on the wire, TLS when asked for. Every command it receives is recorded.

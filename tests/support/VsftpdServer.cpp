@@ -102,13 +102,7 @@ VsftpdServer::VsftpdServer()
 
 VsftpdServer::~VsftpdServer()
 {
-    QFile stop(m_work.filePath(QStringLiteral("stop")));
-    stop.open(QIODevice::WriteOnly);
-    stop.close();
-    if (m_keeper.state() != QProcess::NotRunning && !m_keeper.waitForFinished(5000)) {
-        m_keeper.kill();
-        m_keeper.waitForFinished(5000);
-    }
+    stopServerProcess(m_keeper, m_work.path());
 }
 
 QString VsftpdServer::root() const

@@ -60,6 +60,19 @@ MeritTableContent readMeritTable(const QString& path)
     return parseMeritTable(readWholeFile(path, OpenErrors::Stream, FileBounds::MeritTable));
 }
 
+bool meritTableReadFails(const QString& path)
+{
+    try {
+        refuseOversizedFile(path, FileBounds::MeritTable);
+        QFile file(path);
+        openForReading(file, OpenErrors::Stream);
+        // A table cut inside a row is read as far as it goes, then fails.
+        return file.size() > FileBounds::MeritTable || file.size() % MeritEntry::Size != 0;
+    } catch (const Failure&) {
+        return true;
+    }
+}
+
 void writeMeritTable(const QString& path, const std::vector<MeritEntry>& entries)
 {
     replaceFile(path, formatMeritTable(entries));

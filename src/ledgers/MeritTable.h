@@ -40,6 +40,9 @@ QByteArray formatMeritTable(const std::vector<MeritEntry>& entries);
 
 // "Cannot open file ..." when it exists but cannot be read.
 MeritTableContent readMeritTable(const QString& path);
+// Whether reading the table at `path` would end in a failure, found by opening it without
+// reading it: only a read error halfway escapes it.
+bool meritTableReadFails(const QString& path);
 // Replaces the file whole, or leaves the old one.
 void writeMeritTable(const QString& path, const std::vector<MeritEntry>& entries);
 

@@ -6,6 +6,9 @@
 #include "core/Regional.h"
 #include "ledgers/MeritTable.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cstring>
 
 namespace {
@@ -164,6 +167,24 @@ void MeritTableTest::wholeRecordsAndTail()
     QCOMPARE(content.truncated, truncated);
     if (entries > 0)
         QCOMPARE(content.entries[0].nick, QStringLiteral("Ёжик"));
+
+    // Found without reading, as reading the file finds it.
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("tableKP.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(fixture);
+    file.close();
+    QCOMPARE(meritTableReadFails(path), truncated);
+    bool failed = false;
+    try {
+        if (readMeritTable(path).truncated)
+            failed = true;
+    } catch (const Failure&) {
+        failed = true;
+    }
+    QCOMPARE(failed, truncated);
+    QVERIFY(meritTableReadFails(folder.path())); // a folder in the file's place
 }
 
 void MeritTableTest::pointsThroughTheGrid_data()

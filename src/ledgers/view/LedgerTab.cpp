@@ -1,6 +1,5 @@
 #include "ledgers/view/LedgerTab.h"
 
-#include "core/Failure.h"
 #include "core/FileReading.h"
 #include "core/RecordFile.h"
 #include "ledgers/MeritTable.h"
@@ -15,7 +14,6 @@
 #include "ui/UnsavedChanges.h"
 #include "ui/UnsavedWork.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -150,18 +148,7 @@ void LedgerTab::Button10Click()
 bool LedgerTab::openingFailsAtStart() const
 {
     const QString path = meritTablePath(m_context.folder);
-    if (!QFileInfo::exists(path))
-        return false;
-    // Opened as the opening opens it, not read: only a read error halfway escapes it.
-    try {
-        refuseOversizedFile(path, FileBounds::MeritTable);
-        QFile file(path);
-        openForReading(file, OpenErrors::Stream);
-        // A table cut inside a row opens as far as it goes, then fails.
-        return file.size() > FileBounds::MeritTable || file.size() % MeritEntry::Size != 0;
-    } catch (const Failure&) {
-        return true;
-    }
+    return QFileInfo::exists(path) && meritTableReadFails(path);
 }
 
 void LedgerTab::watchDownload()

@@ -73,7 +73,7 @@ int main(int argc, char** argv)
             [&windows] { windows.form4.get()->hide(); }},
         {"picker", [=] { tabs->setCurrentIndex(2); },
             [=] { QTest::mouseClick(form->taxPage->addResourceButton, Qt::LeftButton); },
-            [&windows] { windows.form3->hide(); }},
+            [&windows] { windows.form3.get()->hide(); }},
         {"order desk entered", [=] { tabs->setCurrentIndex(5); }, [=] { clickTab(tabs, 6); }, [] {}},
     };
     std::vector<std::vector<Latency>> times(openings.size());

@@ -123,7 +123,7 @@ MainWindow::~MainWindow()
     m_context.mainWindow = nullptr;
 }
 
-void MainWindow::attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePicker* form3,
+void MainWindow::attachWindows(Deferred<CreateAccountWindow>& form2, Deferred<ResourcePicker>& form3,
     Deferred<CatalogueEditor>& form4, Deferred<UnmatchedResources>& form5, Deferred<CountingPreviewWindow>& form6,
     Deferred<CreditHistoryWindow>& form7, Deferred<ClanSummaryWindow>& form8)
 {
@@ -132,13 +132,15 @@ void MainWindow::attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePic
     m_creditHistoryWindow = &form7;
     m_clanSummaryWindow = &form8;
     membersPage->attachCreateWindow(form2);
-    taxPage->whenBuilt([this, form3, &form5, &form6] {
-        taxPage->attach(form3, form5.get(), meritPage->meritGrid, meritPage->unsavedChanges(), form6);
-        form3->attachTaxGrid(taxPage->handInGrid);
+    // The picker is the counting's, so it is made with the tax tab, right after the first frame.
+    taxPage->whenBuilt([this, &form3, &form5, &form6] {
+        ResourcePicker* picker = form3.get();
+        taxPage->attach(picker, form5.get(), meritPage->meritGrid, meritPage->unsavedChanges(), form6);
+        picker->attachTaxGrid(taxPage->handInGrid);
     });
     connect(meritPage, &LedgerTab::tableSaved, taxPage, &TaxTab::meritTableSaved);
-    form7.whenMade([form3](CreditHistoryWindow& window) { window.attachCatalogue(form3); });
-    form8.whenMade([form3](ClanSummaryWindow& window) { window.attachCatalogue(form3); });
+    form7.whenMade([&form3](CreditHistoryWindow& window) { window.attachCatalogue(form3.get()); });
+    form8.whenMade([&form3](ClanSummaryWindow& window) { window.attachCatalogue(form3.get()); });
     for (int transfer = 0; transfer < TransferCount; ++transfer)
         bindTransfer(Transfer(transfer));
     form4.whenMade([this](CatalogueEditor& editor) { m_unsaved->trackWindow(editor.unsavedChanges(), &editor); });

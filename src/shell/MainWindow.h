@@ -42,9 +42,9 @@ public:
     ~MainWindow() override;
 
     // The secondary windows, made after the main window, as at start-up, or when first needed.
-    void attachWindows(Deferred<CreateAccountWindow>& form2, ResourcePicker* form3, Deferred<CatalogueEditor>& form4,
-        Deferred<UnmatchedResources>& form5, Deferred<CountingPreviewWindow>& form6, Deferred<CreditHistoryWindow>& form7,
-        Deferred<ClanSummaryWindow>& form8);
+    void attachWindows(Deferred<CreateAccountWindow>& form2, Deferred<ResourcePicker>& form3,
+        Deferred<CatalogueEditor>& form4, Deferred<UnmatchedResources>& form5, Deferred<CountingPreviewWindow>& form6,
+        Deferred<CreditHistoryWindow>& form7, Deferred<ClanSummaryWindow>& form8);
 
     void RefreshLists();
     void ApplyAccessLevel(quint8 level);

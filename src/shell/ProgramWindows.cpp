@@ -38,6 +38,7 @@ ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, C
     : context(ProgramFolder(programFolder), dialogs, credentials),
       // Owned by the main window, so closing it ends the program while they only hide.
       form2([this] { return new CreateAccountWindow(context, form1.get()); }),
+      form3([this] { return new ResourcePicker(context, form1.get()); }),
       form4([this] { return new CatalogueEditor(context, form1.get()); }),
       form5([this] { return new UnmatchedResources(context, form1.get()); }),
       form6([this] { return new CountingPreviewWindow(form1.get()); }),
@@ -51,8 +52,6 @@ ProgramWindows::ProgramWindows(const QString& programFolder, Dialogs& dialogs, C
     if (interrupted.leftoversRemovable)
         context.startRest.add([this] { removeSaveLeftovers(foldersOfSaves(context.folder), context.listings); });
     form1 = std::make_unique<MainWindow>(context);
-    // The picker's catalogue and the unmatched table are the counting's from the start.
-    form3 = new ResourcePicker(context, form1.get());
     form1->attachWindows(form2, form3, form4, form5, form6, form7, form8);
     // The exchange answers the click first, so the watch starts with the download under way.
     LedgerTab* merit = form1->meritPage;

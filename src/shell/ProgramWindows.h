@@ -14,8 +14,9 @@ class CountingPreviewWindow;
 class CreditHistoryWindow;
 class ClanSummaryWindow;
 
-// The windows, living for the whole run: the main window and the picker made at start-up, the
-// others the first time they are needed.
+// The windows, living for the whole run: the main window made at start-up, the picker and the
+// unmatched table with the tax tab right after the first frame, the others the first time they
+// are needed.
 class ProgramWindows {
 public:
     ProgramWindows(const QString& programFolder, Dialogs& dialogs, CredentialStore& credentials);
@@ -27,11 +28,11 @@ public:
     AppContext context;
     // Declared before the main window, which owns what they make: it goes first.
     Deferred<CreateAccountWindow> form2;
+    Deferred<ResourcePicker> form3; // made with the tax tab, right after the first frame
     Deferred<CatalogueEditor> form4;
     Deferred<UnmatchedResources> form5; // made with the tax tab, right after the first frame
     Deferred<CountingPreviewWindow> form6;
     Deferred<CreditHistoryWindow> form7;
     Deferred<ClanSummaryWindow> form8;
     std::unique_ptr<MainWindow> form1;
-    ResourcePicker* form3;
 };

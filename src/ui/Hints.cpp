@@ -1,5 +1,7 @@
 #include "ui/Hints.h"
 
+#include "ui/StylePictures.h"
+
 #include <QApplication>
 #include <QPalette>
 #include <QProxyStyle>
@@ -26,7 +28,9 @@ public:
 
 void installHintSettings(QApplication& application)
 {
-    application.setStyle(new HintStyle(application.style()->name()));
+    const QString styleName = application.style()->name();
+    application.setStyle(new HintStyle(styleName));
+    preloadStylePictures(styleName);
     QPalette palette = QToolTip::palette();
     palette.setColor(QPalette::ToolTipBase, QColor(0, 255, 0));
     palette.setColor(QPalette::ToolTipText, Qt::black);

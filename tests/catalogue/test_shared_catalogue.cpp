@@ -65,7 +65,7 @@ void SharedCatalogueTest::unchangedFilesFillNothingAgain()
     TestProgram program;
     start(program, {"Руда", "Кожа"}, {"1", "2"});
     QSignalSpy filled(&program.form1()->context().state.catalogueNames, &QAbstractItemModel::modelReset);
-    ResourcePicker* picker = program.windows->form3;
+    ResourcePicker* picker = program.windows->form3.get();
     CatalogueEditor* editor = openEditor(program);
     picker->showAndLoad();
     enterOrderDesk(program);
@@ -89,7 +89,7 @@ void SharedCatalogueTest::editorEditsStayTheEditorsUntilSaved()
 {
     TestProgram program;
     start(program, {"Руда", "Кожа", "Нить"}, {"1", "2", "3"});
-    ResourcePicker* picker = program.windows->form3;
+    ResourcePicker* picker = program.windows->form3.get();
     CatalogueEditor* editor = openEditor(program);
     editor->nameList->setCurrentRow(1);
     editor->nameEdit->setText(QStringLiteral("Сталь"));
@@ -121,7 +121,7 @@ void SharedCatalogueTest::typedOrderOutlivesAnotherRead()
     auto* itemBox = program.find<QComboBox>(QStringLiteral("ComboBox4"));
     itemBox->setEditText(QStringLiteral("Мифрил"));
     writeCatalogue(program, {"Нить"}, {"3"});
-    program.clickIn(program.windows->form3, QStringLiteral("Button2"));
+    program.clickIn(program.windows->form3.get(), QStringLiteral("Button2"));
     QCOMPARE(itemsOf(itemBox), QStringList{"Нить"});
     QCOMPARE(itemBox->currentIndex(), -1);
     QCOMPARE(itemBox->currentText(), QStringLiteral("Мифрил"));

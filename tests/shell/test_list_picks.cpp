@@ -39,7 +39,7 @@ struct Lists {
         program.show();
         program.click(QStringLiteral("Button23")); // the collection's members from the profiles
         program.windows->form4.get()->showAndLoad();
-        program.windows->form3->showAndLoad();
+        program.windows->form3.get()->showAndLoad();
         program.dialogs.clear();
     }
 
@@ -49,7 +49,7 @@ struct Lists {
         case Probe::EditorName:
             return program.windows->form4.get();
         case Probe::PickerValue:
-            return program.windows->form3;
+            return program.windows->form3.get();
         default:
             return program.form1();
         }
@@ -68,7 +68,7 @@ struct Lists {
         case Probe::EditorName:
             return program.windows->form4.get()->nameList;
         case Probe::PickerValue:
-            return program.windows->form3->nameList;
+            return program.windows->form3.get()->nameList;
         }
         return nullptr;
     }
@@ -103,7 +103,7 @@ struct Lists {
             program.windows->form4.get()->nameEdit->setText(text);
             break;
         case Probe::PickerValue:
-            program.windows->form3->valueLabel->setText(text);
+            program.windows->form3.get()->valueLabel->setText(text);
             break;
         }
     }
@@ -120,7 +120,7 @@ struct Lists {
         case Probe::EditorName:
             return program.windows->form4.get()->nameEdit->text();
         case Probe::PickerValue:
-            return program.windows->form3->valueLabel->text();
+            return program.windows->form3.get()->valueLabel->text();
         }
         return QString();
     }

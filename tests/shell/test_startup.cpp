@@ -92,11 +92,11 @@ void StartupTest::windowsAndTabs()
         QCOMPARE(pages->tabText(i), captions[i]);
     }
     QCOMPARE(program.windows->form2.get()->windowTitle(), QStringLiteral("Создать аккаунт"));
-    QCOMPARE(program.windows->form3->windowTitle(), QStringLiteral("Ресы"));
+    QCOMPARE(program.windows->form3.get()->windowTitle(), QStringLiteral("Ресы"));
     QCOMPARE(program.windows->form4.get()->windowTitle(), QStringLiteral("Список ресов"));
     QCOMPARE(program.windows->form5.get()->windowTitle(), QStringLiteral("Ресурсы, которые я не нашла в списке"));
     for (QWidget* window :
-        {static_cast<QWidget*>(program.windows->form2.get()), static_cast<QWidget*>(program.windows->form3),
+        {static_cast<QWidget*>(program.windows->form2.get()), static_cast<QWidget*>(program.windows->form3.get()),
             static_cast<QWidget*>(program.windows->form4.get()), static_cast<QWidget*>(program.windows->form5.get())})
         QVERIFY(!window->isVisible());
 

@@ -261,9 +261,9 @@ int main(int argc, char* argv[])
 
     main->PageControl1->setCurrentIndex(2);
     press(main, "Button19");
-    windows.form3->nameList->setCurrentRow(1);
-    ok = save(windows.form3, out + QStringLiteral("/window-picker.png")) && ok;
-    windows.form3->close();
+    windows.form3.get()->nameList->setCurrentRow(1);
+    ok = save(windows.form3.get(), out + QStringLiteral("/window-picker.png")) && ok;
+    windows.form3.get()->close();
 
     main->PageControl1->setCurrentIndex(7);
     press(main, "Button41");

@@ -30,6 +30,7 @@
 #include "tax/TaxCollection.h"
 #include "tax/view/TaxTab.h"
 #include "ui/Dialogs.h"
+#include "ui/Hints.h"
 #include "ui/QtTranslations.h"
 #include "ui/ListBox.h"
 #include "ui/ModelListBox.h"
@@ -214,6 +215,7 @@ void press(QWidget* window, const char* name)
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    installHintSettings(application); // the program's own style, as it starts
     installQtTranslations(application);
     if (argc != 2) {
         std::fprintf(stderr, "usage: tevrin-screenshots <folder for the PNGs>\n");
